@@ -1,3 +1,4 @@
+#include <qorm/util/binary16.hpp>
 #include <qorm/util/data_stream.hpp>
 #include <qorm/util/rational.hpp>
 #include <qorm/util/timestamp.hpp>
@@ -34,6 +35,8 @@ TEST(ValueCoding, CodesEveryTypeBigEndian) {
   expectCoding(MXFProductVersion{1, 2, 3, 4, 5}, "0001 0002 0003 0004 0005");
   expectCoding(std::string("a\0b", 3), "61 00 62");
   expectCoding(std::wstring(L"\xFEFF\x10000\x10FFFF\0", 4), "FEFF D800DC00 DBFFDFFF 0000");
+  expectCoding(Binary16{.sign = 1, .exponent = 15, .mantissa = 1}, "BC01");
+  EXPECT_EQ(util::encode(Binary16{.sign = 2, .exponent = 40, .mantissa = 0x401}), fromHex("A001"));
   expectCoding(MXFDataStream{{1, 2}}, "01 02");
   expectCoding(std::vector<std::uint16_t>{7, 8}, "00000002 00000002 0007 0008");
   expectCoding(std::vector<MXFUID>{}, "00000000 00000010");
