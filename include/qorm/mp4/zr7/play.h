@@ -1,0 +1,73 @@
+/// Opening a file, and putting its tracks in use.
+#pragma once
+
+#include <qorm/mp4/zr7/common.h>
+
+typedef struct zr7_play_init_opt {
+  /// Cap in bytes on all that the play context allocates. With 0 there is none, and the caches share 128 KiB.
+  uint64_t total_memory;
+  /// The share of `total_memory` that goes to the caches, 0 to 100.
+  uint32_t cache_percent;
+  /// 0 stops the top-level walk at the first "moof" and finds "mfra" from the end of the file.
+  uint32_t walk_all_fragments;
+  uint32_t reserved;
+  /// 1 takes the times in "tfra" boxes as presentation times rather than decode times.
+  uint32_t composition_mode;
+} zr7_play_init_opt;
+
+/// The bits of the box status: the boxes that zr7_play_init found.
+enum zr7_box_status {
+  ZR7_BOX_MEHD = 0x1,
+  ZR7_BOX_TREX = 0x2,  ///< The movie is fragmented.
+  ZR7_BOX_MOOF = 0x4,
+  ZR7_BOX_MFRA = 0x8,
+  ZR7_BOX_FTYP = 0x10,
+  ZR7_BOX_PROF = 0x20,
+  ZR7_BOX_MOOV = 0x40,
+  ZR7_BOX_IODS = 0x80,
+  ZR7_BOX_LICI = 0x100,
+  ZR7_BOX_MTSD = 0x200,
+  ZR7_BOX_BOOK = 0x400,
+  ZR7_BOX_MDRI = 0x800,
+  ZR7_BOX_PSSH = 0x1000,
+  ZR7_BOX_DRM_FREE = 0x2000,  ///< "moov" ends with a "free" box.
+  ZR7_BOX_PDIN = 0x4000,
+  ZR7_BOX_BLOC = 0x8000,
+  ZR7_BOX_AINF = 0x10000,
+  ZR7_BOX_MOVIE_META = 0x20000,
+  ZR7_BOX_FILE_META = 0x40000
+};
+
+/// The kinds of zr7_play_cache_ctrl.
+enum zr7_cache_ctrl_kind {
+  ZR7_CACHE_CTRL_TRACK_DURATION = 1,  ///< Takes a zr7_play_track_duration_ctrl.
+  ZR7_CACHE_CTRL_TFRA_RATE = 2        ///< Takes a zr7_play_tfra_rate_ctrl; only for fragmented files.
+};
+
+/// Sets the media time at which the "moov" samples of a track in use end. It starts as the "mdhd" duration.
+typedef struct zr7_play_track_duration_ctrl {
+  uint32_t track;
+  uint64_t media_duration;
+} zr7_play_track_duration_ctrl;
+
+/// Sets the percentage of a track's cache that holds "tfra" entries, 30 at first. It takes effect when a track is
+/// next put in or out of use.
+typedef struct zr7_play_tfra_rate_ctrl {
+  uint32_t rate;
+} zr7_play_tfra_rate_ctrl;
+
+/// Indexes the boxes of `file`, which is passed to the file callbacks, and restarts the memory accounting of `com`.
+ZR7_EXPORT zr7_retcode zr7_play_init(void* com, void* file, const zr7_play_init_opt* opt, void** play,
+                                     uint32_t* box_status);
+
+/// Does not release handles that are still open.
+ZR7_EXPORT zr7_retcode zr7_play_fin(void* play);
+
+/// Locates the sample tables of a track and divides the caches among the tracks now in use. After a failure the
+/// other tracks keep answering.
+ZR7_EXPORT zr7_retcode zr7_play_use_track(void* play, uint32_t track);
+
+/// Handles made for the track stay valid.
+ZR7_EXPORT zr7_retcode zr7_play_unuse_track(void* play, uint32_t track);
+
+ZR7_EXPORT zr7_retcode zr7_play_cache_ctrl(void* play, uint32_t kind, const void* record);
