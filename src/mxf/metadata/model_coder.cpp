@@ -1,0 +1,130 @@
+#include "mxf/metadata/model_coder.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "klv/coding.hpp"
+#include "mxf/metadata/primed_set_coder.hpp"
+
+namespace qorm {
+namespace {
+
+constexpr auto dynamicTag = MXFPrimerEntry::dynamicTag;
+
+/// The sets of a whole model in the order of writing, and the tags that their properties ask for.
+class CodedModel {
+ public:
+  struct Set {
+    MXFUID instanceUID;
+    MXFPrimedSet primed;
+  };
+
+  CodedModel(const MXFMetadataModel& roots, MXFMetadataFactory& factory) {
+    util::assert_true(roots.size() == 1 && roots[0] && !roots[0]->hasOwner(), "valid metadata model");
+    MetadataChildren stack{roots[0]};
+    while (!stack.empty()) {
+      const auto object = std::move(stack.back());
+      stack.pop_back();
+      const auto children = add(object, factory);
+      stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    if (!setOrder_.empty()) applySetOrder();
+  }
+
+  const std::vector<Set>& sets() const { return sets_; }
+  const MXFPrimerTagMap& tags() const { return tags_; }
+
+ private:
+  MetadataChildren add(const std::shared_ptr<const MetadataRoot>& pointer, MXFMetadataFactory& factory) {
+    const auto& object = *pointer;
+    util::assert_true(factory.canCode(typeid(object)), "metadata factory can handle object");
+    auto [set, children] = factory.code(pointer);
+    requestKnownTags(factory.getSetPrimer(typeid(object)), set);
+    takeDarkProperties(object);
+    sets_.push_back({object.getInstanceUID(), std::move(set)});
+    return std::move(children);
+  }
+
+  void requestKnownTags(const MXFPrimerTagMap& setPrimer, const MXFPrimedSet& set) {
+    for (const auto& [label, tag] : setPrimer) {
+      if (isPseudoProperty(label) || !set.properties.contains(label)) continue;
+      auto& requested = tags_.emplace(label, dynamicTag).first->second;
+      if (requested == dynamicTag) requested = tag;
+      util::assert_true(tag == dynamicTag || tag == requested, "consistent primer entry");
+    }
+  }
+
+  void takeDarkProperties(const MetadataRoot& object) {
+    for (const auto& label : object.getDarkPropertyKeys()) {
+      if (label == MXFPseudoPropertyKeys::primedSetOrderHint) {
+        util::assert_true(setOrder_.empty(), "single primed set order hint");
+        util::internalize(object.getDarkProperty(label), setOrder_);
+      } else if (!isPseudoProperty(label)) {
+        tags_.emplace(label, dynamicTag);  // a static tag that another set has asked for stays
+      }
+    }
+  }
+
+  void applySetOrder() {
+    std::map<MXFUID, std::size_t> ranks;
+    for (const auto& uid : setOrder_) ranks.emplace(uid, ranks.size() + 1);
+    const auto rank = [&](const Set& set) {
+      const auto found = ranks.find(set.instanceUID);
+      return found == ranks.end() ? 0 : found->second;
+    };
+    std::stable_sort(sets_.begin(), sets_.end(), [&](const Set& a, const Set& b) { return rank(a) < rank(b); });
+  }
+
+  std::vector<Set> sets_;
+  MXFPrimerTagMap tags_;
+  std::vector<MXFUID> setOrder_;
+};
+
+}  // namespace
+
+void MXFMetadataModelCoder::model(const MXFMetadataModel& roots) {
+  const CodedModel coded(roots, factory_);
+  out_.primer(makePrimer(coded.tags()));
+  for (const auto& set : coded.sets()) out_.primedSet(set.primed);
+}
+
+MXFMetadataModelSize MXFMetadataModelCoder::modelSize(const MXFMetadataModel& roots, std::uint8_t berLengthForm) {
+  const CodedModel coded(roots, factory_);
+  const auto primerLength = util::encode(makePrimer(coded.tags())).size();
+  const auto headerSize = klvKeySize + getBERLengthSize(berLengthForm);
+  std::uint64_t setsSize = 0;
+  for (const auto& set : coded.sets()) {
+    util::assert_true(getLocalSetType(set.primed.setKey).tagType == KLVTagType::twoBytes,
+                      "metadata tag type is 2 bytes");
+    setsSize += headerSize + getPrimedSetLength(set.primed);
+  }
+  return {headerSize + primerLength, setsSize};
+}
+
+MXFPrimer MXFMetadataModelCoder::allocateDynamicTags(const MXFPrimerTagMap& requested) {
+  MXFPrimerKeyMap labels;
+  for (const auto& [label, tag] : requested) {
+    if (tag != dynamicTag) util::assert_true(labels.emplace(tag, label).second, "consistent primer entry");
+  }
+  std::uint16_t lastTag = 0x7FFF;
+  for (const auto& [label, tag] : requested) {
+    if (tag != dynamicTag) continue;
+    do {
+      util::assert_true(lastTag < std::numeric_limits<std::uint16_t>::max(), "dynamic tag available");
+    } while (!labels.emplace(++lastTag, label).second);
+  }
+  MXFPrimer entries;
+  entries.reserve(labels.size());
+  for (const auto& [tag, label] : labels) entries.push_back({tag, label});
+  return entries;
+}
+
+MXFPrimer MXFMetadataModelCoder::makePrimer(const MXFPrimerTagMap& requested) {
+  auto entries = allocateDynamicTags(requested);
+  out_.amendPrimer(entries);
+  return entries;
+}
+
+}  // namespace qorm

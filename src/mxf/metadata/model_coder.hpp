@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include <qorm/mxf/metadata/factory.hpp>
+#include <qorm/mxf/metadata/handler.hpp>
+
+namespace qorm {
+
+/// Codes a model of exactly one root into a primer and primed sets: each object, then the subtrees of its children.
+/// A model that cannot be coded throws `util::assertion_failure` before `out` receives anything of it.
+class MXFMetadataModelCoder : public MXFMetadataModelHandler {
+ public:
+  /// Neither is owned.
+  MXFMetadataModelCoder(MXFMetadataHandler& out, MXFMetadataFactory& factory) : out_(out), factory_(factory) {}
+
+  void startMetadata() override { out_.startMetadata(); }
+  void endMetadata() override { out_.endMetadata(); }
+  void model(const MXFMetadataModel& roots) override;
+  MXFMetadataModelSize modelSize(const MXFMetadataModel& roots, std::uint8_t berLengthForm) override;
+
+  /// Gives each label without a tag the next free one from 8000h on, and returns all entries in order of tags.
+  virtual MXFPrimer allocateDynamicTags(const MXFPrimerTagMap& requested);
+
+ private:
+  MXFPrimer makePrimer(const MXFPrimerTagMap& requested);
+
+  MXFMetadataHandler& out_;
+  MXFMetadataFactory& factory_;
+};
+
+}  // namespace qorm
