@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <qorm/mxf/metadata/sets/descriptor.hpp>
+#include <qorm/util/timestamp.hpp>
+
+namespace qorm {
+
+/// The channel status block of one AES3 channel, in the order of transmission.
+struct AES3ChannelStatusData {
+  std::array<std::uint8_t, 24> bytes{0x01};  ///< By default only "professional use" is set.
+
+  bool operator==(const AES3ChannelStatusData&) const = default;
+};
+
+template <>
+struct util::ValueCoder<AES3ChannelStatusData> {
+  static constexpr std::size_t size = 24;
+  static AES3ChannelStatusData read(ByteReader& in) { return {in.read<std::array<std::uint8_t, size>>()}; }
+  static void write(Bytes& out, const AES3ChannelStatusData& block) { append(out, block.bytes); }
+};
+
+/// PCM sound as Broadcast Wave samples (SMPTE ST 382).
+class QORM_EXPORT WaveAudioDescriptor : public SoundDescriptor {
+  QORM_SET_CLASS(WaveAudioDescriptor)
+
+  QORM_REQUIRED(std::uint16_t, BlockAlign, blockAlign)  ///< Bytes of one sample of all channels.
+  QORM_OPTIONAL(std::uint8_t, SequenceOffset, sequenceOffset)
+  QORM_REQUIRED(std::uint32_t, AverageBytesPerSecond, averageBytesPerSecond)
+  QORM_OPTIONAL(KLVKey, ChannelAssignment, channelAssignment)
+  QORM_OPTIONAL(std::uint32_t, PeakEnvelopeVersion, peakEnvelopeVersion)
+  QORM_OPTIONAL(std::uint32_t, PeakEnvelopeFormat, peakEnvelopeFormat)
+  QORM_OPTIONAL(std::uint32_t, PointsPerPeakValue, pointsPerPeakValue)
+  QORM_OPTIONAL(std::uint32_t, PeakEnvelopeBlockSize, peakEnvelopeBlockSize)
+  QORM_OPTIONAL(std::uint32_t, PeakChannels, peakChannels)
+  QORM_OPTIONAL(std::uint32_t, PeakFrames, peakFrames)
+  QORM_OPTIONAL(std::int64_t, PeakOfPeaksPosition, peakOfPeaksPosition)
+  QORM_OPTIONAL(MXFTimestamp, PeakEnvelopeTimestamp, peakEnvelopeTimestamp)
+  QORM_OPTIONAL(util::Bytes, PeakEnvelopeDataStream, peakEnvelopeDataStream)
+};
+
+/// PCM sound in AES3 form (SMPTE ST 382).
+class QORM_EXPORT AES3AudioDescriptor : public WaveAudioDescriptor {
+  QORM_SET_CLASS(AES3AudioDescriptor)
+
+  QORM_OPTIONAL(std::uint8_t, Emphasis, emphasis)
+  QORM_OPTIONAL(std::uint16_t, BlockStartOffset, blockStartOffset)
+  QORM_OPTIONAL(std::uint8_t, AuxiliaryBitsMode, auxiliaryBitsMode)
+  QORM_OPTIONAL(util::Bytes, ChannelStatusDataMode, channelStatusDataMode)  ///< One for each channel.
+  QORM_OPTIONAL(std::vector<AES3ChannelStatusData>, FixedChannelStatusData,
+                fixedChannelStatusData)  ///< One for each channel.
+};
+
+}  // namespace qorm
