@@ -64,6 +64,9 @@ const char* getKindName(KLVKind kind);
 /// @throws klvutil::parse_error if `key` is no SMPTE key or its coding is not implemented.
 KLVKind getKind(const KLVKey& key);
 
+/// Refuses an element that is not implemented, as `getKind` does.
+[[noreturn]] void failUnimplementedCoding(const KLVKey& key);
+
 struct KLVLocalSetType {
   bool operator==(const KLVLocalSetType&) const = default;
 

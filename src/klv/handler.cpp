@@ -1,0 +1,9 @@
+#include <qorm/klv/handler.hpp>
+
+namespace qorm {
+
+KLVHandler::~KLVHandler() = default;
+
+DullKLVHandler::~DullKLVHandler() = default;
+
+}  // namespace qorm
