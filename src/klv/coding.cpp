@@ -27,7 +27,9 @@ constexpr bool hasReservedBit(std::uint8_t coding) { return (coding & 0x80) != 0
 
 enum WrapperCoding : std::uint8_t { simpleWrapper = 1, complexWrapper };
 
-bool isSMPTEKey(const KLVKey& key) { return std::equal(smpteKeyPrefix.begin(), smpteKeyPrefix.end(), key.bytes.begin()); }
+bool isSMPTEKey(const KLVKey& key) {
+  return std::equal(smpteKeyPrefix.begin(), smpteKeyPrefix.end(), key.bytes.begin());
+}
 
 std::uint8_t codingByte(const KLVKey& key, Category category, const char* condition) {
   util::assert_true(isSMPTEKey(key) && key[keyCategoryByte] == category, condition);
@@ -47,7 +49,7 @@ KLVKind getGroupKind(const KLVKey& key) {
 }  // namespace
 
 const char* getKindName(KLVKind kind) {
-  constexpr std::array names{"individual item",   "label",   "universal set", "local set", "fixed length pack",
+  constexpr std::array names{"individual item",      "label",  "universal set", "local set", "fixed length pack",
                              "variable length pack", "wrapper"};
   return names[static_cast<std::size_t>(kind)];
 }

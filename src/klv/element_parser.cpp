@@ -55,7 +55,8 @@ void KLVElementParser::parseItems(const KLVElementStart& group, ParseItem parseI
   const auto consumed = [&] { return static_cast<std::uint64_t>(input_.position()) - start; };
   while (consumed() < group.length) parseItem();
   if (consumed() != group.length) {
-    klvutil::fail_parse(MXFDiagnosticIds::klvGroupLength, std::string("incorrect ") + getKindName(group.kind) + " length");
+    klvutil::fail_parse(MXFDiagnosticIds::klvGroupLength,
+                        std::string("incorrect ") + getKindName(group.kind) + " length");
   }
 }
 

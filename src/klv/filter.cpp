@@ -32,7 +32,8 @@ bool KLVForwarder::startUniversalSet(const KLVKey& key, std::uint64_t length) {
 
 void KLVForwarder::endUniversalSet(const KLVKey& key) { presentTarget().endUniversalSet(key); }
 
-bool KLVForwarder::startLocalSet(const KLVKey& key, std::uint64_t length, KLVTagType tagType, KLVLengthType lengthType) {
+bool KLVForwarder::startLocalSet(const KLVKey& key, std::uint64_t length, KLVTagType tagType,
+                                 KLVLengthType lengthType) {
   return presentTarget().startLocalSet(key, length, tagType, lengthType);
 }
 

@@ -74,7 +74,9 @@ void VerifyingKLVHandler::endStream(bool stopped) {
 
 bool VerifyingKLVHandler::startLocalItem(std::uint32_t, std::uint64_t) { util::fail_assertion("expected local item"); }
 
-bool VerifyingKLVHandler::startVariableLengthItem(std::uint64_t) { util::fail_assertion("expected variable length item"); }
+bool VerifyingKLVHandler::startVariableLengthItem(std::uint64_t) {
+  util::fail_assertion("expected variable length item");
+}
 
 bool VerifyingKLVHandler::startElement(const KLVElementStart& element) {
   if (group_) {

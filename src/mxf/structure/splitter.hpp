@@ -62,6 +62,7 @@ class MXFSplitter final : public KLVElementFunnel<KLVHandler> {
   bool inPack() const { return state_ == State::inPartitionPack || state_ == State::inRandomIndex; }
   std::streamoff position() const { return delegatedLocator_.getPosition(); }
   void refresh();
+  std::uint64_t bytesSincePackStart() const;
 
   void startPack(const KLVElementStart& element);
   void endPartitionPack(const KLVKey& key);

@@ -1,0 +1,9 @@
+#include <qorm/mxf/structure/handler.hpp>
+
+namespace qorm {
+
+MXFStructureHandler::~MXFStructureHandler() = default;
+
+DullMXFStructureHandler::~DullMXFStructureHandler() = default;
+
+}  // namespace qorm
