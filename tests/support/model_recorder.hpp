@@ -17,7 +17,9 @@ class ModelRecorder : public MXFMetadataModelHandler {
   MXFMetadataModelSize modelSize(const MXFMetadataModel&, std::uint8_t) override { return {}; }
 
   /// The root of the last model.
-  std::shared_ptr<Preface> preface() const { return std::dynamic_pointer_cast<Preface>(models.at(models.size() - 1).at(0)); }
+  std::shared_ptr<Preface> preface() const {
+    return std::dynamic_pointer_cast<Preface>(models.at(models.size() - 1).at(0));
+  }
 
   std::vector<MXFMetadataModel> models;
 };

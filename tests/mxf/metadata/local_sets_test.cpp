@@ -145,7 +145,9 @@ TEST(MetadataCoder, RefusesWrongOrderAndInconsistentPrimers) {
   coder.startMetadata();
   EXPECT_EQ(brokenCondition([&] { coder.startMetadata(); }), "metadata coder state is before start");
   EXPECT_EQ(brokenCondition([&] { coder.primedSet({}); }), "metadata coder state is before primed set");
-  EXPECT_EQ(brokenCondition([&] { coder.primer({{1, labelA}, {1, labelB}}); }),
+  EXPECT_EQ(brokenCondition([&] {
+              coder.primer({{1, labelA}, {1, labelB}});
+            }),
             "metadata coder consistent primer tag -> key");
   coder.endMetadata();
   coder.startMetadata();

@@ -1,27 +1,13 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
+#include <qorm/mxf/descriptors/aes3_channel_status.hpp>
 #include <qorm/mxf/metadata/sets/descriptor.hpp>
 #include <qorm/util/timestamp.hpp>
 
 namespace qorm {
-
-/// The channel status block of one AES3 channel, in the order of transmission.
-struct AES3ChannelStatusData {
-  std::array<std::uint8_t, 24> bytes{0x01};  ///< By default only "professional use" is set.
-
-  bool operator==(const AES3ChannelStatusData&) const = default;
-};
-
-template <>
-struct util::ValueCoder<AES3ChannelStatusData> {
-  static constexpr std::size_t size = 24;
-  static AES3ChannelStatusData read(ByteReader& in) { return {in.read<std::array<std::uint8_t, size>>()}; }
-  static void write(Bytes& out, const AES3ChannelStatusData& block) { append(out, block.bytes); }
-};
 
 /// PCM sound as Broadcast Wave samples (SMPTE ST 382).
 class QORM_EXPORT WaveAudioDescriptor : public SoundDescriptor {

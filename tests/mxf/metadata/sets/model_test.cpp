@@ -64,7 +64,9 @@ TEST(ModelParser, ResolvesWhatItCanAndReportsTheRest) {
       {{sequence(1, {2}), sequence(2), sequence(2)},
        {"1(2)", "2"},
        {"error: duplicate MetadataRoot.instanceUID - " + text(2), "warning: unreferenced objects - " + text(2)}},
-      {{{Keys::Segment::setKey, {}}}, {}, {"warning: unrecognized (dark) metadata - " + toString(Keys::Segment::setKey)}},
+      {{{Keys::Segment::setKey, {}}},
+       {},
+       {"warning: unrecognized (dark) metadata - " + toString(Keys::Segment::setKey)}},
   };
   MXFFormatMetadataModelFactory factory;
   test::ModelRecorder recorder;
@@ -139,14 +141,16 @@ TEST_F(ModelCoder, ADarkPropertyDoesNotTakeAStaticTagAway) {
   filler->setDarkProperty(Keys::Track::trackID.ul, {2});
   objects[3]->addComponent(filler);
   codedOrder();
-  EXPECT_THAT(out.entries, ElementsAre(Keys::Component::dataDefinition, Keys::Sequence::components,
-                                       Keys::MetadataRoot::instanceUID, MXFPrimerEntry{0x8000, Keys::Track::trackID.ul}));
+  EXPECT_THAT(out.entries,
+              ElementsAre(Keys::Component::dataDefinition, Keys::Sequence::components, Keys::MetadataRoot::instanceUID,
+                          MXFPrimerEntry{0x8000, Keys::Track::trackID.ul}));
 }
 
 TEST_F(ModelCoder, AllocatesTheFreeTagsFrom8000h) {
   const auto label = [](int n) { return darkLabel.with(14, std::uint8_t(n >> 8)).with(15, std::uint8_t(n)); };
   MXFPrimerTagMap requested{{label(0), 0}, {label(1), 0}, {label(2), 0x8001}};
-  EXPECT_EQ(coder.allocateDynamicTags(requested), (MXFPrimer{{0x8000, label(0)}, {0x8001, label(2)}, {0x8002, label(1)}}));
+  EXPECT_EQ(coder.allocateDynamicTags(requested),
+            (MXFPrimer{{0x8000, label(0)}, {0x8001, label(2)}, {0x8002, label(1)}}));
 
   for (int n = 3; n < 0x8000; ++n) requested[label(n)] = 0;
   EXPECT_EQ(coder.allocateDynamicTags(requested).back().localTag, 0xFFFF);
