@@ -23,6 +23,17 @@ std::string brokenCondition(Action&& action) {
   return "";
 }
 
+/// The message of the `Exception` that `action` throws, or "" if it throws none.
+template <class Exception, class Action>
+std::string thrownMessage(Action&& action) {
+  try {
+    action();
+  } catch (const Exception& exception) {
+    return exception.what();
+  }
+  return "";
+}
+
 /// The bytes that pairs of hexadecimal digits spell; spaces and points between pairs are ignored.
 inline std::vector<std::uint8_t> fromHex(std::string_view text) {
   std::vector<std::uint8_t> bytes;
