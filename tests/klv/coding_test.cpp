@@ -51,7 +51,8 @@ TEST(KLVCoding, AcceptsExactlyTheDefinedCodingBytes) {
       localSets += hex + "=" + std::to_string(getTagSize(tag)) + std::to_string(getLengthFieldSize(length, 0x88)) + " ";
     });
     check("invalid variable length pack type", [&] {
-      packs += hex + "=" + std::to_string(static_cast<int>(getVariableLengthPackType(localSetKey.with(5, coding)))) + " ";
+      packs +=
+          hex + "=" + std::to_string(static_cast<int>(getVariableLengthPackType(localSetKey.with(5, coding)))) + " ";
     });
     check("invalid wrapper type",
           [&] { wrappers += hex + (getWrapperType(wrapperKey.with(5, coding)) ? "=simple " : "=complex "); });
@@ -80,8 +81,8 @@ TEST(KLVStreams, FindsAKeyPrefixWithinALimit) {
     bool found;
     const char* rest;
   } cases[] = {
-      {"060E2B34 FF", 0, true, "060E2B34 FF"},   {"00 060E2B34", 0, false, "060E2B34"},
-      {"06 060E2B34", -1, true, "060E2B34"},     {"06 060E2B34", 0, false, "0E2B34"},
+      {"060E2B34 FF", 0, true, "060E2B34 FF"},  {"00 060E2B34", 0, false, "060E2B34"},
+      {"06 060E2B34", -1, true, "060E2B34"},    {"06 060E2B34", 0, false, "0E2B34"},
       {"060E2B 060E2B34", 3, true, "060E2B34"}, {"FF 060E2B", -1, false, ""},
   };
   for (const auto& c : cases) {

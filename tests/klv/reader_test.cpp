@@ -129,7 +129,8 @@ TEST(KLVReader, GivesTheSameEventsAndPositionsFromAPipe) {
 
 TEST_F(KLVReaderTest, DeliversLongValuesInPieces) {
   read(element(itemKey, 200000));
-  EXPECT_THAT(std::span(handler.events).subspan(5, 4), ElementsAre("value 65536", "value 65536", "value 65536", "value 3392"));
+  EXPECT_THAT(std::span(handler.events).subspan(5, 4),
+              ElementsAre("value 65536", "value 65536", "value 65536", "value 3392"));
 }
 
 TEST_F(KLVReaderTest, DeliversTheChunksThatTheHandlerChooses) {

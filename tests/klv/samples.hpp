@@ -30,7 +30,8 @@ inline std::string keyed(const KLVKey& key, std::string_view hex = "") { return 
 /// An element with a four-byte length.
 inline std::string element(const KLVKey& key, const std::string& value) {
   const auto size = value.size();
-  return keyed(key, "83") + static_cast<char>(size >> 16) + static_cast<char>(size >> 8) + static_cast<char>(size) + value;
+  return keyed(key, "83") + static_cast<char>(size >> 16) + static_cast<char>(size >> 8) + static_cast<char>(size) +
+         value;
 }
 
 /// An element whose value is `size` zeros.

@@ -37,7 +37,8 @@ void emitBytes(KLVHandler& handler, std::size_t size) {
 
 TEST(KLVWriter, WritesBackWhatWasRead) {
   const auto bytes = everyKind() + keyed(localSetKey.with(5, 0x1B), "88 0000000000000008 01020304 820001 FF") +
-                     keyed(localSetKey.with(5, 0x63), "06 07 00000001 FF") + keyed(variablePackKey.with(5, 0x24), "02 01 FF");
+                     keyed(localSetKey.with(5, 0x63), "06 07 00000001 FF") +
+                     keyed(variablePackKey.with(5, 0x24), "02 01 FF");
   std::istringstream in(bytes);
   std::ostringstream out;
   GenericKLVWriter writer(out);
@@ -140,9 +141,10 @@ TEST(KLVFiller, PadsEachItemFromItsOwnStart) {
     std::uint64_t alignment, paddedLength, written;
     std::optional<std::size_t> fill;
   } cases[] = {
-      {aligned, 512, 0, 1000, 4}, {aligned, 512, 0, 500, 504}, {aligned, 512, 0, 492, 0},   {aligned, 512, 0, 512, {}},
-      {aligned, 1, 0, 33, {}},    {aligned, 0, 0, 33, {}},     {aligned, 8, 0, 33, 3},      {fixed, 0, 1000, 900, 80},
-      {fixed, 0, 1000, 980, 0},   {fixed, 0, 1000, 1000, {}},  {fixed, 20, 10040, 20, 10000},
+      {aligned, 512, 0, 1000, 4}, {aligned, 512, 0, 500, 504},   {aligned, 512, 0, 492, 0},
+      {aligned, 512, 0, 512, {}}, {aligned, 1, 0, 33, {}},       {aligned, 0, 0, 33, {}},
+      {aligned, 8, 0, 33, 3},     {fixed, 0, 1000, 900, 80},     {fixed, 0, 1000, 980, 0},
+      {fixed, 0, 1000, 1000, {}}, {fixed, 20, 10040, 20, 10000},
   };
   for (const auto& c : cases) {
     Chain chain;

@@ -35,4 +35,21 @@ inline std::filesystem::path soundAtomClip() {
   return clip("atoma.mxf", toneInput + "-t 1 -c:a pcm_s16le -f mxf_opatom");
 }
 
+/// ffmpeg's arguments for long-GOP MPEG-2 with 16-bit mono.
+inline std::string mpeg2Arguments(int seconds) {
+  return "-f lavfi -i testsrc2=s=720x576:r=25 " + toneInput + "-t " + std::to_string(seconds) +
+         " -c:v mpeg2video -c:a pcm_s16le -fflags +bitexact";
+}
+
+/// From ten seconds on, it has several body partitions.
+inline std::filesystem::path mpeg2Clip(int seconds = 1) { return clip("mpeg2.mxf", mpeg2Arguments(seconds)); }
+
+/// Written to a pipe, so its header partition stays open and incomplete.
+inline std::filesystem::path streamedMPEG2Clip() { return clip("streamed.mxf", mpeg2Arguments(1) + " -f mxf - >"); }
+
+/// Five frames of DV, without sound.
+inline std::filesystem::path dvClip() {
+  return clip("dv.mxf", "-f lavfi -i testsrc2=s=720x576:r=25 -t 0.2 -c:v dvvideo -pix_fmt yuv420p -fflags +bitexact");
+}
+
 }  // namespace qorm::test

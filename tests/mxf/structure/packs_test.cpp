@@ -9,7 +9,8 @@ using namespace test;
 TEST(MXFPartitionPack, CodesItsFieldsInOrder) {
   auto value = fromHex(
       "0001 0003 00000200 0000000000000004 0000000000000005 0000000000000006 0000000000000007 0000000000000008 "
-      "00000009 000000000000000A 0000000B" + toString(labelKey) + "00000001 00000010" + toString(itemKey));
+      "00000009 000000000000000A 0000000B" +
+      toString(labelKey) + "00000001 00000010" + toString(itemKey));
   const MXFPartitionPack pack(value);
   EXPECT_EQ(std::tuple(pack.majorVersion, pack.minorVersion, pack.kagSize), std::tuple(1, 3, 512U));
   EXPECT_THAT((std::vector<std::uint64_t>{pack.thisPartition, pack.previousPartition, pack.footerPartition,

@@ -1,7 +1,7 @@
+#include <qorm/mxf/structure/diagnostics.hpp>
+
 #include "mxf/structure/splitting.hpp"
 #include "support/unseekable_stream.hpp"
-
-#include <qorm/mxf/structure/diagnostics.hpp>
 
 namespace qorm {
 namespace {

@@ -23,16 +23,17 @@ TEST(MXFSplitter, GivesEachSectionAStreamOfItsOwn) {
   s.read(partitionPack(headerKey, 24, 25) + fill + item + element(localSetKey, bytesOf("0001 0001 69")) + everyKind() +
          partitionPack(bodyKey) + partitionPack(footerKey) + randomIndexPack("00000001 0000000000000002 00000024"));
   EXPECT_THAT(s.errors.reports, IsEmpty());
-  EXPECT_THAT(s.structure.events,
-              ElementsAre("startStructure", "partition header", "endPartition header", "partition body",
-                          "endPartition body", "partition footer", "endPartition footer", "randomIndex", "endStructure 0"));
+  EXPECT_THAT(s.structure.events, ElementsAre("startStructure", "partition header", "endPartition header",
+                                              "partition body", "endPartition body", "partition footer",
+                                              "endPartition footer", "randomIndex", "endStructure 0"));
   EXPECT_EQ(s.structure.partitions[0].packByteCount, 140U);
   EXPECT_EQ(s.structure.partitions[1].packByteCount, 108U);
   EXPECT_THAT(s.structure.randomIndexEntries, ElementsAre(MXFRandomIndexEntry{1, 2}));
 
-  EXPECT_THAT(s.metadata.events, ElementsAre("setLocator", "startStream 1", "berLengthForm 131",
-                                             KLVRecorder::line("startIndividualItem", itemKey, 4), "valueChunk 4 0 4",
-                                             "value 4", KLVRecorder::line("endIndividualItem", itemKey), "endStream 0"));
+  EXPECT_THAT(s.metadata.events,
+              ElementsAre("setLocator", "startStream 1", "berLengthForm 131",
+                          KLVRecorder::line("startIndividualItem", itemKey, 4), "valueChunk 4 0 4", "value 4",
+                          KLVRecorder::line("endIndividualItem", itemKey), "endStream 0"));
   EXPECT_THAT(s.metadata.positions, ElementsAre(140, 140, 160, 160, 160, 164, 164, 164));
   EXPECT_THAT(s.index.positions, ElementsAre(164, 164, 184, 184, 188, 188, 189, 189, 189, 189));
 
@@ -81,8 +82,7 @@ TEST(MXFSplitter, ClosesEverythingAfterAFatalFindingAndCanReadAgain) {
     EXPECT_THAT(s.errors.reports, testing::Contains("fatal: " + message).Times(1U));
     EXPECT_EQ(s.errors.ids.back(), std::get<1>(c)) << message;
     EXPECT_EQ(s.structure.events.back(), "endStructure 1") << message;
-    EXPECT_THAT(s.structure.events,
-                testing::Contains("endPartition header").Times(s.structure.partitions.size()));
+    EXPECT_THAT(s.structure.events, testing::Contains("endPartition header").Times(s.structure.partitions.size()));
     for (const auto* section : {&s.metadata, &s.index}) {
       if (!section->events.empty()) {
         EXPECT_THAT(section->events.back(), testing::StartsWith("endStream")) << message;
@@ -115,7 +115,8 @@ TEST(MXFSplitter, ChecksNoByteCountWhenItIsStopped) {
   std::istringstream in(partitionPack(headerKey, 24, 1000) + item + item + "garbage");
   GenericKLVReader(&splitter).read(in, 0, -1, stop);
   EXPECT_EQ(metadata.events.back(), "endStream 0");
-  EXPECT_THAT(structure.events, ElementsAre("startStructure", "partition header", "endPartition header", "endStructure 1"));
+  EXPECT_THAT(structure.events,
+              ElementsAre("startStructure", "partition header", "endPartition header", "endStructure 1"));
 }
 
 TEST(MXFSplitter, RefusesEventsOutOfOrder) {
@@ -130,7 +131,8 @@ TEST(MXFSplitter, RefusesEventsOutOfOrder) {
   splitter.startStream(true);
   EXPECT_EQ(brokenCondition([&] { splitter.runIn(1); }), "MXF Splitter state is before start");
   EXPECT_EQ(brokenCondition([&] { splitter.endIndividualItem(itemKey); }), "MXF Splitter is expected individual item");
-  EXPECT_EQ(brokenCondition([&] { splitter.endFixedLengthPack(headerKey); }), "MXF splitter expected fixed length pack");
+  EXPECT_EQ(brokenCondition([&] { splitter.endFixedLengthPack(headerKey); }),
+            "MXF splitter expected fixed length pack");
   EXPECT_EQ(brokenCondition([&] { splitter.startLocalItem(1, 1); }), "MXF splitter expected local item");
   EXPECT_EQ(brokenCondition([&] { splitter.value("", 0); }), "MXF splitter expected value");
 }

@@ -18,7 +18,8 @@ inline constexpr KLVKey bodyKey = MXFStandardKeys::closedCompleteBodyPartition;
 inline constexpr KLVKey footerKey = MXFStandardKeys::closedCompleteFooterPartition;
 
 /// A partition pack of 108 bytes.
-inline std::string partitionPack(const KLVKey& key, std::uint64_t headerByteCount = 0, std::uint64_t indexByteCount = 0) {
+inline std::string partitionPack(const KLVKey& key, std::uint64_t headerByteCount = 0,
+                                 std::uint64_t indexByteCount = 0) {
   MXFPartitionPack pack;
   pack.headerByteCount = headerByteCount;
   pack.indexByteCount = indexByteCount;

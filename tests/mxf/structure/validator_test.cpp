@@ -72,7 +72,9 @@ void expectFindings(const std::function<void(File&)>& change, const std::vector<
 
 TEST(MXFStructureValidator, ChecksTheVersion) {
   const auto version = [](std::uint16_t majorVersion, std::uint16_t minorVersion) {
-    return [=](File& f) { std::tie(f.packs[0].majorVersion, f.packs[0].minorVersion) = std::pair(majorVersion, minorVersion); };
+    return [=](File& f) {
+      std::tie(f.packs[0].majorVersion, f.packs[0].minorVersion) = std::pair(majorVersion, minorVersion);
+    };
   };
   expectFindings(version(1, 3), {});
   expectFindings(version(1, 4), {{Ids::versionLevel, "warning: later version - 1.4 (implemented 1.2-1.3)"}});
