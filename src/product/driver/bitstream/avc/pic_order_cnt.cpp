@@ -46,8 +46,9 @@ std::uint64_t AVCParser::picOrderCnt(const SliceHeader& slice, const AccessUnitI
 
 std::uint64_t AVCParser::picOrderCntFromLsb(const SliceHeader& slice, const AccessUnitInfo& info) {
   if (info.idr) prevPicOrderCntMsb_ = prevPicOrderCntLsb_ = 0;
-  const auto msb = prevPicOrderCntMsb_ + wrapping(picOrderCntMsbStep(slice.pic_order_cnt_lsb,
-      asSigned(prevPicOrderCntLsb_), asSigned(slice.sps->MaxPicOrderCntLsb)));
+  const auto msb =
+      prevPicOrderCntMsb_ + wrapping(picOrderCntMsbStep(slice.pic_order_cnt_lsb, asSigned(prevPicOrderCntLsb_),
+                                                        asSigned(slice.sps->MaxPicOrderCntLsb)));
   const auto top = msb + slice.pic_order_cnt_lsb;
   if (slice.memoryManagementControlOperation5) {
     prevPicOrderCntMsb_ = 0;

@@ -19,12 +19,12 @@ struct HEVCParser::SubLayerHRDParameters {
 /// hrd_parameters() (H.265 E.2.2).
 struct HEVCParser::HRDParameters {
   struct SubLayer {
-  bool fixed_pic_rate_general_flag = false;
+    bool fixed_pic_rate_general_flag = false;
     bool fixed_pic_rate_within_cvs_flag = true;
-  std::uint64_t elemental_duration_in_tc_minus1 = 0;
-  bool low_delay_hrd_flag = false;
-  std::uint32_t cpb_cnt_minus1 = 0;
-  SubLayerHRDParameters sub_layer_hrd;  ///< The VCL values where both kinds are coded.
+    std::uint64_t elemental_duration_in_tc_minus1 = 0;
+    bool low_delay_hrd_flag = false;
+    std::uint32_t cpb_cnt_minus1 = 0;
+    SubLayerHRDParameters sub_layer_hrd;  ///< The VCL values where both kinds are coded.
   };
 
   bool nal_hrd_parameters_present_flag = false;

@@ -106,9 +106,9 @@ void HEVCParser::parseSPSSCCExtension(SPSSCCExtension& scc, Reader& in, const Se
     in.ue(scc.palette_max_size, scc.delta_palette_max_predictor_size);
     if (in.flag(scc.sps_palette_predictor_initializers_present_flag)) {
       in.ue(scc.sps_num_palette_predictor_initializers_minus1);
-      scc.sps_palette_predictor_initializer =
-          parsePalettePredictor(in, scc.sps_num_palette_predictor_initializers_minus1 + 1u,
-                                sps.chroma_format_idc == monochrome, sps.bit_depth_luma_minus8, sps.bit_depth_chroma_minus8);
+      scc.sps_palette_predictor_initializer = parsePalettePredictor(
+          in, scc.sps_num_palette_predictor_initializers_minus1 + 1u, sps.chroma_format_idc == monochrome,
+          sps.bit_depth_luma_minus8, sps.bit_depth_chroma_minus8);
     }
   }
   in.u(2, scc.motion_vector_resolution_control_idc);

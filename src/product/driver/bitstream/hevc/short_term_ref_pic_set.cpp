@@ -11,12 +11,16 @@ namespace {
 using Reader = HEVCParser::Reader;
 using Set = HEVCParser::ShortTermRefPicSet;
 
+// The largest picture buffer of H.265 A.4.2. Every slice walks its set, so a larger one would make cheap slices slow.
+constexpr std::size_t maxPictures = 16;
+
 enum class Direction { earlier, later };
 
 /// Reads a distance, coded less one, and moves by it. Hostile distances wrap in 32 bits.
 std::int32_t readStep(Reader& in, std::int32_t from, Direction direction) {
   const auto distance = in.ue() + 1;
-  return static_cast<std::int32_t>(static_cast<std::uint64_t>(from) + (direction == Direction::later ? distance : -distance));
+  return static_cast<std::int32_t>(static_cast<std::uint64_t>(from) +
+                                   (direction == Direction::later ? distance : -distance));
 }
 
 std::vector<Set::Picture> parsePictures(Reader& in, std::size_t count, Direction direction) {
@@ -31,6 +35,7 @@ std::vector<Set::Picture> parsePictures(Reader& in, std::size_t count, Direction
 Set parseExplicitSet(Reader& in) {
   const auto num_negative_pics = in.checkedCount(in.ue());
   const auto num_positive_pics = in.checkedCount(in.ue());
+  in.require(num_negative_pics <= maxPictures && num_positive_pics <= maxPictures);
   return {parsePictures(in, num_negative_pics, Direction::earlier),
           parsePictures(in, num_positive_pics, Direction::later)};
 }
@@ -46,7 +51,6 @@ Set parsePredictedSet(Reader& in, const Set& reference) {
     const bool use_delta_flag = used_by_curr_pic_flag || in.read_flag();
     return {use_delta_flag ? static_cast<std::int32_t>(deltaPoc + deltaRps) : 0, used_by_curr_pic_flag};
   };
-  in.checkedCount(reference.NumDeltaPocs() + 1);
   auto [earlier, later] = reference;
   for (auto& picture : earlier) picture = parsePicture(picture.DeltaPoc);
   for (auto& picture : later) picture = parsePicture(picture.DeltaPoc);

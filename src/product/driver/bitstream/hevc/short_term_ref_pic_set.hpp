@@ -10,13 +10,11 @@ namespace qorm {
 /// What H.265 7.4.8 derives from one st_ref_pic_set().
 struct HEVCParser::ShortTermRefPicSet {
   struct Picture {
-  std::int32_t DeltaPoc = 0;
-  bool UsedByCurrPic = false;
+    std::int32_t DeltaPoc = 0;
+    bool UsedByCurrPic = false;
 
     bool operator==(const Picture&) const = default;
   };
-
-  std::size_t NumDeltaPocs() const { return S0.size() + S1.size(); }
 
   std::vector<Picture> S0;  ///< The NumNegativePics earlier pictures, nearest first.
   std::vector<Picture> S1;  ///< The NumPositivePics later ones.

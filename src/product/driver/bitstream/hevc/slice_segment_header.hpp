@@ -15,29 +15,29 @@ struct HEVCParser::SliceSegmentHeader {
   static constexpr std::uint64_t B = 0, P = 1, I = 2;
 
   struct LongTermPicture {
-  std::uint32_t lt_idx_sps = 0;
-  std::uint32_t poc_lsb_lt = 0;
-  bool used_by_curr_pic_lt_flag = false;
-  bool delta_poc_msb_present_flag = false;
-  std::uint64_t delta_poc_msb_cycle_lt = 0;
+    std::uint32_t lt_idx_sps = 0;
+    std::uint32_t poc_lsb_lt = 0;
+    bool used_by_curr_pic_lt_flag = false;
+    bool delta_poc_msb_present_flag = false;
+    std::uint64_t delta_poc_msb_cycle_lt = 0;
   };
 
   /// What pred_weight_table() says of one reference picture.
   struct Weights {
-  bool luma_weight_flag = false;
-  bool chroma_weight_flag = false;
-  std::int64_t delta_luma_weight = 0;
-  std::int64_t luma_offset = 0;
+    bool luma_weight_flag = false;
+    bool chroma_weight_flag = false;
+    std::int64_t delta_luma_weight = 0;
+    std::int64_t luma_offset = 0;
     std::array<std::int64_t, 2> delta_chroma_weight{};  ///< Cb, then Cr.
     std::array<std::int64_t, 2> delta_chroma_offset{};
   };
 
   /// The elements that come once for list 0 and once for list 1, named without their _l0 and _l1.
   struct ReferenceList {
-  std::uint32_t num_ref_idx_active_minus1 = 0;
-  bool ref_pic_list_modification_flag = false;
-  std::vector<std::uint32_t> list_entry;
-  std::vector<Weights> weights;
+    std::uint32_t num_ref_idx_active_minus1 = 0;
+    bool ref_pic_list_modification_flag = false;
+    std::vector<std::uint32_t> list_entry;
+    std::vector<Weights> weights;
   };
 
   bool first_slice_segment_in_pic_flag = false;
