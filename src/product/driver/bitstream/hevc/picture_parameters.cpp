@@ -49,7 +49,7 @@ void HEVCParser::parsePictureParameterSet(PictureParameters& pps, Reader& in) {
   in.flag(pps.pps_loop_filter_across_slices_enabled_flag);
   if (in.flag(pps.deblocking_filter_control_present_flag)) {
     in.flag(pps.deblocking_filter_override_enabled_flag);
-    if (!in.flag(pps.pps_deblocking_filter_disabled)) in.se(pps.pps_beta_offset_div2, pps.pps_tc_offset_div2);
+    if (!in.flag(pps.pps_deblocking_filter_disabled_flag)) in.se(pps.pps_beta_offset_div2, pps.pps_tc_offset_div2);
   }
   if (in.flag(pps.pps_scaling_list_data_present_flag)) parseScalingListData(pps.scaling_list_data, in);
   in.flag(pps.lists_modification_present_flag);

@@ -70,7 +70,7 @@ struct HEVCParser::PictureParameters {
   bool pps_loop_filter_across_slices_enabled_flag = false;
   bool deblocking_filter_control_present_flag = false;
   bool deblocking_filter_override_enabled_flag = false;
-  bool pps_deblocking_filter_disabled = false;
+  bool pps_deblocking_filter_disabled_flag = false;
   std::int64_t pps_beta_offset_div2 = 0;
   std::int64_t pps_tc_offset_div2 = 0;
   bool pps_scaling_list_data_present_flag = false;

@@ -47,7 +47,7 @@ void parseCodingTools(SPS& sps, Reader& in) {
   if (in.flag(sps.pcm_enabled_flag)) {
     in.u(4, sps.pcm_sample_bit_depth_luma_minus1, sps.pcm_sample_bit_depth_chroma_minus1);
     in.ue(sps.log2_min_pcm_luma_coding_block_size_minus3, sps.log2_diff_max_min_pcm_luma_coding_block_size);
-    in.flag(sps.pcm_loop_filter_disabled);
+    in.flag(sps.pcm_loop_filter_disabled_flag);
   }
 }
 
@@ -95,7 +95,7 @@ void HEVCParser::parseSequenceParameterSet(SequenceParameters& sps, Reader& in) 
 void HEVCParser::parseSPSRangeExtension(SPSRangeExtension& range, Reader& in) {
   in.flags(range.transform_skip_rotation_enabled_flag, range.transform_skip_context_enabled_flag,
            range.implicit_rdpcm_enabled_flag, range.explicit_rdpcm_enabled_flag,
-           range.extended_precision_processing_flag, range.intra_smoothing_disabled,
+           range.extended_precision_processing_flag, range.intra_smoothing_disabled_flag,
            range.high_precision_offsets_enabled_flag, range.persistent_rice_adaptation_enabled_flag,
            range.cabac_bypass_alignment_enabled_flag);
 }
@@ -112,7 +112,7 @@ void HEVCParser::parseSPSSCCExtension(SPSSCCExtension& scc, Reader& in, const Se
     }
   }
   in.u(2, scc.motion_vector_resolution_control_idc);
-  in.flag(scc.intra_boundary_filtering_disabled);
+  in.flag(scc.intra_boundary_filtering_disabled_flag);
 }
 
 }  // namespace qorm

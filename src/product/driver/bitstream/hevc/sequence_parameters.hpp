@@ -18,7 +18,7 @@ struct HEVCParser::SPSRangeExtension {
   bool implicit_rdpcm_enabled_flag = false;
   bool explicit_rdpcm_enabled_flag = false;
   bool extended_precision_processing_flag = false;
-  bool intra_smoothing_disabled = false;
+  bool intra_smoothing_disabled_flag = false;
   bool high_precision_offsets_enabled_flag = false;
   bool persistent_rice_adaptation_enabled_flag = false;
   bool cabac_bypass_alignment_enabled_flag = false;
@@ -34,7 +34,7 @@ struct HEVCParser::SPSSCCExtension {
   std::uint16_t sps_num_palette_predictor_initializers_minus1 = 0;
   PalettePredictor sps_palette_predictor_initializer;
   std::uint8_t motion_vector_resolution_control_idc = 0;
-  bool intra_boundary_filtering_disabled = false;
+  bool intra_boundary_filtering_disabled_flag = false;
 };
 
 /// seq_parameter_set_rbsp() (H.265 7.3.2.2).
@@ -78,7 +78,7 @@ struct HEVCParser::SequenceParameters {
   std::uint8_t pcm_sample_bit_depth_chroma_minus1 = 0;
   std::uint64_t log2_min_pcm_luma_coding_block_size_minus3 = 0;
   std::uint64_t log2_diff_max_min_pcm_luma_coding_block_size = 0;
-  bool pcm_loop_filter_disabled = false;
+  bool pcm_loop_filter_disabled_flag = false;
   std::uint32_t num_short_term_ref_pic_sets = 0;
   /// Entry `num_short_term_ref_pic_sets` is the latest set that a slice coded for itself.
   std::vector<ShortTermRefPicSet> st_ref_pic_set;

@@ -134,12 +134,12 @@ void parseQuantization(Slice& slice, Reader& in) {
 
 void parseLoopFilters(Slice& slice, Reader& in) {
   if (slice.pps->deblocking_filter_override_enabled_flag && in.flag(slice.deblocking_filter_override_flag)) {
-    if (!in.flag(slice.slice_deblocking_filter_disabled)) {
+    if (!in.flag(slice.slice_deblocking_filter_disabled_flag)) {
       in.se(slice.slice_beta_offset_div2, slice.slice_tc_offset_div2);
     }
   }
   const bool filtered =
-      slice.slice_sao_luma_flag || slice.slice_sao_chroma_flag || !slice.slice_deblocking_filter_disabled;
+      slice.slice_sao_luma_flag || slice.slice_sao_chroma_flag || !slice.slice_deblocking_filter_disabled_flag;
   if (slice.pps->pps_loop_filter_across_slices_enabled_flag && filtered) {
     in.flag(slice.slice_loop_filter_across_slices_enabled_flag);
   }
@@ -191,7 +191,7 @@ void HEVCParser::parseSliceSegmentHeader(SliceSegmentHeader& slice, Reader& in, 
   slice.sps = findSequenceParameterSet(sequenceSets, pps.pps_seq_parameter_set_id);
   slice.l0.num_ref_idx_active_minus1 = pps.num_ref_idx_l0_default_active_minus1;
   slice.l1.num_ref_idx_active_minus1 = pps.num_ref_idx_l1_default_active_minus1;
-  slice.slice_deblocking_filter_disabled = pps.pps_deblocking_filter_disabled;
+  slice.slice_deblocking_filter_disabled_flag = pps.pps_deblocking_filter_disabled_flag;
 
   const auto addressWidth = ceilLog2(picSizeInCtbsY(*slice.sps, in));
   if (!slice.first_slice_segment_in_pic_flag) {

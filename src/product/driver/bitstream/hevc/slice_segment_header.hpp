@@ -77,7 +77,7 @@ struct HEVCParser::SliceSegmentHeader {
   std::int64_t slice_act_cr_qp_offset = 0;
   bool cu_chroma_qp_offset_enabled_flag = false;
   bool deblocking_filter_override_flag = false;
-  bool slice_deblocking_filter_disabled = false;
+  bool slice_deblocking_filter_disabled_flag = false;
   std::int64_t slice_beta_offset_div2 = 0;
   std::int64_t slice_tc_offset_div2 = 0;
   bool slice_loop_filter_across_slices_enabled_flag = false;
