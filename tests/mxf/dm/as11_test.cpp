@@ -49,7 +49,8 @@ class AS11 : public testing::Test {
   MXFMetadataFactoryRegistry factory{
       makeFactories<MXFFormatMetadataModelFactory, MXFAES3MetadataModelFactory, MXFMPEGMetadataModelFactory,
                     MXFTextBasedDMModelFactory, MXFAMWAMetadataModelFactory>()};
-  std::shared_ptr<Preface> preface = test::parseModel(test::headerMetadataOf(test::readFile(test::op1aClip())), factory);
+  std::shared_ptr<Preface> preface =
+      test::parseModel(test::headerMetadataOf(test::readFile(test::op1aClip())), factory);
   std::shared_ptr<MaterialPackage> material = findMaterialPackage(*preface->getContentStorage());
   std::shared_ptr<QormDefaultAS11Metadata> record = std::make_shared<QormDefaultAS11Metadata>();
   std::shared_ptr<CountingGenerator> generator = std::make_shared<CountingGenerator>();

@@ -134,7 +134,8 @@ void expectHEVCSet(const Trace& trace, const HEVCParser::PictureParameters& p) {
   EXPECT_TRACED(p.sign_data_hiding_enabled_flag, p.init_qp_minus26, p.constrained_intra_pred_flag,
                 p.transform_skip_enabled_flag, p.diff_cu_qp_delta_depth, p.pps_cb_qp_offset, p.pps_cr_qp_offset,
                 p.weighted_pred_flag, p.weighted_bipred_flag, p.entropy_coding_sync_enabled_flag,
-                p.pps_loop_filter_across_slices_enabled_flag, p.pps_deblocking_filter_disabled_flag, p.pps_beta_offset_div2, p.pps_tc_offset_div2);
+                p.pps_loop_filter_across_slices_enabled_flag, p.pps_deblocking_filter_disabled_flag,
+                p.pps_beta_offset_div2, p.pps_tc_offset_div2);
 }
 
 void expectHEVCSlice(const Trace& trace, const HEVCParser::SliceSegmentHeader& s) {
