@@ -35,6 +35,18 @@ constexpr std::uint8_t getBERLengthSize(std::uint8_t form) {
   return form == shortBERForm ? 1 : static_cast<std::uint8_t>(1 + form - noBERForm);
 }
 
+/// The bytes of key, length field and value together.
+constexpr std::uint64_t getElementSize(std::uint64_t length, std::uint8_t form) {
+  return klvKeySize + getBERLengthSize(form) + length;
+}
+
+/// Whether `length` can be written in `form`.
+constexpr bool fitsBERForm(std::uint64_t length, std::uint8_t form) {
+  if (form == shortBERForm) return length < noBERForm;
+  const std::size_t size = getBERLengthSize(form) - 1U;
+  return size == maxBERLengthBytes || (size < maxBERLengthBytes && length >> (8 * size) == 0);
+}
+
 /// The bytes of an item's length field; `berForm` matters only to BER lengths.
 constexpr std::uint8_t getLengthFieldSize(KLVLengthType type, std::uint8_t berForm) {
   switch (type) {

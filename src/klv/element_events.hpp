@@ -24,7 +24,7 @@ struct KLVElementStart {
 
   /// The bytes of key, length field and value together.
   std::uint64_t byteCount(std::uint8_t berForm) const {
-    return kind == KLVKind::label ? klvKeySize : klvKeySize + getBERLengthSize(berForm) + length;
+    return kind == KLVKind::label ? klvKeySize : getElementSize(length, berForm);
   }
 
   KLVKind kind;

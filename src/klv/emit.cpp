@@ -22,10 +22,10 @@ void emit_fixed_length_pack(KLVHandler& handler, const KLVKey& key, util::ByteSp
 void emit_local_set(KLVHandler& handler, const KLVKey& key, std::span<const KLVLocalItem> items, std::uint8_t berForm) {
   const auto type = getLocalSetType(key);
   auto length = items.size() * local_item_overhead(key, berForm);
-  for (const auto& item : items) length += item.value.size();
+  for (const auto& [tag, value] : items) length += value.size();
 
   if (handler.startLocalSet(key, length, type.tagType, type.lengthType)) {
-    for (const auto& item : items) emit_local_item(handler, item.tag, item.value);
+    for (const auto& [tag, value] : items) emit_local_item(handler, tag, value);
   }
   handler.endLocalSet(key);
 }

@@ -4,15 +4,14 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "klv/coding.hpp"
 
 namespace qorm {
 
-struct KLVLocalItem {
-  std::uint32_t tag;
-  util::Bytes value;
-};
+/// A local tag and its value.
+using KLVLocalItem = std::pair<std::uint32_t, util::Bytes>;
 
 namespace klvutil {
 

@@ -25,6 +25,23 @@ std::uint8_t klvutil::get_fill_item_key_version(std::ios_base& stream) {
   return static_cast<std::uint8_t>(fillKeyVersionSlot(stream));
 }
 
+void klvutil::emit_fill_item(KLVHandler& handler, const KLVKey& key, std::uint64_t length) {
+  static constexpr std::array<char, 4096> zeros{};
+  if (handler.startIndividualItem(key, length)) {
+    while (length > 0) {
+      const auto size = std::min<std::uint64_t>(length, zeros.size());
+      handler.value(zeros.data(), size);
+      length -= size;
+    }
+  }
+  handler.endIndividualItem(key);
+}
+
+void klvutil::fail_padded_length(std::uint64_t paddedLength, std::uint64_t actualSize) {
+  util::fail_assertion("achievable KLV padded length, expected maximum size 0x" + util::to_hex(paddedLength, 1) +
+                       ", actual size 0x" + util::to_hex(actualSize, 1));
+}
+
 void KLVFillItemKeyFilter::startStream(bool accurateLengths) {
   reported_ = false;
   DullKLVFilter::startStream(accurateLengths);
@@ -88,10 +105,7 @@ void KLVFiller::endFilledItem() {
 void KLVFiller::padToLength(std::uint64_t written) {
   if (written == paddedLength_) return;
   const auto withEmptyFill = written + klvKeySize + getBERLengthSize(berForm_);
-  if (withEmptyFill > paddedLength_) {
-    util::fail_assertion("achievable KLV padded length, expected maximum size 0x" + util::to_hex(paddedLength_, 1) +
-                         ", actual size 0x" + util::to_hex(withEmptyFill, 1));
-  }
+  if (withEmptyFill > paddedLength_) klvutil::fail_padded_length(paddedLength_, withEmptyFill);
   writeFillItem(paddedLength_ - withEmptyFill);
 }
 
@@ -102,17 +116,8 @@ void KLVFiller::padToAlignment(std::uint64_t written) {
 }
 
 void KLVFiller::writeFillItem(std::uint64_t length) {
-  static constexpr std::array<char, 4096> zeros{};
-  auto& next = *getHandler();
-  next.berLengthForm(berForm_);
-  if (next.startIndividualItem(KLVFillItemKey, length)) {
-    while (length > 0) {
-      const auto size = std::min<std::uint64_t>(length, zeros.size());
-      next.value(zeros.data(), size);
-      length -= size;
-    }
-  }
-  next.endIndividualItem(KLVFillItemKey);
+  getHandler()->berLengthForm(berForm_);
+  klvutil::emit_fill_item(*getHandler(), KLVFillItemKey, length);
 }
 
 void KLVStreamPadder::startStream(bool accurateLengths) {

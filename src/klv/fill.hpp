@@ -19,6 +19,13 @@ void set_fill_item_key_version(std::ios_base& stream, std::uint8_t version);
 /// 0 if none was attached.
 std::uint8_t get_fill_item_key_version(std::ios_base& stream);
 
+/// Fires a fill item of `length` zeros, in the BER form last announced.
+void emit_fill_item(KLVHandler& handler, const KLVKey& key, std::uint64_t length);
+
+/// Throws the `util::assertion_failure` of content that, with the smallest fill item, is `actualSize` bytes long and
+/// so cannot be brought to `paddedLength`.
+[[noreturn]] void fail_padded_length(std::uint64_t paddedLength, std::uint64_t actualSize);
+
 }  // namespace klvutil
 
 /// Warns, once a stream, of a fill key whose version is not the expected one. The key is passed on as it is.

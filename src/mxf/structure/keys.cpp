@@ -6,7 +6,6 @@ namespace {
 constexpr MaskedKLVKey partitionPackKeys{MXFStandardKeys::openIncompleteHeaderPartition,
                                          "FF.FF.FF.FF.FF.FF.FF.00.FF.FF.FF.FF.FF.00.00.FF"_ul};
 
-constexpr std::size_t kindByte = 13;
 enum Kind : std::uint8_t { header = 2, body, footer };
 
 constexpr std::size_t statusByte = 14;
@@ -20,15 +19,15 @@ std::uint8_t partitionKeyByte(const KLVKey& key, std::size_t index) {
 }  // namespace
 
 bool isPartitionPackKey(const KLVKey& key) {
-  return partitionPackKeys.matches(key) && key[KLVKey::versionByte] != 0 && key[kindByte] >= header &&
-         key[kindByte] <= footer && key[statusByte] >= openIncomplete && key[statusByte] <= closedComplete;
+  return partitionPackKeys.matches(key) && key[KLVKey::versionByte] != 0 && key[partitionKindByte] >= header &&
+         key[partitionKindByte] <= footer && key[statusByte] >= openIncomplete && key[statusByte] <= closedComplete;
 }
 
-bool isHeaderPartitionKey(const KLVKey& key) { return partitionKeyByte(key, kindByte) == header; }
+bool isHeaderPartitionKey(const KLVKey& key) { return partitionKeyByte(key, partitionKindByte) == header; }
 
-bool isBodyPartitionKey(const KLVKey& key) { return partitionKeyByte(key, kindByte) == body; }
+bool isBodyPartitionKey(const KLVKey& key) { return partitionKeyByte(key, partitionKindByte) == body; }
 
-bool isFooterPartitionKey(const KLVKey& key) { return partitionKeyByte(key, kindByte) == footer; }
+bool isFooterPartitionKey(const KLVKey& key) { return partitionKeyByte(key, partitionKindByte) == footer; }
 
 bool isClosedPartitionKey(const KLVKey& key) {
   const auto status = partitionKeyByte(key, statusByte);

@@ -22,6 +22,9 @@ inline constexpr KLVKey randomIndexPack = "06.0E.2B.34.02.05.01.01.0D.01.02.01.0
 
 }  // namespace MXFStandardKeys
 
+/// The byte of a partition pack key that tells header, body and footer apart.
+inline constexpr std::size_t partitionKindByte = 13;
+
 /// Whether `key` is that of a header, body or footer partition pack of any status.
 QORM_EXPORT bool isPartitionPackKey(const KLVKey& key);
 

@@ -22,17 +22,18 @@ class DullMXFGCStructureHandler : public MXFGCStructureHandler {
 /// An essence handler that treats the four kinds of element alike.
 class UniformEssenceHandler : public MXFGCEssenceHandler {
  public:
-  void pictureElement(const KLVKey& key, const std::uint8_t* data, std::uint64_t size) final {
-    element(key, data, size);
-  }
-  void soundElement(const KLVKey& key, const std::uint8_t* data, std::uint64_t size) final { element(key, data, size); }
-  void dataElement(const KLVKey& key, const std::uint8_t* data, std::uint64_t size) final { element(key, data, size); }
-  void compoundElement(const KLVKey& key, const std::uint8_t* data, std::uint64_t size) final {
-    element(key, data, size);
-  }
+  void pictureElement(const KLVKey& key, const std::uint8_t* data, std::uint64_t size) final { take(key, data, size); }
+  void soundElement(const KLVKey& key, const std::uint8_t* data, std::uint64_t size) final { take(key, data, size); }
+  void dataElement(const KLVKey& key, const std::uint8_t* data, std::uint64_t size) final { take(key, data, size); }
+  void compoundElement(const KLVKey& key, const std::uint8_t* data, std::uint64_t size) final { take(key, data, size); }
 
  private:
-  virtual void element(const KLVKey& key, const std::uint8_t* data, std::uint64_t size) = 0;
+  virtual void essenceElement(const KLVKey& key, util::ByteSpan value) = 0;
+
+  void take(const KLVKey& key, const std::uint8_t* data, std::uint64_t size) {
+    util::assert_true(data || size == 0, "has essence data");  // a splitter passes none for an oversized element
+    essenceElement(key, {data, size});
+  }
 };
 
 }  // namespace qorm

@@ -1,0 +1,204 @@
+#include "mxf/body/index/calculator.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include <qorm/mxf/structure/keys.hpp>
+
+#include "mxf/body/index/search.hpp"
+
+namespace qorm {
+namespace {
+
+constexpr const char* foundEditUnit = "found edit unit in index";
+constexpr const char* foundStreamOffset = "found partition for streamOffset";
+
+/// A record that an initializing handler took may have any key.
+bool isFooter(const MXFPartitionRecord& record) {
+  return isPartitionPackKey(record.key) && isFooterPartitionKey(record.key);
+}
+
+std::pair<std::uint32_t, std::uint64_t> bodyPosition(const MXFPartitionRecord& record) {
+  return {record.pack.bodySID, record.pack.bodyOffset};
+}
+
+bool breaksPartitionOrder(const MXFPartitionRecord& before, const MXFPartitionRecord& record) {
+  return !isFooter(record) && (isFooter(before) || bodyPosition(record) < bodyPosition(before));
+}
+
+bool breaksSegmentOrder(const MXFIndexTableSegment& before, const MXFIndexTableSegment& segment) {
+  if (segment.bodySID != before.bodySID) return segment.bodySID < before.bodySID;
+  const auto end = [](const auto& s) { return util::wrapping_add(s.indexStartPosition, s.indexDuration); };
+  return segment.indexStartPosition < before.indexStartPosition && end(segment) < end(before);
+}
+
+bool hasConstantSize(const MXFIndexTableSegment& segment) { return segment.editUnitByteCount != 0; }
+
+bool isFirstEditUnitAlone(const MXFIndexTableSegment& segment) {
+  return segment.indexStartPosition == 0 && segment.indexDuration == 1;
+}
+
+bool covers(const MXFIndexTableSegment& segment, std::int64_t editUnit) {
+  if (hasConstantSize(segment)) {
+    return editUnit == 0 ? segment.indexStartPosition != 1 : editUnit > 0 && !isFirstEditUnitAlone(segment);
+  }
+  const auto entry = util::checked_subtract<std::uint64_t>(editUnit, segment.indexStartPosition);
+  return entry && std::cmp_less(*entry, segment.indexDuration) && *entry < segment.indexEntryArray.size();
+}
+
+template <class Iterator>
+auto* firstMatch(Iterator first, Iterator last, auto matches) {
+  const auto found = std::find_if(first, last, matches);
+  return found == last ? nullptr : &*found;
+}
+
+}  // namespace
+
+MXFIndexCalculator::MXFIndexCalculator(const MXFPartitionIndex* partitions, const MXFIndexTableSegments* segments,
+                                       bool useOrdering)
+    : partitions_(partitions), segments_(segments) {
+  update(useOrdering);
+}
+
+void MXFIndexCalculator::update(bool useOrdering) {
+  useOrdering_ = useOrdering;
+  setPartitions(partitions_);
+  setSegments(segments_);
+}
+
+void MXFIndexCalculator::setPartitions(const MXFPartitionIndex* partitions) {
+  partitions_ = partitions;
+  partitionsOrdered_ =
+      useOrdering_ && partitions && std::ranges::adjacent_find(records(), breaksPartitionOrder) == records().end();
+}
+
+void MXFIndexCalculator::setSegments(const MXFIndexTableSegments* segments) {
+  segments_ = segments;
+  segmentsOrdered_ =
+      useOrdering_ && segments && std::ranges::adjacent_find(*segments, breaksSegmentOrder) == segments->end();
+}
+
+const MXFPartitionRecord& MXFIndexCalculator::findPartition(std::uint32_t bodySID, std::uint64_t streamOffset) const {
+  const auto holds = [&](const MXFPartitionRecord& record) {
+    return record.pack.bodySID == bodySID && record.pack.bodyOffset <= streamOffset;
+  };
+  const auto comesAfter = [&](const MXFPartitionRecord& record) {
+    return isFooter(record) || std::pair(bodySID, streamOffset) < bodyPosition(record);
+  };
+  const auto* candidate = partitionsOrdered_ ? lastNotAfter<MXFPartitionRecord>(records(), comesAfter)
+                                             : firstMatch(records().rbegin(), records().rend(), holds);
+  util::assert_true(candidate && holds(*candidate), foundStreamOffset);
+  return *candidate;
+}
+
+const MXFPartitionRecord& MXFIndexCalculator::findPartitionAt(std::uint64_t fileOffset) const {
+  const auto* found = lastNotAfter<MXFPartitionRecord>(records(), [&](const MXFPartitionRecord& record) {
+    return std::cmp_greater_equal(partitions_->packStart(record), fileOffset);
+  });
+  util::assert_true(found, "found partition for fileOffset");
+  return *found;
+}
+
+const MXFIndexTableSegment& MXFIndexCalculator::findSegment(std::uint32_t bodySID, std::int64_t editUnit) const {
+  const auto* segment = coveringSegment(bodySID, editUnit);
+  util::assert_true(segment, foundEditUnit);
+  return *segment;
+}
+
+std::uint64_t MXFIndexCalculator::getStreamOffset(std::uint32_t bodySID, std::int64_t editUnit) const {
+  const auto& segment = findSegment(bodySID, editUnit);
+  const auto start = segment.indexStartPosition;
+  if (!hasConstantSize(segment))
+    return segment.indexEntryArray[static_cast<std::size_t>(editUnit - start)].streamOffset;
+
+  util::assert_true(start == 0 || start == 1, "valid CBE index start position");
+  std::uint32_t firstByteCount = 0;
+  if (start == 1) {  // the first edit unit has a size, and a segment, of its own
+    const auto* first = coveringSegment(bodySID, 0);
+    util::assert_true(first && hasConstantSize(*first) && isFirstEditUnitAlone(*first), "valid CBE index segment");
+    firstByteCount = first->editUnitByteCount;
+  }
+  auto offset = util::checked_multiply(editUnit - start, segment.editUnitByteCount);
+  if (offset) offset = util::checked_add(*offset, firstByteCount);
+  util::assert_true(offset, foundEditUnit);
+  return static_cast<std::uint64_t>(*offset);
+}
+
+std::uint64_t MXFIndexCalculator::getFileOffset(std::uint32_t bodySID, std::uint64_t streamOffset) const {
+  const auto& record = findPartition(bodySID, streamOffset);
+  const auto offset = util::checked_add(partitions_->bodyStart(record), streamOffset - record.pack.bodyOffset);
+  util::assert_true(offset, foundStreamOffset);
+  return static_cast<std::uint64_t>(*offset);
+}
+
+std::uint64_t MXFIndexCalculator::getStreamOffsetAt(std::uint64_t fileOffset) const {
+  const auto& record = findPartitionAt(fileOffset);
+  return fileOffset + record.pack.bodyOffset - static_cast<std::uint64_t>(partitions_->bodyStart(record));
+}
+
+std::int64_t MXFIndexCalculator::getEditUnitPosition(std::uint32_t bodySID, std::int64_t editUnit) const {
+  return static_cast<std::int64_t>(getFileOffset(bodySID, getStreamOffset(bodySID, editUnit)));
+}
+
+const std::vector<MXFPartitionRecord>& MXFIndexCalculator::records() const {
+  util::assert_true(partitions_, "partitions set");
+  return partitions_->partitions;
+}
+
+const MXFIndexTableSegment* MXFIndexCalculator::coveringSegment(std::uint32_t bodySID, std::int64_t editUnit) const {
+  util::assert_true(segments_, "index segments set");
+  const auto indexes = [&](const MXFIndexTableSegment& segment) {
+    return segment.bodySID == bodySID && covers(segment, editUnit);
+  };
+  if (segmentsOrdered_) {
+    const auto* candidate = lastNotAfter<MXFIndexTableSegment>(*segments_, [&](const MXFIndexTableSegment& segment) {
+      return std::pair(bodySID, editUnit) < std::pair(segment.bodySID, segment.indexStartPosition);
+    });
+    if (candidate && indexes(*candidate)) return candidate;
+  }
+  // The order admits nested and empty segments, which can hide the one that covers the edit unit.
+  return firstMatch(segments_->begin(), segments_->end(), indexes);
+}
+
+void MXFIndexCalculator::InitializingStructureHandler::runIn(std::uint64_t length) {
+  index_.runIn = util::saturating_add(0, length);
+  runInGiven_ = true;
+}
+
+void MXFIndexCalculator::InitializingStructureHandler::startStructure() {
+  if (!std::exchange(runInGiven_, false)) index_.runIn = 0;
+  index_.partitions.clear();
+}
+
+void MXFIndexCalculator::InitializingStructureHandler::partition(const KLVKey& key, const MXFPartitionPack& pack,
+                                                                 std::uint64_t packByteCount) {
+  index_.partitions.push_back({key, pack.thisPartition, pack, packByteCount});
+}
+
+void validateSegment(const MXFIndexTableSegment& segment) {
+  const auto& entries = segment.indexEntryArray;
+  if (hasConstantSize(segment)) {
+    util::assert_true(segment.indexStartPosition == 0 || segment.indexStartPosition == 1, "valid index start position");
+    util::assert_true(entries.empty(), "valid index entry array");
+  } else if (!entries.empty()) {
+    util::assert_true(std::cmp_equal(entries.size(), segment.indexDuration), "correct index duration");
+    for (const auto& entry : entries) {
+      util::assert_true(entry.sliceOffsets.size() == segment.sliceCount, "valid index entry array slice offsets");
+    }
+  }
+}
+
+std::uint32_t getFirstEssenceBodySID(const MXFPartitionIndex& index) {
+  for (const auto& record : index.partitions) {
+    if (record.pack.bodySID != 0) return record.pack.bodySID;
+  }
+  util::fail_assertion("found partition with essence (non-zero bodySID)");
+}
+
+std::uint32_t getIndexSID(const MXFIndexTableSegments& segments, std::uint32_t bodySID) {
+  const auto found = std::ranges::find(segments, bodySID, &MXFIndexTableSegment::bodySID);
+  util::assert_true(found != segments.end(), "found bodySID in index");
+  return found->indexSID;
+}
+
+}  // namespace qorm

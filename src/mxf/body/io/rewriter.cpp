@@ -1,0 +1,76 @@
+#include "mxf/body/io/rewriter.hpp"
+
+#include "mxf/body/container/splitter.hpp"
+#include "mxf/body/io/rewriter/essence_rewriter.hpp"
+#include "mxf/body/io/rewriter/section_rewriter.hpp"
+#include "mxf/body/io/rewriter/structure_rewriter.hpp"
+#include "mxf/body/io/rewriter/trailing_fill_filter.hpp"
+
+namespace qorm {
+
+struct MXFRewriter::Parts {
+  /// A selection is a partition's number, which may mean another partition in the new structure.
+  class StructureLearner final : public MXFIndexCalculator::InitializingStructureHandler {
+   public:
+    explicit StructureLearner(Parts& parts)
+        : InitializingStructureHandler(parts.file.index, parts.file.calculator), parts_(parts) {}
+
+    void startStructure() override {
+      parts_.metadataRewriter.dropSelection();
+      parts_.indexRewriter.section().dropSelection();
+      InitializingStructureHandler::startStructure();
+    }
+
+   private:
+    Parts& parts_;
+  };
+
+  Parts(MXFRewriter& owner, std::iostream& stream) : file(stream), essenceRewriter(owner, file) {}
+
+  RewrittenFile file;
+  StructureLearner structureLearner{*this};
+  MXFIndexCalculator::InitializingIndexHandler indexLearner{file.segments, file.calculator};
+  MXFStructureRewriter structureRewriter{file};
+  MXFMetadataRewriter metadataRewriter{file};
+  TrailingFillItemFilter metadataFilter{&metadataRewriter};
+  MXFIndexRewriter indexRewriter{file};
+  MXFEssenceRewriter essenceRewriter;
+};
+
+MXFRewriter::MXFRewriter(std::iostream& stream) : parts_(std::make_unique<Parts>(*this, stream)) {}
+
+MXFRewriter::~MXFRewriter() = default;
+
+MXFStructureHandler& MXFRewriter::getInitializingStructureHandler() { return parts_->structureLearner; }
+
+MXFIndexHandler& MXFRewriter::getInitializingIndexHandler() { return parts_->indexLearner; }
+
+MXFStructureHandler& MXFRewriter::getStructureHandler() { return parts_->structureRewriter; }
+
+KLVHandler& MXFRewriter::getMetadataKLVHandler() { return parts_->metadataFilter; }
+
+void MXFRewriter::selectMetadataPartition(std::uint32_t partitionIndex, bool direct) {
+  parts_->metadataRewriter.select(partitionIndex, direct);
+}
+
+MXFIndexHandler& MXFRewriter::getIndexHandler() { return parts_->indexRewriter; }
+
+void MXFRewriter::selectIndexPartition(std::uint32_t partitionIndex, bool direct) {
+  parts_->indexRewriter.section().select(partitionIndex, direct);
+}
+
+void MXFRewriter::setIndexKAGSize(std::uint32_t size) { parts_->indexRewriter.setKAGSize(size); }
+
+MXFGCStructureHandler& MXFRewriter::getGCStructureHandler() { return parts_->essenceRewriter; }
+
+MXFGCSystemHandler& MXFRewriter::getGCSystemHandler() { return parts_->essenceRewriter; }
+
+MXFGCEssenceHandler& MXFRewriter::getGCEssenceHandler() { return parts_->essenceRewriter; }
+
+void MXFRewriter::selectEditUnit(std::uint32_t bodySID, std::uint64_t editUnit, bool direct) {
+  parts_->essenceRewriter.selectEditUnit(bodySID, editUnit, direct);
+}
+
+std::shared_ptr<MXFGCSplitter> MXFRewriter::createGCSplitter() { return std::make_shared<MXFGCSplitter>(); }
+
+}  // namespace qorm

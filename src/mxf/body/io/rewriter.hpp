@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+
+#include <qorm/klv/handler.hpp>
+#include <qorm/mxf/body/container/handlers.hpp>
+#include <qorm/mxf/body/index/segment.hpp>
+#include <qorm/mxf/structure/handler.hpp>
+
+namespace qorm {
+
+class MXFGCSplitter;
+
+/// Changes a file without moving a byte of it: partition packs, the header metadata or index of a partition, and the
+/// system item or elements of an edit unit each replace the old ones, and a fill item takes up what is left.
+///
+/// It must first learn the file through its initializing handlers. A rewrite that does not fit throws
+/// `util::assertion_failure` and never touches a byte outside its own region; another rewrite may follow. With
+/// `direct`, bytes go into the file as they are coded. Without, they are gathered and checked first, so that a refusal
+/// leaves the file as it was. Each rewrite is flushed.
+class MXFRewriter {
+ public:
+  /// `stream` is not owned.
+  explicit MXFRewriter(std::iostream& stream);
+  MXFRewriter(const MXFRewriter&) = delete;
+  MXFRewriter& operator=(const MXFRewriter&) = delete;
+  virtual ~MXFRewriter();
+
+  /// Learning the structure anew drops the selected partitions.
+  MXFStructureHandler& getInitializingStructureHandler();
+  MXFIndexHandler& getInitializingIndexHandler();
+
+  /// Its `partition` replaces the pack that has the same `thisPartition` and kind. The byte count given is ignored.
+  MXFStructureHandler& getStructureHandler();
+
+  /// Takes the header metadata of the selected partition as one KLV stream; fill at its end is dropped.
+  KLVHandler& getMetadataKLVHandler();
+  /// Partitions are counted from 0. A selection lasts until the next.
+  void selectMetadataPartition(std::uint32_t partitionIndex, bool direct);
+
+  MXFIndexHandler& getIndexHandler();
+  void selectIndexPartition(std::uint32_t partitionIndex, bool direct);
+  void setIndexKAGSize(std::uint32_t size);
+
+  /// Each `endEditUnit` selects the next edit unit.
+  MXFGCStructureHandler& getGCStructureHandler();
+  /// The elements given replace the whole system item.
+  MXFGCSystemHandler& getGCSystemHandler();
+  /// Each element given replaces the one with its key. It is measured first, and then always written directly.
+  MXFGCEssenceHandler& getGCEssenceHandler();
+  /// A `bodySID` of 0 means the first essence container.
+  void selectEditUnit(std::uint32_t bodySID, std::uint64_t editUnit, bool direct);
+
+  /// Called for each edit unit. A subclass may return a splitter that knows more keys.
+  virtual std::shared_ptr<MXFGCSplitter> createGCSplitter();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace qorm

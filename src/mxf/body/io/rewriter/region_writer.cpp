@@ -1,0 +1,59 @@
+#include "mxf/body/io/rewriter/region_writer.hpp"
+
+#include <utility>
+
+#include "mxf/body/io/seeking.hpp"
+#include "util/arithmetic.hpp"
+
+namespace qorm {
+
+bool FileRegion::canBeFilledFrom(std::uint64_t contentSize) const {
+  if (contentSize >= size) return contentSize == size;
+  const auto rest = size - contentSize;
+  return rest >= util::smallestFillSize && fitsBERForm(rest - util::smallestFillSize, fourByteBERForm);
+}
+
+// The stream is positioned for every write, because others may have used it since the last.
+void FileRegion::write(std::iostream& file, std::uint64_t offset, util::ByteSpan bytes) const {
+  const auto end = offset + bytes.size();
+  if (end > size) klvutil::fail_padded_length(size, end + util::smallestFillSize);
+  mxfutil::clearReadFlags(file);
+  util::assert_true(file.seekp(util::saturating_add(start, offset)), seekCondition);
+  util::assert_true(file.write(util::as_chars(bytes.data()), std::ssize(bytes)), writeCondition);
+}
+
+RegionWriter::RegionWriter(std::iostream& file, const FileRegion& region, bool direct, std::uint32_t alignment)
+    : sink_(file, region, direct) {
+  out_.exceptions(std::ios::badbit);  // lets the sink's own exceptions through
+  klvutil::set_fill_item_key_version(out_, klvutil::get_fill_item_key_version(file));
+  padder_.setPadding(KLVPaddingMode::fixedLength, alignment, region.size);
+  padder_.setLocator(monitor_.getLocator());
+  padder_.startStream(true);
+}
+
+KLVHandler& RegionWriter::handler() {
+  util::assert_true(out_.good(), region().writeCondition);
+  return padder_;
+}
+
+void RegionWriter::finish() {
+  handler().endStream(false);
+  const std::streamoff counted = monitor_.getLocator()->getPosition();
+  util::assert_true(sink_.size == region().size && std::cmp_equal(counted, region().size), region().sizeCondition);
+  if (!isDirect()) region().write(sink_.file, 0, sink_.held);
+  mxfutil::clearReadFlags(sink_.file);
+  util::assert_true(sink_.file.flush(), region().writeCondition);
+}
+
+std::streamsize RegionWriter::Sink::xsputn(const char* data, std::streamsize count) {
+  const auto bytes = util::as_bytes(data, static_cast<std::size_t>(count));
+  if (direct) {
+    region.write(file, size, bytes);
+  } else {
+    util::append(held, bytes);
+  }
+  size += bytes.size();
+  return count;
+}
+
+}  // namespace qorm

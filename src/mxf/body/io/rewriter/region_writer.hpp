@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+
+#include "klv/fill.hpp"
+#include "klv/monitor.hpp"
+#include "klv/writer.hpp"
+
+namespace qorm {
+
+/// A run of bytes in a file that a rewrite replaces as a whole, and the conditions that break if that fails.
+struct FileRegion {
+  /// Whether `contentSize` bytes fill the region, alone or with one fill item whose length takes four bytes.
+  bool canBeFilledFrom(std::uint64_t contentSize) const;
+
+  /// Writes `bytes` at `offset` within the region; they must end there too.
+  void write(std::iostream& file, std::uint64_t offset, util::ByteSpan bytes) const;
+
+  std::int64_t start = 0;
+  std::uint64_t size = 0;
+  const char* seekCondition = "successful seekg()";
+  const char* writeCondition = "successful write()";
+  const char* sizeCondition = "achievable padded length";
+};
+
+/// Every byte that the rewriter writes passes through one of these. It turns KLV events into the new content of one
+/// region and pads that to the region's size. It serves one rewrite, so a refusal leaves nothing behind for the next.
+class RegionWriter {
+ public:
+  /// Unless `direct`, the file is not touched before `finish`.
+  /// @throws util::assertion_failure if the region is no multiple of an `alignment` other than 0.
+  RegionWriter(std::iostream& file, const FileRegion& region, bool direct, std::uint32_t alignment = 0);
+  RegionWriter(const RegionWriter&) = delete;
+  RegionWriter& operator=(const RegionWriter&) = delete;
+
+  const FileRegion& region() const { return sink_.region; }
+  bool isDirect() const { return sink_.direct; }
+
+  /// Takes the elements. Its stream has been started.
+  KLVHandler& handler();
+
+  /// Adds the fill, in the BER form last announced, then writes what was held back and flushes the file.
+  void finish();
+
+ private:
+  /// Holds the bytes back, or lets them into the region and no further.
+  struct Sink final : std::streambuf {
+    Sink(std::iostream& stream, const FileRegion& target, bool isDirect)
+        : file(stream), region(target), direct(isDirect) {}
+
+    std::streamsize xsputn(const char* data, std::streamsize count) override;
+
+    std::iostream& file;
+    FileRegion region;
+    bool direct;
+    std::uint64_t size = 0;
+    util::Bytes held;
+  };
+
+  Sink sink_;
+  std::ostream out_{&sink_};
+  GenericKLVWriter writer_{out_};
+  KLVMonitor monitor_{&writer_};
+  KLVStreamPadder padder_{&monitor_};
+};
+
+}  // namespace qorm

@@ -1,0 +1,35 @@
+#pragma once
+
+// Every operation on a seekable file positions the stream itself, and is not hindered by an earlier one that failed.
+
+#include <cstdint>
+#include <ios>
+#include <iosfwd>
+
+#include <qorm/klv/handler.hpp>
+
+namespace qorm::mxfutil {
+
+/// Clears the end-of-file and failure flags. A bad stream stays bad.
+void clearReadFlags(std::ios& stream);
+
+/// Whether the stream could be positioned. If not, it has failed.
+bool seekTo(std::istream& stream, std::streamoff offset, std::ios::seekdir origin = std::ios::beg);
+
+/// Leaves the stream at its end.
+std::int64_t streamSize(std::istream& stream);
+
+/// A stretch of a file; an `end` of -1 means that it has none.
+struct Stretch {
+  std::int64_t start;
+  std::int64_t end = -1;
+};
+
+/// Reads the KLV of `stretch` until a handler sets `stop`, which is cleared first.
+void readKLV(std::istream& stream, Stretch stretch, KLVHandler& handler, bool& stop,
+             ErrorHandler* errorHandler = nullptr);
+
+/// Measures the run-in from where the stream stands, and leaves it at the header partition pack.
+std::uint32_t skipRunIn(std::istream& stream, ErrorHandler* errorHandler);
+
+}  // namespace qorm::mxfutil
