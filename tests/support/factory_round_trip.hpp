@@ -13,8 +13,8 @@ namespace qorm::test {
 /// A value of each shape that properties have, made distinct by `seed`.
 inline std::vector<util::Bytes> candidateValues(std::uint8_t seed) {
   std::vector<util::Bytes> values{{1}};
-  for (const std::size_t size : {2U, 4U, 8U, 10U, 16U, 32U}) values.emplace_back(size, seed);
-  for (const std::uint32_t itemLength : {1U, 2U, 4U, 16U, 24U}) {
+  for (const std::size_t size : {2U, 4U, 8U, 10U, 16U, 24U, 32U}) values.emplace_back(size, seed);
+  for (const std::uint32_t itemLength : {1U, 2U, 4U, 8U, 16U, 24U}) {
     util::externalize_all(values.emplace_back(), std::uint32_t{1}, itemLength);
     values.back().resize(values.back().size() + itemLength, seed);
   }
@@ -63,7 +63,8 @@ inline void expectEverySetRoundTrips(MXFMetadataModelFactory& registry, MXFMetad
         if (brokenCondition([&] { reference.second->resolve(alive.back()); }).empty()) break;
       }
     }
-    const auto coded = registry.code(object).first;
+    auto coded = registry.code(object).first;
+    coded.properties.erase(MXFPseudoPropertyKeys::propertyOrderHint);
     EXPECT_EQ(coded.setKey.bytes, set.setKey.bytes);
     EXPECT_EQ(coded.properties, set.properties);
   }

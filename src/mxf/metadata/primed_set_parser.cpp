@@ -1,19 +1,12 @@
 #include "mxf/metadata/primed_set_parser.hpp"
 
-#include <algorithm>
-
 #include <qorm/mxf/metadata/diagnostics.hpp>
 
 #include "klv/report.hpp"
+#include "klv/value_buffer.hpp"
 #include "util/hex.hpp"
 
 namespace qorm {
-namespace {
-
-// An announced length is trusted only this far; a longer value grows as its bytes arrive.
-constexpr std::uint64_t reserveLimit = 64 << 10;
-
-}  // namespace
 
 void MXFPrimedSetParser::startStream(bool) {
   util::assert_true(state_ == State::beforeStart, "primed set parser state is before start");
@@ -57,13 +50,13 @@ bool MXFPrimedSetParser::startLocalItem(std::uint32_t tag, std::uint64_t length)
     return false;
   }
   property_ = &property->second;
-  property_->reserve(std::min(length, reserveLimit));
+  klvutil::begin_value(*property_, length);
   return true;
 }
 
 void MXFPrimedSetParser::value(const char* data, std::uint64_t size) {
   util::assert_true(state_ == State::inSet && property_, "primed set parser state is in primed set");
-  util::append(*property_, util::as_bytes(data, size));
+  klvutil::append_value(*property_, data, size);
 }
 
 std::streampos MXFPrimedSetParser::position() const { return locator_ ? locator_->getPosition() : std::streampos(-1); }

@@ -1,0 +1,91 @@
+#include <qorm/acquisition/factories.hpp>
+#include <qorm/mxf/metadata/keys.hpp>
+
+namespace qorm {
+
+LensUnitMetadataFactory::LensUnitMetadataFactory()
+    : AcquisitionSetFactory(
+          "06.0E.2B.34.02.53.01.01.0C.02.01.01.01.01.00.00"_ul,
+          {{Set::irisInFNumber, 0x8000, "06.0E.2B.34.01.01.01.0D.04.20.02.02.01.00.00.00"_ul},
+           {Set::irisInTNumber, 0x8008, "06.0E.2B.34.01.01.01.0D.04.20.02.02.08.00.00.00"_ul},
+           {Set::irisRingPosition, 0x8009, "06.0E.2B.34.01.01.01.0D.04.20.02.02.09.00.00.00"_ul},
+           {Set::focusPositionFromImagePlane, 0x8001, "06.0E.2B.34.01.01.01.0D.04.20.02.02.02.00.00.00"_ul},
+           {Set::focusPositionFromFrontLensVertex, 0x8002, "06.0E.2B.34.01.01.01.0D.04.20.02.02.03.00.00.00"_ul},
+           {Set::focusRingPosition, 0x800A, "06.0E.2B.34.01.01.01.0D.04.20.02.02.0A.00.00.00"_ul},
+           {Set::macroSetting, 0x8003, "06.0E.2B.34.01.01.01.0D.04.20.02.02.04.00.00.00"_ul},
+           {Set::lensZoom35mmStillCameraEquivalent, 0x8004, "06.0E.2B.34.01.01.01.0D.04.20.02.02.05.00.00.00"_ul},
+           {Set::lensZoomActualFocalLength, 0x8005, "06.0E.2B.34.01.01.01.0D.04.20.02.02.06.00.00.00"_ul},
+           {Set::zoomRingPosition, 0x800B, "06.0E.2B.34.01.01.01.0D.04.20.02.02.0B.00.00.00"_ul},
+           {Set::anamorphicLensSqueezeRatio, 0x800C, "06.0E.2B.34.01.01.01.0D.04.20.02.02.0C.00.00.00"_ul},
+           {Set::opticalInversion, 0x800D, "06.0E.2B.34.01.01.01.0D.04.20.02.02.0D.00.00.00"_ul},
+           {Set::opticalExtenderMagnification, 0x8006, "06.0E.2B.34.01.01.01.0D.04.20.02.02.07.00.00.00"_ul},
+           {Set::lensAttributes, 0x8007, "06.0E.2B.34.01.01.01.0D.03.02.03.02.02.10.01.00"_ul}}) {}
+
+CameraUnitMetadataFactory::CameraUnitMetadataFactory()
+    : AcquisitionSetFactory(
+          "06.0E.2B.34.02.53.01.01.0C.02.01.01.02.01.00.00"_ul,
+          {{Set::autoExposureMode, 0x8100, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.01.00.00"_ul},
+           {Set::exposureIndexOfPhotoMeter, 0x8115, "06.0E.2B.34.01.01.01.0E.04.20.01.03.01.0C.00.00"_ul},
+           {Set::exposureIndexOfPhotoMeterInLongInteger, 0x8119, "06.0E.2B.34.01.01.01.0E.04.20.01.03.01.0C.01.00"_ul},
+           {Set::autoFocusSensingAreaSetting, 0x8101, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.02.00.00"_ul},
+           {Set::colourCorrectionFilterWheelSetting, 0x8102, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.03.00.00"_ul},
+           {Set::neutralDensityFilterWheelSetting, 0x8103, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.04.00.00"_ul},
+           {Set::rotaryShutter, 0x811A, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.0E.00.00"_ul},
+           {Set::opticalAntiAliasingFilter, 0x811B, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.0F.00.00"_ul},
+           {Set::imageSensorEffectiveWidth, 0x8104, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.05.00.00"_ul},
+           {Set::imageSensorEffectiveHeight, 0x8105, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.06.00.00"_ul},
+           {Set::captureFrameRate, 0x8106, "06.0E.2B.34.01.01.01.0D.04.01.03.01.03.01.00.00"_ul},
+           {Set::imageSensorReadoutMode, 0x8107, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.07.00.00"_ul},
+           {Set::imageSensorDecimationRatio, 0x811C, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.10.00.00"_ul},
+           {Set::imageScanDirection, 0x811D, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.11.00.00"_ul},
+           {Set::shutterSpeedAngle, 0x8108, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.08.00.00"_ul},
+           {Set::shutterSpeedTime, 0x8109, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.08.01.00"_ul},
+           {Set::cameraMasterGainAdjustment, 0x810A, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.09.00.00"_ul},
+           {Set::isoSensitivity, 0x810B, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.0A.00.00"_ul},
+           {Set::isoSensitivityInLongInteger, 0x811E, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.0A.01.00"_ul},
+           {Set::colourMatrix, 0x8118, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.0D.00.00"_ul},
+           {Set::electricalExtenderMagnification, 0x810C, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.0B.00.00"_ul},
+           {Set::autoWhiteBalanceMode, 0x810D, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.01.00.00"_ul},
+           {Set::whiteBalance, 0x810E, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.02.00.00"_ul},
+           {Set::tintCorrection, 0x811F, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.09.00.00"_ul},
+           {Set::cameraMasterBlackLevel, 0x810F, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.03.00.00"_ul},
+           {Set::cameraKneePoint, 0x8110, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.04.00.00"_ul},
+           {Set::cameraKneeSlope, 0x8111, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.05.00.00"_ul},
+           {Set::cameraLuminanceDynamicRange, 0x8112, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.06.00.00"_ul},
+           {Set::captureGammaEquation, MXFStandardKeys::PictureDescriptor::captureGamma},
+           {Set::captureColourPrimaries, MXFStandardKeys::PictureDescriptor::colourPrimaries},
+           {Set::codingEquations, MXFStandardKeys::PictureDescriptor::codingEquations},
+           {Set::luminanceCodeRange, 0x8120, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.12.00.00"_ul},
+           {Set::gammaForCDL, 0x8116, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.07.00.00"_ul},
+           {Set::colourForCDL, 0x8121, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.0A.00.00"_ul},
+           {Set::ascCDL, 0x8117, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.08.00.00"_ul},
+           {Set::acquisitionSettingProcedure, 0x8122, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.13.00.00"_ul},
+           {Set::cameraSettingFileURI, 0x8113, "06.0E.2B.34.01.01.01.0D.01.02.01.08.02.00.00.00"_ul},
+           {Set::cameraAttributes, 0x8114, "06.0E.2B.34.01.01.01.0D.03.02.03.02.02.10.02.00"_ul}}) {}
+
+ExifGPSMetadataFactory::ExifGPSMetadataFactory()
+    : AcquisitionSetFactory("06.0E.2B.34.02.53.01.01.0C.02.01.01.06.01.00.00"_ul,
+                            {{Set::freshnessOfGPSData, 0xE021, "06.0E.2B.34.01.01.01.0E.07.02.07.02.01.01.00.00"_ul},
+                             {Set::gpsVersionID, 0x8500, "06.0E.2B.34.01.01.01.0E.07.01.01.06.00.00.00.00"_ul},
+                             {Set::gpsLatitudeRef, 0x8501, "06.0E.2B.34.01.01.01.0E.07.01.02.01.02.05.03.00"_ul},
+                             {Set::gpsLatitude, 0x8502, "06.0E.2B.34.01.01.01.0E.07.01.02.01.02.04.03.00"_ul},
+                             {Set::gpsLongitudeRef, 0x8503, "06.0E.2B.34.01.01.01.0E.07.01.02.01.02.07.03.00"_ul},
+                             {Set::gpsLongitude, 0x8504, "06.0E.2B.34.01.01.01.0E.07.01.02.01.02.06.03.00"_ul},
+                             {Set::gpsAltitudeRef, 0x8505, "06.0E.2B.34.01.01.01.0E.07.01.02.01.02.03.03.00"_ul},
+                             {Set::gpsAltitude, 0x8506, "06.0E.2B.34.01.01.01.0E.07.01.02.01.02.02.03.00"_ul},
+                             {Set::gpsTimeStamp, 0x8507, "06.0E.2B.34.01.01.01.0E.07.02.01.04.01.01.02.00"_ul},
+                             {Set::gpsSatellites, 0x8508, "06.0E.2B.34.01.01.01.0E.07.01.02.01.04.01.01.00"_ul},
+                             {Set::gpsStatus, 0x8509, "06.0E.2B.34.01.01.01.0E.07.01.02.01.04.02.01.00"_ul},
+                             {Set::gpsMeasureMode, 0x850A, "06.0E.2B.34.01.01.01.0E.07.01.02.01.04.03.01.00"_ul},
+                             {Set::gpsDOP, 0x850B, "06.0E.2B.34.01.01.01.0E.07.01.02.01.04.04.01.00"_ul},
+                             {Set::gpsSpeedRef, 0x850C, "06.0E.2B.34.01.01.01.0E.07.01.03.01.01.01.02.00"_ul},
+                             {Set::gpsSpeed, 0x850D, "06.0E.2B.34.01.01.01.0E.07.01.03.01.01.01.01.00"_ul},
+                             {Set::gpsTrackRef, 0x850E, "06.0E.2B.34.01.01.01.0E.07.01.03.01.01.02.02.00"_ul},
+                             {Set::gpsTrack, 0x850F, "06.0E.2B.34.01.01.01.0E.07.01.03.01.01.02.01.00"_ul},
+                             {Set::gpsImageDirectionRef, 0x8510, "06.0E.2B.34.01.01.01.0E.07.01.10.01.06.02.00.00"_ul},
+                             {Set::gpsImageDirection, 0x8511, "06.0E.2B.34.01.01.01.0E.07.01.10.01.06.01.00.00"_ul},
+                             {Set::gpsMapDatum, 0x8512, "06.0E.2B.34.01.01.01.0E.07.01.01.05.00.00.00.00"_ul},
+                             {Set::gpsDateStamp, 0x851D, "06.0E.2B.34.01.01.01.0E.07.02.01.04.01.01.01.00"_ul},
+                             {Set::gpsDifferential, 0x851E, "06.0E.2B.34.01.01.01.0E.07.01.02.01.04.05.01.00"_ul}}) {}
+
+}  // namespace qorm
