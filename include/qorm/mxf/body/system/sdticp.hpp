@@ -14,6 +14,10 @@ struct MXFSDTICPSystemMetadata {
 
   /// The bit of `systemMetadataBitmap` that announces control data in the same system item.
   static constexpr std::uint8_t controlDataBit = 0x01;
+  /// The bit that says that `userStamp` holds a value.
+  static constexpr std::uint8_t userStampBit = 0x10;
+  /// The type byte of a stamp that holds a SMPTE ST 12 timecode.
+  static constexpr std::uint8_t timecodeStampType = 0x81;
 
   std::uint8_t systemMetadataBitmap = 0;
   std::uint8_t contentPackageRate = 0;
@@ -26,6 +30,9 @@ struct MXFSDTICPSystemMetadata {
 
   bool operator==(const MXFSDTICPSystemMetadata&) const = default;
 };
+
+/// The tag of the UMID among the items of package metadata (SMPTE ST 331).
+inline constexpr std::uint32_t packageMetadataUMIDTag = 0x83;
 
 /// Receives the elements of SDTI-CP system items. Each item begins with `systemMetadata`.
 class QORM_EXPORT MXFSDTICPSystemHandler {
