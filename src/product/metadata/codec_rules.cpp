@@ -60,6 +60,12 @@ constexpr SensorSize rztaSizes[] = {
     {{8640, 4556}, {8664, 4580}},        {{8640, 5760}, {8664, 5784}},
 };
 
+/// Several sensors give these display sizes, so they imply no stored size.
+constexpr SensorSize rzta4KSizes[] = {
+    {size3840x2160, {3872, 2168}}, {size3840x2160, {3872, 2176}}, {size3840x2160, {4128, 2192}},
+    {size4096x2160, {4128, 2168}}, {size4096x2160, {4128, 2192}},
+};
+
 /// A compression ID of SMPTE ST 2019-1.
 struct VC3Coding {
   std::uint16_t code;
@@ -171,6 +177,11 @@ QormPictureSize getRZTAStoredSize(std::uint16_t code, const QormPictureSize& dis
   return util::require_row(rztaSizes, &SensorSize::display, displaySize, "supported R-ZTA display size").stored;
 }
 
+bool isRZTAStoredSize(const QormPictureSize& storedSize, const QormPictureSize& displaySize) {
+  const auto matches = [&](const SensorSize& row) { return row.stored == storedSize && row.display == displaySize; };
+  return util::find_row(rztaSizes, matches) || util::find_row(rzta4KSizes, matches);
+}
+
 MXFRational getRawAspectRatio(const QormPictureSize& displaySize) {
   const auto* sensor = util::find_row(rztaSizes, &SensorSize::display, displaySize);
   if (!is4K(displaySize) && !(sensor && sensor->impliesAspectRatio)) return MXFAspectRatios::none;
@@ -196,6 +207,10 @@ std::uint32_t getVC3StoredWidth(std::uint32_t displayWidth, std::uint16_t code) 
 }
 
 std::uint32_t getVC3ComponentDepth(std::uint16_t code) { return vc3Coding(code).componentDepth; }
+
+bool isKnownProResCoding(const KLVKey& coding) {
+  return util::find_row(proResCodings, &ProResCoding::label, coding) != nullptr;
+}
 
 std::uint16_t getProResProfileAndLevel(const KLVKey& coding) {
   return util::require_row(proResCodings, &ProResCoding::label, coding, "recognized ProRes essence coding").code;

@@ -33,6 +33,9 @@ std::uint16_t getRZTAProfileAndLevel(const KLVKey& coding);
 const KLVKey& getRZTAPictureEssenceCoding(std::uint16_t code);
 QormPictureSize getRZTAStoredSize(std::uint16_t code, const QormPictureSize& displaySize);
 
+/// Whether a known sensor stores pictures of `displaySize` in `storedSize`.
+bool isRZTAStoredSize(const QormPictureSize& storedSize, const QormPictureSize& displaySize);
+
 /// The reduced ratio of a known sensor size, else 0/0.
 MXFRational getRawAspectRatio(const QormPictureSize& displaySize);
 
@@ -45,6 +48,7 @@ QormPictureSize getVC3SampledSize(std::uint16_t code);
 std::uint32_t getVC3StoredWidth(std::uint32_t displayWidth, std::uint16_t code);
 std::uint32_t getVC3ComponentDepth(std::uint16_t code);
 
+bool isKnownProResCoding(const KLVKey& coding);
 std::uint16_t getProResProfileAndLevel(const KLVKey& coding);
 const KLVKey& getProResPictureEssenceCoding(std::uint16_t code);
 QormSubsampling getProResSubsampling(std::uint16_t code);
