@@ -17,6 +17,12 @@ inline std::filesystem::path op1aClip() {
               pictureAndToneInput + "-t 2 -c:v mpeg2video -g 12 -bf 2 -pix_fmt yuv420p -b:v 5M -c:a pcm_s16le -ac 2");
 }
 
+/// As `op1aClip`, but 600 frames in three body partitions.
+inline std::filesystem::path longClip() {
+  return clip("long.mxf",
+              pictureAndToneInput + "-t 24 -c:v mpeg2video -g 12 -bf 2 -pix_fmt yuv420p -b:v 1M -c:a pcm_s16le -ac 2");
+}
+
 /// 50 frames of AVC in groups of 12, with 24-bit stereo.
 inline std::filesystem::path avcClip() {
   return clip("avc.mxf", pictureAndToneInput + "-t 2 -c:v libx264 -pix_fmt yuv420p -g 12 -c:a pcm_s24le -ac 2");

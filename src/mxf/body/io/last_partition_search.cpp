@@ -31,7 +31,8 @@ class PartitionPackOffsetGrabber final : public KLVElementFunnel<DullKLVHandler>
 
   void setLocator(Locator* locator) override { locator_ = locator; }
   void endStream(bool) override {
-    if (state_ == State::afterPack) confirmed_ = candidate_;
+    // A failed stream has no position: the file ends inside the next key, so the opening could not measure this pack.
+    if (state_ == State::afterPack && locator_->getPosition() != -1) confirmed_ = candidate_;
     locator_ = nullptr;
   }
   void berLengthForm(std::uint8_t form) override { berForm_ = form; }

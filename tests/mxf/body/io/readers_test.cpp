@@ -1,0 +1,297 @@
+#include <limits>
+
+#include "mxf/body/container/muxer.hpp"
+#include "mxf/body/index/parser.hpp"
+#include "mxf/body/io/partial_reader.hpp"
+#include "mxf/body/io/reader.hpp"
+#include "mxf/body/io/writer.hpp"
+#include "mxf/body/samples.hpp"
+#include "support/unseekable_stream.hpp"
+
+namespace qorm::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+
+struct Opened : RandomReading {
+  explicit Opened(const std::vector<PartitionPlan>& plans) : RandomReading(SampleFile(plans).bytes) { initialize(); }
+
+  /// The text of the header metadata, or the condition that reading it breaks.
+  std::string metadataText(std::uint32_t partition = MXFRandomReader::automaticPartition) {
+    KLVRecorder recorder;
+    reader.setMetadataHandler(&recorder);
+    const auto condition = brokenCondition([&] { reader.readMetadata(partition); });
+    return recorder.values + condition;
+  }
+};
+
+TEST(RandomReader, ReadsRangesOfEditUnitsAcrossPartitions) {
+  Opened file(threeBodies());
+  for (const bool counted : {true, false}) {
+    EXPECT_EQ(file.letters(1, 1, counted), "b");
+    EXPECT_EQ(file.letters(1, 2, counted), "bc");
+    EXPECT_EQ(file.letters(2, 4, counted), "cdef");
+    EXPECT_EQ(file.letters(4, -1, counted), "efg");
+    EXPECT_EQ(file.letters(4, largest, counted), "efg");
+    EXPECT_EQ(file.read(3, 0, counted).events, "");
+  }
+  EXPECT_EQ(file.read(2, 2).events, "start ( pack picture ) end start ( pack picture ) end");
+  EXPECT_EQ(brokenCondition([&] { file.read(7, 0); }), "found edit unit in index");
+}
+
+TEST(RandomReader, WhereTheEndIsNotIndexedOnlyCountingStopsInsideThePartition) {
+  auto plans = threeBodies();
+  plans[3].index = codeIndex({variableSegment(3, 1)});
+  Opened file(plans);
+  EXPECT_EQ(file.letters(2, 2, false), "cde");
+  EXPECT_EQ(file.letters(2, 2, true), "cd");
+}
+
+TEST(RandomReader, KeepsInterleavedContainersApartAndRecoversFromAFailedRead) {
+  const auto index = codeIndex({constantSegment(editUnitSize), constantSegment(editUnitSize, 0, 0, 2)});
+  Opened file({{.key = headerKey, .index = index},
+               {.bodySID = 2, .body = editUnits("AB")},
+               {.bodySID = 1, .body = editUnits("ab")},
+               {.bodySID = 2, .body = editUnits("C")},
+               {.metadata = metadata("again"), .bodySID = 1, .body = editUnits("cd")},
+               {.key = footerKey}});
+  EXPECT_EQ(file.letters(0, -1), "ABC");
+  EXPECT_EQ(file.letters(1, -1, true, 1), "bcd");
+  const auto failRead = [&] { EXPECT_THROW(file.read(1000, 1), klvutil::parse_error); };
+  failRead();
+  EXPECT_EQ(file.letters(2, 1), "C");
+  failRead();
+  EXPECT_EQ(file.metadataText(4), "again");
+  failRead();
+  file.reader.clearPartitions();
+  EXPECT_EQ(file.initialize().size(), 6U);
+
+  EXPECT_EQ(file.index(102).segments.at(0).bodySID, 2U);
+  EXPECT_EQ(std::pair(file.index().starts, file.index().ends), std::pair(1, 1));
+  EXPECT_EQ(file.index(7).starts + file.index(7).ends, 0);
+}
+
+TEST(RandomReader, FillDoesNotCountAsAnEditUnit) {
+  const auto body = fill(30) + editUnits("a") + fill(30) + editUnits("b") + fill(30) + editUnits("c");
+  Opened file(
+      {{.key = headerKey, .index = codeIndex({constantSegment(editUnitSize + 30)}), .bodySID = 1, .body = body}});
+  EXPECT_EQ(file.letters(0, 2), "ab");
+}
+
+TEST(RandomReader, ChoosesTheBestHeaderMetadata) {
+  const auto choose = [](const KLVKey& key, const std::string& header, const std::string& footer) {
+    return Opened({{.key = key, .metadata = header}, {.key = footerKey, .metadata = footer}}).metadataText();
+  };
+  const auto open = MXFStandardKeys::openCompleteHeaderPartition;
+  EXPECT_EQ(choose(headerKey, metadata("header"), metadata("footer")), "header");
+  EXPECT_EQ(choose(open, metadata("header"), metadata("footer")), "footer");
+  EXPECT_EQ(choose(headerKey, "", metadata("footer")), "footer");
+  EXPECT_EQ(choose(open, metadata("header"), ""), "header");
+  EXPECT_EQ(choose(headerKey, "", ""), "found partition");
+
+  Opened file(threeBodies());
+  EXPECT_EQ(file.metadataText(2), "");
+  EXPECT_EQ(file.metadataText(5), "found partition");
+}
+
+TEST(RandomReader, LearnsAFileThroughItsInitializingHandlers) {
+  const SampleFile file(threeBodies());
+  RandomReading first("run-in" + file.bytes);
+  first.initialize();
+  RandomReading second;
+  first.reader.setIndexHandler(second.reader.getInitializingIndexHandler());
+  first.reader.setStructureHandler(second.reader.getInitializingStructureHandler());
+  for (int round = 0; round < 2; ++round) first.reader.readIndex(0, false);
+  EXPECT_EQ(second.segments(), "0+3 3+2 5+2");
+  EXPECT_EQ(brokenCondition([&] { second.index(0, true); }), "is initialized");
+
+  first.reader.readStructure();
+  EXPECT_EQ(second.index(0, true).segments.at(0).indexEntryArray.at(1).streamOffset,
+            6 + file.entries[1].byteOffset + 166 + editUnitSize);
+  EXPECT_EQ(second.index().segments.at(0).indexEntryArray.at(1).streamOffset, editUnitSize);
+  EXPECT_EQ(brokenCondition([&] { second.read(0, 1); }), "is initialized");
+  second.setBytes(first.stream.str());
+  EXPECT_EQ(second.letters(2, 2), "cd");
+}
+
+TEST(SequentialReader, SplitsAPipeIntoItsSections) {
+  const SampleFile file(threeBodies());
+  StructureRecorder structure;
+  KLVRecorder metadata;
+  IndexRecorder index;
+  MXFIndexParser indexParser(index);
+  ContainerRecorder container;
+  MXFGCSplitter splitter(nullptr, nullptr, &container);
+  MXFReader reader;
+  reader.setStructureHandler(&structure);
+  reader.setMetadataHandler(&metadata);
+  reader.setIndexHandler(&indexParser);
+  reader.setBodyHandler(&splitter);
+  UnseekableStream pipe(std::string(1000, 'x') + file.bytes);
+  reader.read(pipe);
+  EXPECT_EQ(structure.events.at(0), "runIn 1000");
+  EXPECT_EQ(structure.randomIndexEntries, file.entries);
+  EXPECT_EQ(metadata.values, "header");
+  EXPECT_EQ(std::pair(index.starts, index.segments.size()), std::pair(3, std::size_t{3}));
+  EXPECT_THAT(container.values("picture"), ElementsAre("a", "b", "c", "d", "e", "f", "g"));
+
+  structure = {};
+  std::istringstream plain(file.bytes);
+  reader.read(plain);
+  EXPECT_EQ(structure.events.at(0), "startStructure");
+  reader.setSkipRunIn(false);
+  std::istringstream withRunIn("x" + file.bytes);
+  EXPECT_THROW(reader.read(withRunIn), klvutil::parse_error);
+}
+
+TEST(SequentialReader, ValidatesWithoutHandlersAndBehindAFilter) {
+  struct Counter : DullKLVFilter {
+    void endFixedLengthPack(const KLVKey& key) override {
+      ++packs;
+      DullKLVFilter::endFixedLengthPack(key);
+    }
+    int packs = 0;
+  } filter;
+  ErrorRecorder errors;
+  MXFReader reader;
+  reader.setKLVFilter(&filter);
+  reader.setErrorHandler(&errors);
+  std::istringstream in(SampleFile({{.key = bodyKey}, {.key = footerKey}}).bytes);
+  reader.read(in);
+  EXPECT_EQ(filter.packs, 3);
+  EXPECT_THAT(errors.reports, ElementsAre("error: missing header partition"));
+}
+
+class PartialReader : public testing::Test {
+ protected:
+  void open(const std::string& bytes) {
+    stream.str(bytes);
+    structure = {};
+    reader.setStream(&stream);
+    reader.setStructureHandler(&structure);
+    reader.setMetadataHandler(&metadataRecorder);
+    reader.setIndexHandler(&index);
+    reader.setErrorHandler(&errors);
+  }
+
+  std::istringstream stream;
+  StructureRecorder structure;
+  KLVRecorder metadataRecorder;
+  IndexRecorder index;
+  ErrorRecorder errors;
+  MXFPartialReader reader;
+};
+
+TEST_F(PartialReader, ReadsOnePieceAtATime) {
+  EXPECT_EQ(brokenCondition([&] { reader.readRunIn(); }), "has stream");
+  auto plans = threeBodies();
+  plans[2].index = codeIndex({constantSegment(9, 1)});
+  const SampleFile file(plans);
+  open(file.bytes);
+  EXPECT_THROW(reader.readPartition(std::ssize(file.bytes) - 3), klvutil::parse_error);
+  structure = {};
+
+  EXPECT_EQ(reader.readRunIn(), 0U);
+  EXPECT_TRUE(reader.readRandomIndex());
+  EXPECT_EQ(structure.randomIndexEntries, file.entries);
+  EXPECT_TRUE(reader.readPartition(static_cast<std::streamoff>(file.entries[2].byteOffset)));
+  EXPECT_THAT(structure.events, ElementsAre("runIn 0", "startStructure", "randomIndex", "endStructure 0",
+                                            "startStructure", "partition body", "endPartition body", "endStructure 1"));
+  EXPECT_EQ(index.segments.size(), 1U);
+  EXPECT_THAT(errors.reports, ElementsAre("warning: inconsistent editUnitByteCount and indexStartPosition"));
+
+  structure = {};
+  EXPECT_TRUE(reader.readPartition(static_cast<std::streamoff>(file.entries[4].byteOffset)));
+  EXPECT_THAT(structure.randomIndexEntries, IsEmpty());
+  EXPECT_FALSE(reader.readPartition(std::ssize(file.bytes)));
+  EXPECT_TRUE(stream.good());
+}
+
+TEST_F(PartialReader, NothingOfTheNextPartitionReachesAHandler) {
+  const SampleFile file({{.key = headerKey, .packFill = ""}, {.metadata = metadata("next"), .packFill = ""}});
+  for (const auto& bytes : {file.bytes, partitionPack(headerKey) + element(bodyKey, "malformed")}) {
+    open(bytes);
+    EXPECT_TRUE(reader.readPartition(0));
+    EXPECT_THAT(structure.events,
+                ElementsAre("startStructure", "partition header", "endPartition header", "endStructure 1"));
+  }
+  EXPECT_THAT(metadataRecorder.events, IsEmpty());
+  EXPECT_THAT(errors.reports, IsEmpty());
+}
+
+TEST_F(PartialReader, FindsARandomIndexOnlyWhereThereIsOne) {
+  const auto pack = partitionPack(footerKey);
+  for (const auto& bytes : {pack + SampleFile::randomIndexPack({}), pack + bytesOf("FFFFFFFF"),
+                            pack + bytesOf("00000020"), pack + element(pictureKey, bytesOf("00000084"))}) {
+    open(bytes);
+    EXPECT_FALSE(reader.readRandomIndex());
+    EXPECT_TRUE(stream.good());
+  }
+
+  struct Refusing : DullMXFStructureHandler {
+    void randomIndex(const std::vector<MXFRandomIndexEntry>&) override { throw 1; }
+  } refusing;
+  open(SampleFile(threeBodies()).bytes);
+  EXPECT_FALSE(mxfutil::readRandomIndex(stream, refusing));
+  open("abc");
+  EXPECT_EQ(brokenCondition([&] { reader.readRandomIndex(); }), "successful seekg()");
+}
+
+void writeMetadata(KLVHandler& handler, std::size_t size) {
+  handler.startStream(true);
+  handler.berLengthForm(fourByteBERForm);
+  klvutil::emit_fixed_length_pack(handler, MXFStandardKeys::primerPack, util::Bytes(size - 20, 'm'));
+  handler.endStream(false);
+}
+
+TEST(Writer, SplicesSectionsIntoAFileThatReadsBack) {
+  std::ostringstream out;
+  MXFWriter writer(out);
+  MXFIndexCoder indexCoder(writer.getIndexHandler());
+  MXFGCMuxer muxer(writer.getBodyHandler());
+  auto& structure = *writer.getStructureHandler();
+  MXFPartitionPack pack;
+  pack.kagSize = 512;
+  pack.headerByteCount = 1024;
+  pack.indexByteCount = 512;
+  pack.indexSID = 101;
+  pack.bodySID = 1;
+  structure.startStructure();
+  structure.partition(headerKey, pack, 0);
+  writeMetadata(*writer.getMetadataHandler(), 30);
+  sendIndex(indexCoder, {constantSegment(512)});
+  muxer.structureHandler()->start(512);
+  for (const std::string letter : {"a", "b", "c"}) {
+    muxer.structureHandler()->startPaddedItem(512);
+    muxer.essenceHandler()->pictureElement(pictureKey, dataOf(letter), 1);
+    muxer.structureHandler()->endPaddedItem();
+  }
+  muxer.structureHandler()->end();
+  structure.partition(footerKey, {}, 0);
+  structure.randomIndex({});
+
+  RandomReading reading(out.str());
+  EXPECT_THAT(reading.initialize(), ElementsAre(0, 3584));
+  EXPECT_THAT(reading.errors.reports, IsEmpty());
+  EXPECT_EQ(reading.letters(1, 2), "bc");
+
+  KLVRecorder diverted;
+  writer.setKLVHandler(&diverted);
+  pack.indexByteCount = 0;
+  structure.partition(bodyKey, pack, 0);
+  writeMetadata(*writer.getMetadataHandler(), 1024);
+  EXPECT_EQ(diverted.events.back(), KLVRecorder::line("endFixedLengthPack", MXFStandardKeys::primerPack));
+  EXPECT_TRUE(out.str() == reading.stream.str());
+
+  writer.resetKLVHandler();
+  structure.partition(bodyKey, pack, 0);
+  EXPECT_EQ(out.str().size(), reading.stream.str().size() + 512);
+  EXPECT_EQ(brokenCondition([&] { writeMetadata(*writer.getMetadataHandler(), 1014); }),
+            "achievable KLV padded length, expected maximum size 0x400, actual size 0x40A");
+}
+
+}  // namespace
+}  // namespace qorm::test

@@ -1,0 +1,387 @@
+#include <functional>
+
+#include "mxf/body/io/rewriting.hpp"
+#include "mxf/body/samples.hpp"
+
+namespace qorm::test {
+namespace {
+
+using testing::StartsWith;
+
+constexpr const char* noFit = "achievable padded length";
+constexpr const char* noPadding = "achievable KLV padded length, expected maximum size 0x";
+
+/// A string stream's buffer whose flush can be made to fail.
+struct FallibleBuffer : std::stringbuf {
+  int sync() override { return flushFails ? -1 : 0; }
+  bool flushFails = false;
+};
+
+/// A rewriter over a file with a run-in. The parameter is `direct`.
+class Rewriter : public testing::TestWithParam<bool> {
+ protected:
+  void open(const std::string& bytes) {
+    expected = runIn + bytes;
+    buffer.str(expected);
+    learn(rewriter, stream);
+  }
+
+  /// Expects the file to differ from its last state in exactly this way.
+  void expectReplaced(const std::string& old, const std::string& with) {
+    ASSERT_EQ(old.size(), with.size());
+    expected.replace(expected.find(old), old.size(), with);
+    ASSERT_TRUE(buffer.str() == expected);
+  }
+
+  /// The condition that `action` breaks. It may change only the bytes of `spoilt`.
+  std::string refusal(const std::function<void()>& action, const std::string& spoilt = "") {
+    auto condition = brokenCondition(action);
+    auto bytes = buffer.str();
+    bytes.replace(expected.find(spoilt), spoilt.size(), spoilt);
+    EXPECT_TRUE(bytes == expected) << "the file was changed by: " << condition;
+    return condition;
+  }
+
+  /// What a refusal may spoil of a region.
+  static std::string ifDirect(const std::string& region) { return GetParam() ? region : ""; }
+
+  const std::string runIn = "run-in";
+  std::string expected;
+  FallibleBuffer buffer;
+  std::iostream stream{&buffer};
+  MXFRewriter rewriter{stream};
+};
+
+class SectionRewriting : public Rewriter {
+ protected:
+  SectionRewriting() { open(file.bytes); }
+
+  void writeMetadata(const std::string& bytes) {
+    std::istringstream in(bytes);
+    GenericKLVReader(&rewriter.getMetadataKLVHandler()).read(in, 0);
+  }
+  void writeIndex(const std::vector<MXFIndexTableSegment>& segments) {
+    sendIndex(rewriter.getIndexHandler(), segments);
+  }
+  void writePack(const KLVKey& key, const MXFPartitionPack& pack) {
+    rewriter.getStructureHandler().partition(key, pack, 0);
+  }
+
+  static std::string coded(const KLVKey& key, const MXFPartitionPack& pack) {
+    return element(key, textOf(util::encode(pack)));
+  }
+
+  static MXFIndexTableSegment segment(std::int64_t duration) {
+    auto result = variableSegment(0, duration);
+    result.instanceUID = MXFUID({7});
+    return result;
+  }
+
+  const std::string oldMetadata = metadata(std::string(580, 'o'));
+  const std::string oldIndex = codeIndex({segment(2)}) + fill(361);
+  SampleFile file{
+      {{.key = headerKey, .metadata = oldMetadata, .index = oldIndex, .bodySID = 1, .body = editUnits("ab")},
+       {.key = footerKey}}};
+};
+
+TEST_P(SectionRewriting, MetadataIsPaddedToItsOldSize) {
+  rewriter.selectMetadataPartition(0, GetParam());
+  const auto set = keyed(localSetKey, "04 3C0A 0000");
+  writeMetadata(metadata("new") + element(KLVFillItemKey, std::string(200, 'f')) + set + fill(700));
+  const auto first = metadata("new") + fill(220) + set + fill(336);
+  expectReplaced(oldMetadata, first);
+
+  klvutil::set_fill_item_key_version(stream, 2);
+  writeMetadata(metadata(""));
+  const auto second = metadata("") + element(KLVFillItemKey.with(7, 2), 560);
+  expectReplaced(first, second);
+  writeMetadata(oldMetadata);
+  expectReplaced(second, oldMetadata);
+}
+
+TEST_P(SectionRewriting, MetadataThatDoesNotFitStaysInItsRegionAndAnotherMayFollow) {
+  rewriter.selectMetadataPartition(0, GetParam());
+  const auto tooLarge = [&](const std::string& bytes) {
+    return refusal([&] { writeMetadata(bytes); }, ifDirect(oldMetadata));
+  };
+  EXPECT_EQ(tooLarge(metadata(std::string(581, 'n'))), noPadding + std::string("258, actual size 0x26D"));
+  EXPECT_THAT(tooLarge(metadata(std::string(561, 'n'))), StartsWith(noPadding));
+  EXPECT_THAT(tooLarge(metadata(std::string(575, 'n')) + metadata("")), StartsWith(noPadding));
+  writeMetadata(metadata("new"));
+  expectReplaced(oldMetadata, metadata("new") + fill(577));
+}
+
+TEST_P(SectionRewriting, MetadataThatBreaksOffIsNotCommitted) {
+  rewriter.selectMetadataPartition(0, GetParam());
+  auto& handler = rewriter.getMetadataKLVHandler();
+  handler.berLengthForm(fourByteBERForm);
+  handler.startStream(true);
+  handler.startFixedLengthPack(MXFStandardKeys::primerPack, 10);
+  EXPECT_EQ(refusal([&] { handler.endStream(false); }, ifDirect(oldMetadata)), "complete metadata");
+  EXPECT_EQ(brokenCondition([&] { handler.value("x", 1); }), "has started");
+  refusal([&] { EXPECT_THROW(writeMetadata(metadata("new") + "cut"), klvutil::parse_error); }, ifDirect(oldMetadata));
+}
+
+TEST_P(SectionRewriting, TheIndexIsAlignedAndPadded) {
+  rewriter.selectIndexPartition(0, GetParam());
+  const auto refused = [&](const std::vector<MXFIndexTableSegment>& segments) {
+    return refusal([&] { writeIndex(segments); }, ifDirect(oldIndex));
+  };
+  EXPECT_THAT(refused({segment(1), segment(1)}), StartsWith(noPadding));  // on the default grid of 512 bytes
+  EXPECT_THAT(refused({segment(40)}), StartsWith(noPadding));
+  auto uneven = segment(2);
+  uneven.indexEntryArray[1].sliceOffsets = {1};
+  rewriter.setIndexKAGSize(200);
+  EXPECT_EQ(refused({segment(1), uneven}), "valid index entry externalize()");
+  EXPECT_NE(refusal([&] { rewriter.getIndexHandler().end(); }, ifDirect(oldIndex)), "");
+
+  writeIndex({segment(1), segment(1)});
+  expectReplaced(oldIndex, codeIndex({segment(1), segment(1)}, 200) + fill(172));
+}
+
+TEST_P(SectionRewriting, NeedsASelectionThatIsStillValid) {
+  const auto expectNoSelection = [&] {
+    EXPECT_EQ(refusal([&] { writeMetadata(metadata("new")); }), "valid partition index");
+    EXPECT_EQ(refusal([&] { writeIndex({}); }), "valid partition index");
+    EXPECT_EQ(refusal([&] { rewriter.getIndexHandler().indexTableSegment({}); }), "valid partition index");
+  };
+  expectNoSelection();
+  EXPECT_EQ(refusal([&] { MXFRewriter(stream).selectIndexPartition(0, GetParam()); }), "has partitions");
+  EXPECT_EQ(refusal([&] { rewriter.selectMetadataPartition(2, GetParam()); }), "valid partition index");
+  EXPECT_EQ(refusal([&] { rewriter.selectMetadataPartition(1, GetParam()); }), "has space for metadata");
+  EXPECT_EQ(refusal([&] { rewriter.selectIndexPartition(1, GetParam()); }), "has space for index");
+  rewriter.selectMetadataPartition(0, GetParam());
+  rewriter.selectIndexPartition(0, GetParam());
+  learn(rewriter, stream);
+  expectNoSelection();
+
+  rewriter.selectMetadataPartition(0, GetParam());
+  writeMetadata(metadata("new"));
+  expectReplaced(oldMetadata, metadata("new") + fill(577));
+}
+
+TEST_P(SectionRewriting, ChecksThatTheRegionIsWhereThePackSays) {
+  const auto believe = [&](const MXFPartitionPack& pack, std::uint64_t packByteCount, bool withFooter = true) {
+    auto& learner = rewriter.getInitializingStructureHandler();
+    learner.runIn(runIn.size());
+    learner.startStructure();
+    learner.partition(headerKey, pack, packByteCount);
+    if (withFooter) learner.partition(footerKey, file.packs[1], 166);
+    learner.endStructure(false);
+    rewriter.selectMetadataPartition(0, GetParam());
+    rewriter.selectIndexPartition(0, GetParam());
+  };
+  const auto write = [&] { writeMetadata(metadata("new")); };
+  auto pack = file.packs[0];
+  believe(pack, 167);
+  EXPECT_EQ(refusal(write), "is start of metadata");
+  EXPECT_EQ(refusal([&] { writeIndex({segment(1)}); }), "is start of index");
+  believe(pack, file.bytes.size() - 8);
+  refusal([&] { EXPECT_THROW(write(), klvutil::parse_error); });
+
+  pack.headerByteCount = file.entries[1].byteOffset - 165;  // one byte into the footer
+  believe(pack, 166);
+  EXPECT_EQ(refusal(write), "correct headerByteCount");
+  pack.headerByteCount = 1ULL << 50;
+  believe(pack, 166, false);
+  EXPECT_EQ(refusal(write), "correct headerByteCount");
+  pack = file.packs[0];
+  pack.kagSize = 512;
+  believe(pack, 166);
+  EXPECT_EQ(refusal(write), "padded length is multiple of alignment");
+
+  believe(file.packs[0], 166);
+  write();
+  expectReplaced(oldMetadata, metadata("new") + fill(577));
+}
+
+TEST_P(SectionRewriting, APackChangesOnlyItselfAndItsFill) {
+  auto pack = file.packs[0];
+  auto old = coded(headerKey, pack) + fill(42);
+  const auto rewrite = [&](std::size_t labels, const std::string& fillAfter) {
+    pack.essenceContainers.resize(labels, labelKey);
+    writePack(MXFStandardKeys::openIncompleteHeaderPartition, pack);
+    const auto bytes = coded(MXFStandardKeys::openIncompleteHeaderPartition, pack) + fillAfter;
+    expectReplaced(std::exchange(old, bytes), bytes);
+  };
+  klvutil::set_fill_item_key_version(stream, 2);
+  pack.footerPartition = 0;
+  rewrite(1, fill(42));
+  rewrite(2, element(KLVFillItemKey.with(7, 2), 6));
+  rewrite(0, element(KLVFillItemKey.with(7, 2), 38));
+  EXPECT_EQ(refusal([&] { rewrite(3, ""); }), noFit);
+  EXPECT_EQ(refusal([&] { rewrite(4, ""); }), noFit);
+  EXPECT_EQ(refusal([&] { writePack(footerKey, file.packs[0]); }), "is start of partition");
+  EXPECT_EQ(refusal([&] { writePack(headerKey.with(14, 9), file.packs[0]); }), "valid partition key");
+  pack.thisPartition = 1;
+  EXPECT_EQ(refusal([&] { writePack(headerKey, pack); }), "partition exists");
+
+  rewriter.selectMetadataPartition(0, GetParam());  // which has not moved, though the pack's byte count was given as 0
+  const auto sameSize = metadata(std::string(580, 'n'));
+  writeMetadata(sameSize);
+  expectReplaced(oldMetadata, sameSize);
+}
+
+TEST_P(SectionRewriting, SurvivesAWriteInBetweenAndReportsAFailedFlush) {
+  rewriter.selectIndexPartition(0, GetParam());
+  rewriter.getIndexHandler().start();
+  writePack(footerKey, file.packs[1]);
+  rewriter.getIndexHandler().indexTableSegment(segment(3));
+  rewriter.getIndexHandler().end();
+  expectReplaced(oldIndex, codeIndex({segment(3)}) + fill(350));
+
+  buffer.flushFails = true;
+  EXPECT_EQ(brokenCondition([&] { writeIndex({segment(3)}); }), "successful write()");
+  EXPECT_EQ(brokenCondition([&] { writePack(footerKey, file.packs[1]); }), "successful write()");
+  buffer.flushFails = false;
+  EXPECT_EQ(refusal([&] { writeIndex({segment(3)}); }), "");
+}
+
+class EditUnitRewriting : public Rewriter {
+ protected:
+  /// Opens a file whose one edit unit is `body`, and selects that.
+  void openEditUnit(const std::string& body, std::vector<PartitionPlan> later = {{.key = footerKey}}) {
+    const auto index = codeIndex({constantSegment(static_cast<std::uint32_t>(body.size()))});
+    later.insert(later.begin(), {.key = headerKey, .index = index, .bodySID = 1, .body = body});
+    open(SampleFile(later).bytes);
+    rewriter.selectEditUnit(0, 0, GetParam());
+  }
+
+  void writeSystem(std::size_t size) { system.systemFixedLengthPack(systemPackKey, util::Bytes(size, 's')); }
+  void writeSound(std::size_t size) { essence.soundElement(soundKey, dataOf(std::string(size, 'n')), size); }
+
+  static std::string newSystem(std::size_t size) { return element(systemPackKey, std::string(size, 's')); }
+  static std::string newSound(std::size_t size) { return element(soundKey, std::string(size, 'n')); }
+
+  const std::string oldSystem = element(systemPackKey, 57) + fill(20) + element(packageSetKey, 0) + fill(83);
+  const std::string oldSound = element(soundKey, 1920);
+  MXFGCStructureHandler& structure = rewriter.getGCStructureHandler();
+  MXFGCSystemHandler& system = rewriter.getGCSystemHandler();
+  MXFGCEssenceHandler& essence = rewriter.getGCEssenceHandler();
+};
+
+TEST_P(EditUnitRewriting, MovesOnFromOneEditUnitToTheNextAcrossPartitions) {
+  open(SampleFile(threeBodies()).bytes);
+  rewriter.selectEditUnit(0, 7, GetParam());
+  EXPECT_EQ(refusal([&] { structure.startEditUnit(); }), "found edit unit in index");
+  EXPECT_EQ(refusal([&] { structure.endEditUnit(); }), "in edit unit");
+  EXPECT_EQ(refusal([&] { writeSystem(57); }), "in edit unit");
+  EXPECT_EQ(refusal([&] { writeSound(1); }), "in edit unit");
+
+  rewriter.selectEditUnit(1, 2, GetParam());
+  for (const auto& [old, letter] : {std::pair("c", "X"), std::pair("d", "Y"), std::pair("e", "Z")}) {
+    structure.startEditUnit();
+    EXPECT_EQ(brokenCondition([&] { structure.startEditUnit(); }), "not in edit unit");
+    EXPECT_EQ(brokenCondition([&] { rewriter.selectEditUnit(1, 0, true); }), "not in edit unit");
+    writeSystem(57);
+    essence.pictureElement(pictureKey, dataOf(letter), 1);
+    structure.endEditUnit();
+    expectReplaced(editUnits(old), newSystem(57) + element(pictureKey, letter) + fill(22));
+  }
+}
+
+TEST_P(EditUnitRewriting, AnElementMustFillItsPlaceOrLeaveRoomForFill) {
+  const auto oldPicture = keyed(pictureKey, "01 61") + fill(200);
+  openEditUnit(oldSound + oldPicture);
+  structure.startEditUnit();
+  std::uint8_t* noBuffer = nullptr;
+  for (const std::size_t size : {1921U, 1919U, 1901U}) EXPECT_EQ(refusal([&] { writeSound(size); }), noFit);
+  EXPECT_EQ(refusal([&] { essence.wantsEssence(soundKey, ~0ULL, noBuffer); }), noFit);
+  EXPECT_EQ(refusal([&] { essence.wantsEssence(darkKey, 1, noBuffer); }), "track exists");
+  EXPECT_EQ(refusal([&] { essence.soundElement(soundKey, nullptr, 1920); }), "has essence data");
+  EXPECT_EQ(refusal([&] { system.wantsSystem(systemPackKey); }), "system item exists");
+  EXPECT_EQ(refusal([&] { system.systemLocalSet(packageSetKey, {}); }), "system item exists");
+  writeSound(1900);
+  expectReplaced(oldSound, newSound(1900) + fill(20));
+
+  const std::string value(200, 'p');
+  const auto writePicture = [&](std::uint64_t size) { essence.pictureElement(pictureKey, dataOf(value), size); };
+  EXPECT_EQ(refusal([&] { writePicture(128); }), noFit);  // beyond the short form that it has
+  essence.berLengthForm(0x89);
+  EXPECT_EQ(refusal([&] { writePicture(1); }), noFit);
+  essence.berLengthForm(0x81);
+  writePicture(200);
+  expectReplaced(oldPicture, keyed(pictureKey, "81 C8") + value);
+}
+
+TEST_P(EditUnitRewriting, RefusesALeftoverThatNoFillItemCanHold) {
+  openEditUnit(keyed(soundKey, "84 01000014") + std::string(0x100'0014, 'o'));
+  structure.startEditUnit();
+  EXPECT_EQ(refusal([&] { writeSound(0); }), noFit);
+  writeSound(1);
+  EXPECT_TRUE(buffer.str().find(keyed(soundKey, "84 00000001 6E") + fill(0x100'0013) + keyed(footerKey)) !=
+              std::string::npos);
+}
+
+TEST_P(EditUnitRewriting, ARefusedSystemItemLeavesTheOldOne) {
+  openEditUnit(oldSystem + oldSound);
+  for (const std::size_t size : {161U, 181U}) {
+    structure.startEditUnit();
+    std::string condition = refusal([&] {
+      writeSystem(size);
+      structure.endEditUnit();
+    });
+    EXPECT_THAT(condition, StartsWith(noPadding + std::string("C8")));
+    brokenCondition([&] { structure.endEditUnit(); });  // a direct write is refused while the edit unit is open
+    rewriter.selectEditUnit(1, 0, GetParam());
+  }
+
+  structure.startEditUnit();
+  writeSystem(10);
+  EXPECT_EQ(buffer.str() != expected, GetParam());
+  EXPECT_EQ(refusal([&] { system.systemLocalSet(packageSetKey, {{0x100, {}}}); }), "enough subsequent octets");
+  writeSystem(30);
+  system.systemLocalSet(packageSetKey, {{0x83, {1}}});
+  writeSound(1920);
+  const auto first = newSystem(30) + element(packageSetKey, bytesOf("83 0001 01")) + fill(126);
+  expectReplaced(oldSystem + oldSound, first + newSound(1920));
+  writeSystem(180);  // too late, so it begins the item again
+  structure.endEditUnit();
+  expectReplaced(first, newSystem(180));
+}
+
+TEST_P(EditUnitRewriting, RefusesAnEditUnitThatItCannotMap) {
+  const auto pack = element(systemPackKey, 57);
+  const auto set = element(packageSetKey, 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {oldSound + pack, "system item at start of edit unit"},
+      {pack + oldSound + set, "system item at start of edit unit"},
+      {pack + element(darkKey, 5) + set, "system item at start of edit unit"},
+      {pack + oldSound + oldSound, "unique essence keys"},
+      {pack + keyed(soundKey, "83 0000A6"), "edit unit lies in its partition"},  // swallows the next pack and its fill
+  };
+  for (const auto& [body, condition] : cases) {
+    openEditUnit(body, {{}, {.key = footerKey}});
+    EXPECT_EQ(refusal([&] { structure.startEditUnit(); }), condition);
+  }
+  open(SampleFile({{.key = headerKey}}).bytes);
+  rewriter.selectEditUnit(0, 0, GetParam());
+  EXPECT_EQ(refusal([&] { structure.startEditUnit(); }), "found partition with essence (non-zero bodySID)");
+}
+
+TEST_P(EditUnitRewriting, NeverReachesAnotherContainer) {
+  const auto own = element(pictureKey, 146);  // as long as a pack with its fill, so edit unit 2 is the other's sound
+  openEditUnit(own, {{.bodySID = 2, .body = oldSound + element(pictureKey.with(15, 1), 1)}, {.key = footerKey}});
+  structure.startEditUnit();
+  EXPECT_EQ(refusal([&] { writeSound(1920); }), "track exists");
+  structure.endEditUnit();
+  rewriter.selectEditUnit(1, 2, GetParam());
+  EXPECT_EQ(refusal([&] { structure.startEditUnit(); }), "edit unit lies in its partition");
+
+  rewriter.selectEditUnit(1, 1000, GetParam());
+  EXPECT_THROW(structure.startEditUnit(), klvutil::parse_error);
+  rewriter.selectEditUnit(2, 0, GetParam());
+  sendIndex(rewriter.getInitializingIndexHandler(), {constantSegment(1, 0, 0, 2)});
+  structure.startEditUnit();
+  writeSound(1920);
+  expectReplaced(oldSound, newSound(1920));
+  buffer.flushFails = true;
+  EXPECT_EQ(brokenCondition([&] { writeSound(1920); }), "write ok");
+}
+
+const auto modeName = [](const testing::TestParamInfo<bool>& mode) { return mode.param ? "direct" : "buffered"; };
+INSTANTIATE_TEST_SUITE_P(Modes, SectionRewriting, testing::Bool(), modeName);
+INSTANTIATE_TEST_SUITE_P(Modes, EditUnitRewriting, testing::Bool(), modeName);
+
+}  // namespace
+}  // namespace qorm::test
