@@ -5,6 +5,7 @@
 
 #include <qorm/mxf/metadata/keys.hpp>
 
+#include "mxf/descriptors/picture_codes.hpp"
 #include "mxf/structure/essence_containers.hpp"
 
 namespace qorm {
@@ -57,9 +58,7 @@ constexpr std::array<DVType, 8> dvTypes{{
     {0x51, "06.0E.2B.34.04.01.01.01.04.01.02.02.02.02.04.00"_ul, chroma422},
 }};
 
-// Codes of SMPTE ST 377-1.
-constexpr std::uint8_t bt601Signal = 1;
-constexpr std::uint8_t separateFields = 1;
+// Colour sitings of SMPTE ST 377-1.
 constexpr std::uint8_t coSiting = 0;
 constexpr std::uint8_t lineAlternatingSiting = 5;  // new in version 1.3
 constexpr std::uint8_t unknownSiting = 0xFF;
@@ -77,8 +76,8 @@ const DVType& getDVType(const KLVKey& container) {
 
 void setRaster(PictureDescriptor& descriptor, const Raster& raster) {
   constexpr std::uint32_t width = 720;
-  descriptor.setSignalStandard(bt601Signal);
-  descriptor.setFrameLayout(separateFields);
+  descriptor.setSignalStandard(MXFSignalStandards::bt601);
+  descriptor.setFrameLayout(MXFFrameLayouts::separateFields);
   descriptor.setStoredWidth(width);
   descriptor.setStoredHeight(raster.storedHeight);
   descriptor.setStoredF2Offset(0);

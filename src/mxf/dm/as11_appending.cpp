@@ -13,7 +13,6 @@
 namespace qorm {
 namespace {
 
-constexpr std::int64_t unknownDuration = -1;
 constexpr std::uint32_t removeSignalStandard = 1;
 
 enum class Shim { ukDPPStandardDefinition, ukDPPHighDefinition, other };

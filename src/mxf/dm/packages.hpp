@@ -13,6 +13,8 @@
 
 namespace qorm {
 
+inline constexpr std::int64_t unknownDuration = -1;
+
 /// The first material package of a `ContentStorage`, const or not, or null.
 template <class Storage>
 auto findMaterialPackage(Storage& storage) {

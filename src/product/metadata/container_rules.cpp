@@ -143,11 +143,15 @@ KLVKey getEssenceContainerForFormat(const QormMasterMetadata& metadata) {
   }
 }
 
+bool carriesANCData(const QormMasterMetadata& metadata) {
+  return metadata.hasANCData() && !util::is_one_of(getPictureFormat(metadata.getEssenceFormat()), {D10, DV, KMProxy});
+}
+
 std::vector<KLVKey> getEssenceContainersForFormat(const QormMasterMetadata& metadata) {
   std::vector containers{getEssenceContainerForFormat(metadata)};
   const auto sound = getSoundEssenceContainer(metadata.getEssenceFormat());
   if (sound && metadata.getAudioChannelCount() != 0) containers.push_back(*sound);
-  if (metadata.hasANCData()) containers.push_back(ancDataContainer);
+  if (carriesANCData(metadata)) containers.push_back(ancDataContainer);
   if (containers.size() > 1) containers.push_back(MXFStandardKeys::multipleWrappings);
   return containers;
 }
@@ -155,7 +159,7 @@ std::vector<KLVKey> getEssenceContainersForFormat(const QormMasterMetadata& meta
 KLVKey getSystemEssenceContainerForFormat(const QormMasterMetadata& metadata) {
   const auto format = pictureMapping(getPictureFormat(metadata.getEssenceFormat())).format;
   util::assert_true(format != KMProxy, "valid essence format");
-  const bool pictureAlone = metadata.getAudioChannelCount() == 0 && !metadata.hasANCData();
+  const bool pictureAlone = metadata.getAudioChannelCount() == 0 && !carriesANCData(metadata);
   return format == D10 || pictureAlone ? getEssenceContainerForFormat(metadata) : MXFStandardKeys::multipleWrappings;
 }
 

@@ -16,6 +16,9 @@ inline constexpr std::uint32_t dv25BitRate = 25'000'000;
 /// The picture container of the record's format, after checking that the format allows its rates.
 KLVKey getEssenceContainerForFormat(const QormMasterMetadata& metadata);
 
+/// Whether the file has ANC elements. D-10, DV and the proxy format have no place for them, whatever the record says.
+bool carriesANCData(const QormMasterMetadata& metadata);
+
 /// The containers that the partition packs and the Preface list: picture, sound, data, multiple wrappings.
 std::vector<KLVKey> getEssenceContainersForFormat(const QormMasterMetadata& metadata);
 

@@ -1,0 +1,45 @@
+#pragma once
+
+// What building a model and condensing one must agree on.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include <qorm/mxf/descriptors/camera.hpp>
+#include <qorm/mxf/metadata/sets/rgba_layout.hpp>
+#include <qorm/product/metadata/picture_geometry.hpp>
+
+namespace qorm {
+
+/// The result of a checked sum or difference of edit units.
+constexpr std::int64_t requireDuration(const std::optional<std::int64_t>& result) {
+  util::assert_true(result, "valid duration");
+  return *result;
+}
+
+/// Lists are sized by the number of channels, so it needs a bound.
+constexpr void checkChannelCount(std::uint64_t channels) {
+  util::assert_true(channels <= 0xFFFF, "valid audioChannels count");
+}
+
+inline constexpr std::uint32_t aLawChannelsPerTrack = 2;
+
+constexpr bool isHalfHeight(const QormPictureSize& sampledSize, bool progressive) {
+  return sampledSize.height == (progressive ? 540 : 270);
+}
+
+/// Green, blue and red, or Y, Z and X.
+constexpr RGBALayout makePixelLayout(bool isXYZ, std::uint8_t depth) {
+  if (isXYZ) return {{{{0xD9, depth}, {0xDA, depth}, {0xD8, depth}}}};
+  return {{{{'G', depth}, {'B', depth}, {'R', depth}}}};
+}
+
+inline constexpr std::array lutProperties{
+    BrevanLookControlSubDescriptor::lutData1, BrevanLookControlSubDescriptor::lutData2,
+    BrevanLookControlSubDescriptor::lutData3, BrevanLookControlSubDescriptor::lutData4,
+    BrevanLookControlSubDescriptor::lutData5, BrevanLookControlSubDescriptor::lutData6,
+    BrevanLookControlSubDescriptor::lutData7, BrevanLookControlSubDescriptor::lutData8,
+};
+
+}  // namespace qorm
