@@ -35,7 +35,8 @@ class ModelBuilder {
       preface->setDMSchemes({TextBasedDMLabels::scheme});
       addXML(*plan_.identify(xmlFramework));
     }
-    if (!lastSets_.empty()) preface->setDarkProperty(MXFPseudoPropertyKeys::primedSetOrderHint, util::encode(lastSets_));
+    if (!lastSets_.empty())
+      preface->setDarkProperty(MXFPseudoPropertyKeys::primedSetOrderHint, util::encode(lastSets_));
     return preface;
   }
 

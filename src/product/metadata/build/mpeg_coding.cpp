@@ -51,7 +51,9 @@ template <class Set>
 void setNALStreamProperties(const QormMasterMetadata& record, Set& set) {
   const bool intra = record.getMaxGOP() == 1;
   const auto interlaced = intra ? interlacedFrameContent : interlacedContent;
-  const auto flagOr = [](std::uint8_t flag, std::uint8_t usual) { return flag == parameterSetsNotGiven ? usual : flag; };
+  const auto flagOr = [](std::uint8_t flag, std::uint8_t usual) {
+    return flag == parameterSetsNotGiven ? usual : flag;
+  };
   set.setConstantBPicture(record.isConstantB());
   set.setCodedContentKind(record.isProgressive() ? progressiveContent : interlaced);
   set.setClosedGOP(record.isClosedGOP());

@@ -71,7 +71,8 @@ class PictureDescriptorBuilder {
 
   std::shared_ptr<PictureDescriptor> buildRaw() const {
     auto descriptor = create<PictureDescriptor>();
-    setRectangles(*descriptor, values_.storedSize, centre(values_.displaySize, values_.storedSize, "valid stored size"));
+    setRectangles(*descriptor, values_.storedSize,
+                  centre(values_.displaySize, values_.storedSize, "valid stored size"));
     setActiveRectangle(*descriptor);
     return descriptor;
   }

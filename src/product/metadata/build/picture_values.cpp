@@ -71,8 +71,8 @@ void deriveMPEGFamily(const ModelPlan& plan, PictureValues& picture) {
   setDefault(picture.aspectRatio, getDefaultAspectRatio(picture.displaySize, plan.progressive));
   if (isMissing(picture.subsampling)) {
     picture.subsampling = getDefaultSubsampling(studio, picture.profileAndLevel, record.getProfileConstraint(),
-                                                studio && (record.isRGB() || record.isXYZ()),
-                                                plan.pictureFormat == AVC, plan.pictureFormat == HEVC);
+                                                studio && (record.isRGB() || record.isXYZ()), plan.pictureFormat == AVC,
+                                                plan.pictureFormat == HEVC);
   }
   if (record.isXYZ()) setDefault(picture.componentDepth, 12);
   setDefault(picture.componentDepth, plan.pictureFormat == MPEGHD && !studio ? 8 : 10);
@@ -81,7 +81,8 @@ void deriveMPEGFamily(const ModelPlan& plan, PictureValues& picture) {
                                                           picture.componentDepth, plan.editRate, record.getBitRate());
   }
   setDefault(picture.storedSize.width, picture.displaySize.width);
-  if (isMissing(picture.storedSize.height)) picture.storedSize.height = getMPEGHDStoredHeight(picture.displaySize.height);
+  if (isMissing(picture.storedSize.height))
+    picture.storedSize.height = getMPEGHDStoredHeight(picture.displaySize.height);
 
   deriveRaster(picture, plan.progressive);
   if (record.isXYZ()) {
@@ -96,7 +97,8 @@ void deriveVC3(const ModelPlan& plan, PictureValues& picture) {
   setDefault(picture.aspectRatio, ratio16x9);
   setDefault(picture.subsampling, code == vc3RGB444Code ? chroma444 : chroma422);
   if (isMissing(picture.componentDepth)) picture.componentDepth = getVC3ComponentDepth(code);
-  if (isMissing(picture.storedSize.width)) picture.storedSize.width = getVC3StoredWidth(picture.displaySize.width, code);
+  if (isMissing(picture.storedSize.width))
+    picture.storedSize.width = getVC3StoredWidth(picture.displaySize.width, code);
   setDefault(picture.storedSize.height, picture.displaySize.height);
   deriveHighDefinitionRaster(picture, plan.progressive);
   picture.coding = getVC3PictureEssenceCoding(code);
