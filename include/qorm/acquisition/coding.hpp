@@ -6,11 +6,9 @@
 #include <qorm/acquisition/object.hpp>
 #include <qorm/klv/diagnostics.hpp>
 #include <qorm/mxf/body/container/handlers.hpp>
+#include <qorm/product/api/package_metadata.hpp>
 
 namespace qorm {
-
-/// The tag of the package metadata items that hold KLV (SMPTE ST 331).
-inline constexpr std::uint32_t klvMetadataTag = 0x88;
 
 using AcquisitionMetadataObjects = std::vector<std::shared_ptr<AcquisitionMetadataObject>>;
 

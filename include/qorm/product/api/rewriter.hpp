@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+
+#include <qorm/mxf/body/container/handlers.hpp>
+#include <qorm/mxf/body/index/segment.hpp>
+#include <qorm/mxf/body/system/sdticp.hpp>
+#include <qorm/mxf/metadata/model_factory.hpp>
+#include <qorm/mxf/structure/handler.hpp>
+#include <qorm/product/driver/essence_key_classifier.hpp>
+#include <qorm/product/driver/metadata_handler.hpp>
+
+namespace qorm {
+
+/// Changes a file in place. Nothing moves and the size stays: what is new must fit where the old was, and fill takes
+/// up the rest.
+///
+/// First let a reader's `readStructure` and `readIndex(0, false)` feed the two initializing handlers. Then, for each
+/// change, select its place and send its events. With `direct` the bytes go into the file as they are coded; without,
+/// they are collected and written once complete, so that a refusal leaves the file as it was.
+///
+/// The handlers belong to the rewriter, are never null, and live as long as it does. There is no error handler: what
+/// does not fit, comes out of order or cannot be written throws `util::assertion_failure`.
+class QORM_EXPORT QormRewriter {
+ public:
+  virtual ~QormRewriter() = default;
+
+  /// The rewriter keeps the factory; null restores the default one.
+  virtual void setMetadataFactory(std::shared_ptr<MXFMetadataModelFactory> factory) = 0;
+  /// The rewriter keeps the classifier, and uses it from the next edit unit on; null removes it.
+  virtual void setGCEssenceKeyClassifier(std::shared_ptr<QormGCEssenceKeyClassifier> classifier) = 0;
+
+  /// The header pack decides the version of the fill keys, which then stays with the stream object.
+  virtual MXFStructureHandler* getInitializingStructureHandler() = 0;
+  /// Takes stream offsets, never file offsets.
+  virtual MXFIndexHandler* getInitializingIndexHandler() = 0;
+
+  /// Its `partition` replaces the pack that has the same `thisPartition`.
+  virtual MXFStructureHandler* getStructureHandler() = 0;
+
+  /// Takes `startMetadata`, `model`, optionally `xmlMetadata`, and `endMetadata`. After a failure, begin again with
+  /// `startMetadata`.
+  virtual QormMetadataHandler* getMetadataHandler() = 0;
+  /// Partitions are counted from 0 in file order.
+  /// @throws util::assertion_failure unless the partition is known and has header metadata.
+  virtual void selectMetadataPartition(std::uint32_t partitionIndex, bool direct) = 0;
+
+  /// Takes all index table segments of the selected partition.
+  virtual MXFIndexHandler* getIndexHandler() = 0;
+  /// @throws util::assertion_failure unless the partition is known and has an index.
+  virtual void selectIndexPartition(std::uint32_t partitionIndex, bool direct) = 0;
+  /// The grid that the new segments are aligned to; 512 until it is set.
+  virtual void setIndexKAGSize(std::uint32_t size) = 0;
+
+  /// Enclose each change in `startEditUnit` and `endEditUnit`, which selects the next edit unit.
+  virtual MXFGCStructureHandler* getGCStructureHandler() = 0;
+  /// The elements given replace the whole system item.
+  virtual MXFSDTICPSystemHandler* getSDTICPSystemHandler() = 0;
+  /// Each element given replaces the one with its key.
+  virtual MXFGCEssenceHandler* getGCEssenceHandler() = 0;
+  /// A `bodySID` of 0 means the first essence container.
+  /// @throws util::assertion_failure inside an edit unit.
+  virtual void selectEditUnit(std::uint32_t bodySID, std::uint64_t editUnit, bool direct) = 0;
+};
+
+/// A rewriter that keeps `stream`, and moves both its positions. Nothing is read or written before the first event.
+/// @throws util::assertion_failure if `stream` is null.
+QORM_EXPORT std::shared_ptr<QormRewriter> createQormRewriter(std::shared_ptr<std::iostream> stream);
+
+}  // namespace qorm
