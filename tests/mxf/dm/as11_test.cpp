@@ -8,6 +8,7 @@
 #include "mxf/dm/labels.hpp"
 #include "mxf/dm/packages.hpp"
 #include "support/clips.hpp"
+#include "support/counting_generator.hpp"
 #include "support/factory_round_trip.hpp"
 #include "support/header_metadata.hpp"
 
@@ -19,11 +20,6 @@ using testing::ElementsAre;
 
 constexpr auto someLabel = "06.0E.2B.34.04.01.01.01.0F.00.00.00.00.00.00.01"_ul;
 constexpr auto longest = std::numeric_limits<std::int64_t>::max();
-
-struct CountingGenerator : MXFUIDGenerator {
-  MXFUID generate() override { return MXFUID({++count}); }
-  std::uint8_t count = 0;
-};
 
 /// A model of 50 frames with tracks 1 to 3: timecode, picture and sound.
 class AS11 : public testing::Test {
@@ -53,7 +49,7 @@ class AS11 : public testing::Test {
       test::parseModel(test::headerMetadataOf(test::readFile(test::op1aClip())), factory);
   std::shared_ptr<MaterialPackage> material = findMaterialPackage(*preface->getContentStorage());
   std::shared_ptr<QormDefaultAS11Metadata> record = std::make_shared<QormDefaultAS11Metadata>();
-  std::shared_ptr<CountingGenerator> generator = std::make_shared<CountingGenerator>();
+  std::shared_ptr<test::CountingGenerator> generator = std::make_shared<test::CountingGenerator>();
 };
 
 /// Gives a field a value of its own that is not its default.
