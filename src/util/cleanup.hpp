@@ -12,4 +12,17 @@ void ignoring_exceptions(Step&& step) noexcept {
   }
 }
 
+/// Runs `action`, then `cleanup`, also if `action` throws. Unlike a destructor, `cleanup` may report a failure of its
+/// own, provided that it is the first.
+template <class Action, class Cleanup>
+void with_cleanup(Action&& action, Cleanup&& cleanup) {
+  try {
+    action();
+  } catch (...) {
+    ignoring_exceptions(cleanup);
+    throw;
+  }
+  cleanup();
+}
+
 }  // namespace qorm::util

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qorm::util::platform {
+
+/// An open file, closed with this object. An operation that fails returns false or -1, and `lastErrorText` says why.
+class File {
+ public:
+  enum class Access { read, write, readWrite };
+  enum class Advice { noCaching, readAhead, noReadAhead };
+
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File() { close(); }
+
+  /// Only `Access::write` creates a missing file.
+  bool open(const std::string& path, Access access, bool truncate);
+  /// The descriptor is gone even after a failure: its number may already be another file's.
+  bool close();
+  bool isOpen() const { return descriptor_ != -1; }
+
+  /// The system is free to ignore it.
+  void advise(Advice advice);
+
+  // These two may transfer fewer than `size` bytes. A signal does not make them fail.
+  std::int64_t read(char* buffer, std::int64_t size);
+  std::int64_t write(const char* buffer, std::int64_t size);
+
+  bool seekTo(std::int64_t offset);
+  std::int64_t size() const;
+  bool truncate(std::int64_t size);
+
+ private:
+  int descriptor_ = -1;
+};
+
+/// Asks the file system to offer only a range of the clip at `path`.
+bool requestPartialAccess(const std::string& path, std::uint64_t offset, std::uint64_t duration);
+
+/// The system's text for an `errno` value.
+std::string errorText(int number);
+std::string lastErrorText();
+
+}  // namespace qorm::util::platform
