@@ -95,7 +95,8 @@ void GenericKLVWriter::writeNumber(std::uint64_t number, std::size_t size) {
 void GenericKLVWriter::write(util::ByteSpan bytes) {
   util::assert_true(started_, "has started");
   if (bytes.empty()) return;
-  util::assert_true(output_->write(util::as_chars(bytes.data()), std::ssize(bytes)), "successful write()");
+  // A stream that a read has left at end of file drops the bytes, and does not fail.
+  util::assert_true(output_->write(util::as_chars(bytes.data()), std::ssize(bytes)).good(), "successful write()");
 }
 
 }  // namespace qorm

@@ -25,7 +25,7 @@ WriterStructureFilter::WriterStructureFilter(MXFStructureHandler* next, std::ost
 
 void WriterStructureFilter::endStructure(bool interrupted) {
   FillItemKeyModeStructureFilter::endStructure(interrupted);
-  util::assert_true(stream_.flush(), "successful write()");
+  util::assert_true(stream_.flush().good(), "successful write()");
 }
 
 void WriterStructureFilter::partition(const KLVKey& key, const MXFPartitionPack& pack, std::uint64_t packByteCount) {
