@@ -1,9 +1,10 @@
-#include <array>
+#include <algorithm>
 
 #include <qorm/mxf/metadata/keys.hpp>
 #include <qorm/product/validation/diagnostics.hpp>
 
 #include "product/metadata/essence_labels.hpp"
+#include "product/metadata/model_rules.hpp"
 #include "product/metadata/picture_rules.hpp"
 #include "product/metadata/picture_tables.hpp"
 #include "product/metadata/rates.hpp"
@@ -92,6 +93,12 @@ void checkFramePairs(const Timeline& timeline, const MetadataReporter& reporter)
   if (timeline.origin % 2 != 0) reporter.error(QormDiagnosticIds::OddDurationOrOrigin, "unexpected odd origin");
 }
 
+/// Compares three components and the code that ends them.
+bool hasCodesOf(const RGBALayout& layout, const RGBALayout& expected) {
+  return std::equal(layout.components.begin(), layout.components.begin() + 4, expected.components.begin(),
+                    [](const auto& a, const auto& b) { return a.code == b.code; });
+}
+
 }  // namespace
 
 void checkPictureDescriptor(const PictureDescriptor* descriptor, const KLVKey& container, DescriptorContext& context) {
@@ -113,18 +120,16 @@ void checkPictureDescriptor(const PictureDescriptor* descriptor, const KLVKey& c
 }
 
 void checkRGBAPictureDescriptor(const RGBAPictureDescriptor& descriptor, const MetadataReporter& reporter) {
-  using Codes = std::array<std::uint8_t, 4>;
-  constexpr Codes gbr{'G', 'B', 'R', 0};
-  constexpr Codes yzx{0xD9, 0xDA, 0xD8, 0};
   constexpr std::uint8_t st428SignalStandard = 7;
 
   const auto report = reporter.about(&descriptor);
   const auto& layout = descriptor.getPixelLayout().components;
-  const Codes codes{layout[0].code, layout[1].code, layout[2].code, layout[3].code};
+  const bool isGBR = hasCodesOf(descriptor.getPixelLayout(), makePixelLayout(false, 0));
+  const bool isXYZ = hasCodesOf(descriptor.getPixelLayout(), makePixelLayout(true, 0));
   report.reportUnexpectedValue(layout[0].size == layout[1].size && layout[1].size == layout[2].size,
                                "RGBAPictureDescriptor.pixelLayout.components.size");
-  report.reportUnexpectedValue(codes == gbr || codes == yzx, "RGBAPictureDescriptor.pixelLayout.components.code");
-  if (codes != yzx) return;
+  report.reportUnexpectedValue(isGBR || isXYZ, "RGBAPictureDescriptor.pixelLayout.components.code");
+  if (!isXYZ) return;
   report.reportUnexpectedValue(!descriptor.hasSignalStandard() || descriptor.getSignalStandard() == st428SignalStandard,
                                "RGBAPictureDescriptor.signalStandard");
   report.reportUnexpectedValue(

@@ -1,0 +1,153 @@
+#include <algorithm>
+#include <sstream>
+
+#include <qorm/mxf/descriptors/factories.hpp>
+
+#include "mxf/body/index/parser.hpp"
+#include "mxf/body/io/reader.hpp"
+#include "mxf/body/system/sdticp.hpp"
+#include "mxf/metadata/metadata_parser.hpp"
+#include "mxf/metadata/model_parser.hpp"
+#include "product/driver/essence_splitter.hpp"
+#include "product/validation/index_validator.hpp"
+#include "product/validation/metadata_validator.hpp"
+#include "product/validation/structure_validator.hpp"
+#include "product/validation/system_validator.hpp"
+#include "support/body_recorders.hpp"
+#include "support/clips.hpp"
+#include "support/structure_recorder.hpp"
+#include "validating.hpp"
+
+namespace qorm::test {
+namespace {
+
+using testing::ElementsAre;
+
+/// One pass of the core reader over a file, with validators in front of the recorders unless the mode is `NONE`.
+struct Pass : Validation {
+  Pass(const std::string& file, Mode validationMode) : Validation(validationMode) {
+    QormStructureValidator structureValidator(structure, cross, mode);
+    QormMetadataValidator metadataValidator(metadata, cross, mode);
+    QormIndexValidator indexValidator(index, cross);
+    QormSystemValidator systemValidator(system, cross, mode, 0);
+    structureValidator.setErrorHandler(errors.get());
+    metadataValidator.setErrorHandler(errors.get());
+    systemValidator.setErrorHandler(errors.get());
+    systemValidator.setGCStructureHandler(&container);
+    if (mode == Mode::NONE) {
+      read(file, structure, metadata, index, system, container);
+    } else {
+      read(file, structureValidator, metadataValidator, indexValidator, systemValidator, systemValidator);
+    }
+  }
+
+  void read(const std::string& file, MXFStructureHandler& toStructure, QormMetadataHandler& toMetadata,
+            MXFIndexHandler& toIndex, MXFSDTICPSystemHandler& toSystem, MXFGCStructureHandler& toContainer) {
+    MXFMetadataFactoryRegistry factory(
+        makeFactories<MXFFormatMetadataModelFactory, MXFAES3MetadataModelFactory, MXFMPEGMetadataModelFactory>());
+    MXFMetadataModelParser modelParser(toMetadata, factory);
+    MXFMetadataParser metadataParser(modelParser);
+    MXFIndexParser indexParser(toIndex);
+    MXFSDTICPSystemParser systemParser(toSystem);
+    QormEssenceSplitter splitter(nullptr, false);
+    splitter.setStructureHandler(&toContainer);
+    splitter.setSystemHandler(&systemParser);
+    splitter.setEssenceHandler(&container);
+
+    MXFReader reader;
+    reader.setStructureHandler(&toStructure);
+    reader.setMetadataHandler(&metadataParser);
+    reader.setIndexHandler(&indexParser);
+    reader.setBodyHandler(&splitter);
+    std::istringstream in(file);
+    reader.read(in);
+  }
+
+  auto events() const {
+    return std::tuple(structure.events, metadata.events, index.segments.size(), system.events, system.packs,
+                      container.events, container.elements);
+  }
+
+  std::size_t count(const std::string& report) const { return std::ranges::count(errors->reports, report); }
+
+  Reports about(std::initializer_list<MXFDiagnosticId> ids) const {
+    Reports found;
+    for (std::size_t i = 0; i < errors->ids.size(); ++i) {
+      if (std::ranges::count(ids, errors->ids[i]) != 0) found.push_back(errors->reports[i]);
+    }
+    return found;
+  }
+
+  StructureRecorder structure;
+  MetadataRecorder metadata;
+  IndexRecorder index;
+  SDTICPRecorder system;
+  ContainerRecorder container;
+};
+
+/// Also checks that the client gets the same events as without validation.
+Pass validate(const std::filesystem::path& path, Mode mode = Mode::STANDARD) {
+  const auto file = readFile(path);
+  Pass pass(file, mode);
+  EXPECT_TRUE(pass.events() == Pass(file, Mode::NONE).events());
+  EXPECT_FALSE(pass.container.elements.empty());
+  return pass;
+}
+
+TEST(ValidatingFiles, D10AndDVMustBeOfVersion1_2) {
+  for (const auto& path : {d10Clip(), dvClip()}) {
+    const auto pass = validate(path);
+    EXPECT_EQ(pass.count("error: unsupported MXF version"), pass.structure.partitions.size()) << path;
+  }
+  EXPECT_EQ(validate(d10Clip()).count("error: unsupported MXF version"), 2U);
+}
+
+TEST(ValidatingFiles, MPEG2LacksOptionalProperties) {
+  const auto pass = validate(clip(
+      "two_tracks.mxf", pictureAndToneInput + toneInput + "-map 0 -map 1 -map 2 -t 1 -c:v mpeg2video -c:a pcm_s24le"));
+  using namespace QormDiagnosticIds;
+  EXPECT_EQ(pass.about({OperationalPattern, EssenceContainer, PartitionOrder, PartitionStatus, FooterPartition,
+                        RandomIndex, KLVAlignment, HeaderByteCount, BodySID, IndexSID, MXFVersion}),
+            Reports{});
+  EXPECT_EQ(pass.count("warning: missing PictureDescriptor.signalStandard"), 1U);
+  EXPECT_EQ(pass.count("warning: missing PictureDescriptor.captureGamma"), 1U);
+  EXPECT_EQ(pass.count("warning: missing MPEGVideoDescriptor.singleSequence"), 1U);
+  EXPECT_EQ(pass.count("warning: missing AES3AudioDescriptor.channelStatusDataMode"), 2U);
+}
+
+TEST(ValidatingFiles, AVCEndsWithEssenceAndHasNoAS11Grid) {
+  const auto standard = validate(avcClip());
+  EXPECT_EQ(standard.count("error: last body partition pack has non-zero bodySID value"), 1U);
+  EXPECT_EQ(standard.count("error: unsupported KAG value"), 0U);
+  const auto as11 = validate(avcClip(), Mode::AS11);
+  EXPECT_EQ(as11.count("error: unsupported KAG value"), as11.structure.partitions.size());
+}
+
+TEST(ValidatingFiles, OPAtomIsNotSupported) {
+  const auto pass = validate(
+      clip("vc3_atom.mxf",
+           "-f lavfi -i testsrc2=s=1920x1080:r=25 -t 0.08 -c:v dnxhd -b:v 36M -pix_fmt yuv422p -f mxf_opatom"));
+  EXPECT_EQ(pass.count("error: unsupported operationalPattern value"), pass.structure.partitions.size() + 1);
+  EXPECT_EQ(pass.count("error: unexpected body partition"), 1U);
+}
+
+TEST(ValidatingFiles, FindsOneChangedSystemItem) {
+  auto file = readFile(mpeg2Clip());
+  const auto findings = [&] {
+    using namespace QormDiagnosticIds;
+    return Pass(file, Mode::STANDARD).about({ContinuityCount, UserStamp, UserStampDiscontinuity, SystemItem});
+  };
+  EXPECT_EQ(findings(), Reports{});
+
+  const auto key = "06.0E.2B.34.02.05.01.01.0D.01.03.01.04.01.01.00"_ul.bytes;
+  const auto lastPack = file.rfind(std::string(key.begin(), key.end())) + 20;
+  constexpr std::size_t continuityLowByte = 6, stampSeconds = 42;
+  ++file[lastPack + continuityLowByte];
+  ++file[lastPack + stampSeconds];
+  EXPECT_THAT(findings(), ElementsAre("warning: unexpected MXFSDTICPSystemMetadata.continuityCount",
+                                      "warning: timecode discontinuity detected, expected user stamp '00:00:00:24', "
+                                      "actual '00:00:01:24'"));
+}
+
+}  // namespace
+}  // namespace qorm::test

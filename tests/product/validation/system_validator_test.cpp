@@ -1,0 +1,156 @@
+#include "product/validation/system_validator.hpp"
+
+#include "product/validation/index_validator.hpp"
+#include "support/body_recorders.hpp"
+#include "validating.hpp"
+
+namespace qorm::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// A file at 25 edit units a second whose timecode starts at 0.
+struct SystemValidation : Validation {
+  explicit SystemValidation(Mode validationMode = Mode::STANDARD, std::uint8_t first = 0)
+      : Validation(validationMode), frame(first), validator(client, cross, mode, first) {
+    validator.setErrorHandler(errors.get());
+    cross.checkEditRate({25, 1});
+    cross.checkDropFrame(0, 0, 100, false);
+  }
+
+  /// `parts` has a letter for each: System metadata, Package metadata, pIcture, sOund, Data, Control.
+  void editUnit(std::string_view parts = "SP") {
+    validator.startEditUnit();
+    for (const char part : parts) {
+      if (part == 'S') validator.systemMetadata(system());
+      if (part == 'P') validator.packageMetadata(package);
+      if (part == 'I') validator.pictureMetadata({});
+      if (part == 'O') validator.soundMetadata({});
+      if (part == 'D') validator.dataMetadata({});
+      if (part == 'C') validator.controlData(1, {});
+    }
+    validator.endEditUnit();
+    ++frame;
+  }
+
+  MXFSDTICPSystemMetadata system() {
+    MXFSDTICPSystemMetadata metadata;
+    metadata.systemMetadataBitmap = bitmap;
+    metadata.continuityCount = continuity++;
+    metadata.userStamp = {0x81, frame};
+    return metadata;
+  }
+
+  std::uint8_t frame;
+  std::uint8_t bitmap = 0x10;
+  std::uint16_t continuity = 65534;
+  MXFGCLocalItems package{{0x83, {}}, {0x88, {}}};
+  SDTICPRecorder client;
+  QormSystemValidator validator;
+};
+
+TEST(QormSystemValidator, ChecksTheOrderAndPresenceOfTheParts) {
+  const std::string system = "warning: unexpected system metadata";
+  const std::string package = "warning: unexpected package metadata";
+  const struct {
+    Mode mode;
+    std::vector<std::string> editUnits;
+    Reports reports;
+  } cases[] = {
+      {Mode::STANDARD, {"SPIODC", "SP", "SPC"}, {}},
+      {Mode::STANDARD, {"SSP", "PS", "SPP"}, {system, system, package}},
+      {Mode::STANDARD,
+       {"SPCCDOI"},
+       {"warning: unexpected control element", "warning: unexpected data metadata",
+        "warning: unexpected sound metadata", "warning: unexpected picture metadata"}},
+      {mode4, {"SP", "S", "", ""}, {"warning: missing package metadata", "warning: missing system metadata"}},
+      {Mode::AS11, {"SP", "SP"}, {system, package}},
+      {Mode::RESTRICTED_AVC, {"", ""}, {}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(&row - cases);
+    SystemValidation validation(row.mode, 3);
+    std::size_t parts = 0;
+    for (const auto& editUnit : row.editUnits) {
+      validation.editUnit(editUnit);
+      parts += editUnit.size();
+    }
+    EXPECT_EQ(validation.take(), row.reports);
+    EXPECT_EQ(validation.client.events.size(), parts);
+  }
+}
+
+TEST(QormSystemValidator, ReportsEachFaultOfTheContentsOnce) {
+  SystemValidation v;
+  const auto twice = [&](auto change) {
+    for (int i = 0; i < 2; ++i) {
+      change();
+      v.editUnit();
+    }
+    return v.take();
+  };
+  EXPECT_THAT(twice([] {}), IsEmpty());
+  EXPECT_THAT(twice([&] { ++v.continuity; }),
+              ElementsAre("warning: unexpected MXFSDTICPSystemMetadata.continuityCount"));
+  EXPECT_THAT(twice([&] { ++v.frame; }),
+              ElementsAre(testing::StartsWith("warning: timecode discontinuity detected, ")));
+  EXPECT_THAT(twice([&] { v.bitmap = 0; }), ElementsAre("warning: missing MXFSDTICPSystemMetadata.userStamp"));
+  EXPECT_THAT(twice([&] {
+                v.package = {{0x88, {}}, {0x83, {}}};
+              }),
+              ElementsAre("warning: UMID should be first item in package metadata"));
+  EXPECT_THAT(twice([&] { v.package.clear(); }), ElementsAre("warning: UMID not found in package metadata"));
+  using namespace QormDiagnosticIds;
+  EXPECT_THAT(v.errors->ids, ElementsAre(ContinuityCount, UserStampDiscontinuity, UserStamp, SystemItem, SystemItem));
+}
+
+TEST(QormSystemValidator, CountsTheFramesOfProxyItemsAndForwardsEverything) {
+  struct : MXFKMProxySystemHandler {
+    void proxyMetadata(std::uint32_t count, const std::vector<std::uint64_t>&) override { frames += count; }
+    std::uint32_t frames = 0;
+  } proxy;
+  ContainerRecorder structure;
+  SystemValidation v;
+  auto& validator = v.validator;
+  validator.setKMProxySystemHandler(&proxy);
+  validator.setGCStructureHandler(&structure);
+  const auto editUnit = [&](std::uint32_t frames, const std::vector<std::uint64_t>& timecodes) {
+    validator.startEditUnit();
+    validator.proxyMetadata(frames, timecodes);
+    validator.endEditUnit();
+  };
+
+  validator.start(0);
+  editUnit(3, {0, 1, 2});
+  editUnit(22, {});
+  editUnit(2, {0x0100, 0x0102});
+  validator.startElement();
+  validator.startPaddedItem(7);
+  validator.endPaddedItem();
+  validator.startAlignedItem(9);
+  validator.endAlignedItem();
+  validator.endElement();
+  validator.end();
+  EXPECT_THAT(v.take(), ElementsAre(testing::EndsWith("expected user stamp '00:00:01:01', actual '00:00:01:02'")));
+  EXPECT_EQ(proxy.frames, 27U);
+  EXPECT_EQ(structure.events, "start ( ) ( ) ( ) < padded7 /padded aligned9 /aligned > end");
+}
+
+TEST(QormIndexValidator, HoldsSegmentsToWhatTheFileSaidAndForwardsThem) {
+  Validation v;
+  v.cross.checkBodySID(2);
+  IndexRecorder client;
+  QormIndexValidator validator(client, v.cross);
+  MXFIndexTableSegment segment;
+  segment.bodySID = 1;
+  validator.start();
+  validator.indexTableSegment(segment);
+  validator.end();
+  EXPECT_THAT(v.take(), ElementsAre("error: unexpected indexEditRate value", "error: unexpected bodySID value",
+                                    "error: unexpected indexSID value"));
+  EXPECT_EQ(std::tuple(client.starts, client.segments.size(), client.ends), std::tuple(1, 1U, 1));
+}
+
+}  // namespace
+}  // namespace qorm::test
