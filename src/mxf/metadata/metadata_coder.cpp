@@ -19,17 +19,18 @@ bool isAlignedVersion(const MXFPrimedSet& preface) {
 
 void MXFMetadataCoder::startMetadata() {
   util::assert_true(state_ == State::beforeStart, "metadata coder state is before start");
-  state_ = State::beforePrimer;
   filler_.setLocator(monitor_.getLocator());
   filler_.startStream(true);
   filler_.berLengthForm(fourByteBERForm);
   filler_.startFilledItem();
+  state_ = State::beforePrimer;  // Last, so that a start which the output refuses can be tried again.
+  lacksSet_ = false;
 }
 
 void MXFMetadataCoder::endMetadata() {
-  endFilledItem(0);
   state_ = State::beforeStart;
-  filler_.endStream(false);
+  endFilledItem(0);
+  filler_.endStream(lacksSet_);
 }
 
 void MXFMetadataCoder::primer(const MXFPrimer& entries) {
@@ -41,11 +42,16 @@ void MXFMetadataCoder::primer(const MXFPrimer& entries) {
 
 void MXFMetadataCoder::primedSet(const MXFPrimedSet& set) {
   util::assert_true(state_ == State::afterPrimer, "metadata coder state is before primed set");
-  if (set.setKey == MXFStandardKeys::Preface::setKey) {
-    endFilledItem(isAlignedVersion(set) ? kagSize_ : 0);
-    filler_.startFilledItem();
+  try {
+    if (set.setKey == MXFStandardKeys::Preface::setKey) {
+      endFilledItem(isAlignedVersion(set) ? kagSize_ : 0);
+      filler_.startFilledItem();
+    }
+    codePrimedSet(filler_, primer_, set, fourByteBERForm);
+  } catch (...) {
+    lacksSet_ = true;
+    throw;
   }
-  codePrimedSet(filler_, primer_, set, fourByteBERForm);
 }
 
 void MXFMetadataCoder::addToPrimer(const MXFPrimer& entries) {

@@ -23,6 +23,8 @@ class MXFMetadataCoder : public MXFMetadataHandler {
   void setKAGSize(std::uint32_t size) { kagSize_ = size; }
 
   void startMetadata() override;
+  /// Makes the coder ready for another start, even if it throws. If a set was refused the stream ends as stopped, so
+  /// that a rewriter does not take the sets before it for the whole.
   void endMetadata() override;
   void primer(const MXFPrimer& entries) override;
   void amendPrimer(MXFPrimer&) override {}
@@ -38,6 +40,7 @@ class MXFMetadataCoder : public MXFMetadataHandler {
   KLVMonitor monitor_;
   KLVFiller filler_;
   State state_ = State::beforeStart;
+  bool lacksSet_ = false;
   MXFPrimerTagMap primer_;
   std::uint32_t kagSize_ = 512;
 };
