@@ -148,7 +148,9 @@ void Opening::walkFromLastPartition() {
 
 // A header without essence is followed directly by the next partition, if the file has one.
 void Opening::readPartitionAfterHeader() {
-  const auto offset = static_cast<std::uint64_t>(index_.bodyStart(records_[*recordOf(0)]) - index_.runIn);
+  const auto header = recordOf(0);
+  if (!header) return;  // the records that were known before are out of order
+  const auto offset = static_cast<std::uint64_t>(index_.bodyStart(records_[*header]) - index_.runIn);
   std::optional<Partition> partition;
   util::ignoring_exceptions([&] { partition = read(offset, Extent::pack); });
   if (!partition) return;

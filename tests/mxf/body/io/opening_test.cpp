@@ -158,6 +158,15 @@ TEST(Opening, AFailureLeavesWhatWasKnownBefore) {
   }
 }
 
+TEST(Opening, SurvivesEarlierRecordsThatAreOutOfOrder) {
+  const SampleFile file(threeBodies(), Links::none);
+  const auto& entries = file.entries;
+  RandomReading reading(file.bytes + SampleFile::randomIndexPack({entries[2], entries[3]}));
+  reading.initialize();
+  reading.setBytes(file.bytes);
+  EXPECT_THAT(reading.initialize(), testing::Contains(0));
+}
+
 TEST(Opening, AnUnusableSegmentFailsTheWholeOpening) {
   std::istringstream in(SampleFile({{.key = headerKey, .index = codeIndex({constantSegment(9, 2)})}}).bytes);
   MXFRandomReader reader;
