@@ -19,7 +19,7 @@ class MXFGCSplitter;
 /// It must first learn the file through its initializing handlers. A rewrite that does not fit throws
 /// `util::assertion_failure` and never touches a byte outside its own region; another rewrite may follow. With
 /// `direct`, bytes go into the file as they are coded. Without, they are gathered and checked first, so that a refusal
-/// leaves the file as it was. Each rewrite is flushed.
+/// leaves the file as it was. Each rewrite is flushed. One that is started and ended without content changes nothing.
 class MXFRewriter {
  public:
   /// `stream` is not owned.
@@ -35,7 +35,8 @@ class MXFRewriter {
   /// Its `partition` replaces the pack that has the same `thisPartition` and kind. The byte count given is ignored.
   MXFStructureHandler& getStructureHandler();
 
-  /// Takes the header metadata of the selected partition as one KLV stream; fill at its end is dropped.
+  /// Takes the header metadata of the selected partition as one KLV stream, which must begin with the primer pack.
+  /// Fill at its end is dropped.
   KLVHandler& getMetadataKLVHandler();
   /// Partitions are counted from 0. A selection lasts until the next.
   void selectMetadataPartition(std::uint32_t partitionIndex, bool direct);

@@ -1,7 +1,10 @@
 #include <functional>
 
+#include <qorm/mxf/metadata/keys.hpp>
+
 #include "mxf/body/io/rewriting.hpp"
 #include "mxf/body/samples.hpp"
+#include "mxf/metadata/metadata_coder.hpp"
 
 namespace qorm::test {
 namespace {
@@ -122,6 +125,46 @@ TEST_P(SectionRewriting, MetadataThatBreaksOffIsNotCommitted) {
   refusal([&] { EXPECT_THROW(writeMetadata(metadata("new") + "cut"), klvutil::parse_error); }, ifDirect(oldMetadata));
 }
 
+TEST_P(SectionRewriting, ASectionWithoutContentOrPrimerLeavesTheOldOne) {
+  rewriter.selectMetadataPartition(0, GetParam());
+  rewriter.selectIndexPartition(0, GetParam());
+  EXPECT_EQ(refusal([&] { writeIndex({}); }), "");
+  EXPECT_EQ(refusal([&] { writeMetadata(fill(100)); }), "");
+  EXPECT_EQ(refusal([&] { writeMetadata(element(darkKey, 5)); }), "is start of metadata");
+  writeMetadata(metadata("new"));
+  expectReplaced(oldMetadata, metadata("new") + fill(577));
+  EXPECT_EQ(refusal([&] { writeMetadata(fill(100)); }), "");
+}
+
+TEST_P(SectionRewriting, OneMetadataCoderCanBeCleanedUpAndUsedAgainAfterEachFailure) {
+  MXFMetadataCoder coder(rewriter.getMetadataKLVHandler());
+  const auto start = [&] { coder.startMetadata(); };
+  const auto end = [&] { coder.endMetadata(); };
+  EXPECT_EQ(refusal(start), "valid partition index");
+  rewriter.selectMetadataPartition(0, GetParam());
+  start();
+  EXPECT_EQ(refusal(end), "");
+
+  start();
+  coder.primer({});
+  const MXFPrimedSet oneByteTags{packageSetKey, {}};
+  EXPECT_EQ(brokenCondition([&] { coder.primedSet(oneByteTags); }), "supported primed set tag type");
+  EXPECT_EQ(refusal(end, ifDirect(oldMetadata)), GetParam() ? "" : "complete metadata");
+
+  constexpr auto version = MXFStandardKeys::Preface::version;
+  const MXFPrimedSet alignedPreface{MXFStandardKeys::Preface::setKey, {{version.ul, {1, 3}}}};
+  coder.setKAGSize(1024);  // so the fill before the preface is what does not fit
+  start();
+  coder.primer({version});
+  brokenCondition([&] { coder.primedSet(alignedPreface); });
+  EXPECT_NE(refusal(end, ifDirect(oldMetadata)), "");
+
+  start();
+  coder.primer({});
+  end();
+  expectReplaced(oldMetadata, metadata(bytesOf("00000000 00000012")) + fill(572));
+}
+
 TEST_P(SectionRewriting, TheIndexIsAlignedAndPadded) {
   rewriter.selectIndexPartition(0, GetParam());
   const auto refused = [&](const std::vector<MXFIndexTableSegment>& segments) {
@@ -193,6 +236,16 @@ TEST_P(SectionRewriting, ChecksThatTheRegionIsWhereThePackSays) {
   believe(file.packs[0], 166);
   write();
   expectReplaced(oldMetadata, metadata("new") + fill(577));
+}
+
+TEST_P(SectionRewriting, AFooterThatClaimsTheHeadersPlaceIsNotWrittenThere) {
+  SampleFile lying({{.key = headerKey, .metadata = metadata("short"), .bodySID = 1, .body = editUnits("abcdef")},
+                    {.key = footerKey, .metadata = oldMetadata}});
+  lying.packs[1].thisPartition = 0;
+  lying.updatePack(1);
+  open(lying.bytes);
+  rewriter.selectMetadataPartition(1, GetParam());
+  EXPECT_EQ(refusal([&] { writeMetadata(metadata("new")); }), "is start of metadata");
 }
 
 TEST_P(SectionRewriting, APackChangesOnlyItselfAndItsFill) {
@@ -315,6 +368,11 @@ TEST_P(EditUnitRewriting, RefusesALeftoverThatNoFillItemCanHold) {
 
 TEST_P(EditUnitRewriting, ARefusedSystemItemLeavesTheOldOne) {
   openEditUnit(oldSystem + oldSound);
+  structure.startEditUnit();
+  system.wantsSystem(systemPackKey);  // and then none is given
+  EXPECT_EQ(refusal([&] { structure.endEditUnit(); }), "");
+  rewriter.selectEditUnit(1, 0, GetParam());
+
   for (const std::size_t size : {161U, 181U}) {
     structure.startEditUnit();
     std::string condition = refusal([&] {

@@ -2,6 +2,8 @@
 
 #include <istream>
 
+#include <qorm/mxf/structure/keys.hpp>
+
 #include "klv/input.hpp"
 #include "mxf/body/io/seeking.hpp"
 
@@ -11,6 +13,11 @@ KLVKey RewrittenFile::readKeyAt(std::int64_t position) {
   stream.clear();
   util::assert_true(mxfutil::seekTo(stream, position), "successful seekg()");
   return KLVInput(stream, true, position).readKey();
+}
+
+bool RewrittenFile::hasPackAt(std::int64_t position, const KLVKey& key) {
+  const auto found = readKeyAt(position);
+  return isPartitionPackKey(found) && found[partitionKindByte] == key[partitionKindByte];
 }
 
 bool RewrittenFile::endsWithin(const MXFPartitionRecord& record, std::int64_t start, std::uint64_t size) {

@@ -17,6 +17,10 @@ struct RewrittenFile {
   /// @throws klvutil::parse_error if the file ends before that.
   KLVKey readKeyAt(std::int64_t position);
 
+  /// Whether a partition pack of the same kind as `key` (header, body or footer) begins at `position`. Reads as
+  /// `readKeyAt` does.
+  bool hasPackAt(std::int64_t position, const KLVKey& key);
+
   /// Whether the `size` bytes from `start` on end within the file, and before the partition after `record`. The byte
   /// counts and lengths that give a region its size are the file's own, and may be wrong.
   bool endsWithin(const MXFPartitionRecord& record, std::int64_t start, std::uint64_t size);

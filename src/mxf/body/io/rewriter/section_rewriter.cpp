@@ -70,12 +70,14 @@ void SectionRewriter::startStream(bool accurateLengths) {
   writer_ = std::make_unique<RegionWriter>(file_.stream, region, direct_, record.pack.kagSize);
   partitionBeingWritten_ = *selected_;
   openElements_ = 0;
+  hasContent_ = false;
   if (berForm_ != noBERForm) writer_->handler().berLengthForm(berForm_);
 }
 
 void SectionRewriter::endStream(bool stopped) {
   auto& ending = writer();
   const auto owner = std::move(writer_);
+  if (!hasContent_) return;  // A client is cleaning up after a failure; padding nothing would wipe the section.
   util::assert_true(openElements_ == 0 && (ending.isDirect() || !stopped), section_.completeCondition);
   if (!ending.isDirect()) checkPlace(partitionBeingWritten_, ending.region());
   ending.finish();
@@ -91,6 +93,9 @@ void SectionRewriter::berLengthForm(std::uint8_t form) {
 
 bool SectionRewriter::startElement(const KLVElementStart& element) {
   auto& handler = writer().handler();
+  // Without its first key the section could be neither read nor rewritten again.
+  util::assert_true(hasContent_ || canBeginWith(element.key), section_.startCondition);
+  if (element.key != KLVFillItemKey) hasContent_ = true;
   ++openElements_;
   return element.sendTo(handler);
 }
@@ -106,11 +111,16 @@ RegionWriter& SectionRewriter::writer() const {
   return *writer_;
 }
 
+bool SectionRewriter::canBeginWith(const KLVKey& key) const {
+  return key == section_.firstKey || key == KLVFillItemKey;
+}
+
 void SectionRewriter::checkPlace(std::size_t partition, const FileRegion& region) const {
-  const auto key = file_.readKeyAt(region.start);
-  util::assert_true(key == section_.firstKey || key == KLVFillItemKey, section_.startCondition);
-  util::assert_true(file_.endsWithin(file_.index.partitions[partition], region.start, region.size),
-                    section_.sizeCondition);
+  util::assert_true(canBeginWith(file_.readKeyAt(region.start)), section_.startCondition);
+  // A pack that gives its own place wrongly can lead to the section of another partition, which has another size.
+  const auto& record = file_.index.partitions[partition];
+  util::assert_true(file_.hasPackAt(file_.index.packStart(record), record.key), section_.startCondition);
+  util::assert_true(file_.endsWithin(record, region.start, region.size), section_.sizeCondition);
 }
 
 MXFMetadataRewriter::MXFMetadataRewriter(RewrittenFile& file) : SectionRewriter(file, metadataSection) {}

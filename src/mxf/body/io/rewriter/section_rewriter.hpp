@@ -27,6 +27,7 @@ class SectionRewriter : public KLVElementFunnel<KLVForwarder> {
   /// Abandons a stream that was never ended.
   void startStream(bool accurateLengths) override;
   /// Refuses a stream that ends inside an element and, while the old section is still there, one that was stopped.
+  /// A stream without content leaves the section as it is.
   void endStream(bool stopped) override;
   void berLengthForm(std::uint8_t form) override;
 
@@ -36,6 +37,7 @@ class SectionRewriter : public KLVElementFunnel<KLVForwarder> {
   KLVHandler* target() override { return &writer().handler(); }
 
   RegionWriter& writer() const;
+  bool canBeginWith(const KLVKey& key) const;
   void checkPlace(std::size_t partition, const FileRegion& region) const;
 
   RewrittenFile& file_;
@@ -47,6 +49,7 @@ class SectionRewriter : public KLVElementFunnel<KLVForwarder> {
   std::unique_ptr<RegionWriter> writer_;  ///< Between `startStream` and `endStream`.
   std::size_t partitionBeingWritten_ = 0;
   std::int64_t openElements_ = 0;
+  bool hasContent_ = false;  ///< Fill does not count.
 };
 
 class MXFMetadataRewriter final : public SectionRewriter {

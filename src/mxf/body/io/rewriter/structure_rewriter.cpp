@@ -32,9 +32,7 @@ void MXFStructureRewriter::partition(const KLVKey& key, const MXFPartitionPack& 
 }
 
 std::uint64_t MXFStructureRewriter::measureOldPack(std::int64_t start, const KLVKey& newKey) {
-  const auto oldKey = file_.readKeyAt(start);
-  util::assert_true(isPartitionPackKey(oldKey) && oldKey[partitionKindByte] == newKey[partitionKindByte],
-                    "is start of partition");
+  util::assert_true(file_.hasPackAt(start, newKey), "is start of partition");
   const auto [length, form] = klvutil::read_ber_length(file_.stream);
   return getElementSize(length, form);
 }
