@@ -1,5 +1,7 @@
 #include "util/time_address.hpp"
 
+#include <bit>
+
 namespace qorm {
 namespace {
 
@@ -163,6 +165,16 @@ std::uint32_t TimeAddressCoder::toFrameCount(const TimeAddress& address) const {
   const auto seconds = getTimecodeSeconds(address);
   const auto frames = getTimecodeFrames(address);
   return calculator_->fromTimecode(hours, minutes, seconds, frames, subFrame(address));
+}
+
+bool TimeAddressCoder::advanceWithinSecond(TimeAddress& address) const {
+  if (!std::has_single_bit(multiplier_)) return false;
+  const auto index = static_cast<std::uint8_t>(multiplier_ == 1 ? 0 : (subFrame(address) + 1) & (multiplier_ - 1));
+  const auto frames = static_cast<std::uint8_t>(get(address, framesField) + (index == 0 ? 1 : 0));
+  if (frames == rate_) return false;
+  set(address, framesField, frames);
+  if (multiplier_ != 1) setTimecodeSubFrames(address, toTimecodeBase(rate_), index, multiplier_);
+  return true;
 }
 
 std::uint8_t TimeAddressCoder::subFrame(const TimeAddress& address) const {

@@ -79,6 +79,10 @@ class TimeAddressCoder {
 
   std::uint8_t subFrame(const TimeAddress& address) const;
 
+  /// Steps a valid address on by one edit unit, at a fraction of the cost of a conversion. Gives up, and leaves the
+  /// address alone, at the end of a second and for a multiplier whose sub-frames the flags cannot all hold.
+  bool advanceWithinSecond(TimeAddress& address) const;
+
  private:
   std::shared_ptr<TimecodeCalculator> calculator_;
   std::uint8_t rate_;

@@ -5,6 +5,7 @@
 #include <qorm/product/validation/diagnostics.hpp>
 
 #include "klv/report.hpp"
+#include "util/arithmetic.hpp"
 
 namespace qorm {
 namespace {
@@ -25,6 +26,7 @@ void UserStampChecker::start(const MXFRational& editRate, bool dropFrame, std::u
   editRate_ = editRate;
   range_ = range;
   start_ = {static_cast<std::uint32_t>(startTimecode), range.origin};
+  following_.reset();
   warned_ = errored_ = false;
   subFrameMismatches_ = 0;
 }
@@ -37,18 +39,38 @@ void UserStampChecker::check(const MXFSDTICPSystemMetadata::Stamp& stamp, std::i
     return;
   }
 
+  TimeAddress actual{stamp[1], stamp[2], stamp[3], stamp[4]};
+  clearBinaryGroupFlags(actual);
+  if (isFollowing(actual, position)) {
+    previous_ = Reference{previous_->frames + 1, position};
+    accept(actual);
+    return;
+  }
+
   const bool atOrigin = position == range_.origin;
   const auto& reference = previous_ && !atOrigin ? *previous_ : start_;
   const auto expected = coder_->toTimeAddress(static_cast<std::uint32_t>(position) -
                                               static_cast<std::uint32_t>(reference.position) + reference.frames);
-  TimeAddress actual{stamp[1], stamp[2], stamp[3], stamp[4]};
   previous_ = Reference{coder_->toFrameCount(actual), position};
-  clearBinaryGroupFlags(actual);
-  if (actual == expected || !errors) {
-    subFrameMismatches_ = 0;
-  } else {
+  following_.reset();
+  if (actual == expected) {
+    accept(actual);
+  } else if (errors) {
     reportMismatch(expected, actual, atOrigin, *errors);
+  } else {
+    subFrameMismatches_ = 0;
   }
+}
+
+/// Spares nearly every stamp of a faultless file its two conversions.
+bool UserStampChecker::isFollowing(const TimeAddress& address, std::int64_t position) const {
+  return following_ == address && position == util::wrapping_add(previous_->position, 1);
+}
+
+void UserStampChecker::accept(const TimeAddress& address) {
+  subFrameMismatches_ = 0;
+  following_ = address;
+  if (!coder_->advanceWithinSecond(*following_)) following_.reset();
 }
 
 /// From three edit units to a label on, these flags may be needed for the sub-frame.

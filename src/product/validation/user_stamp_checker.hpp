@@ -39,6 +39,8 @@ class UserStampChecker {
     std::int64_t position = 0;
   };
 
+  bool isFollowing(const TimeAddress& address, std::int64_t position) const;
+  void accept(const TimeAddress& address);
   void clearBinaryGroupFlags(TimeAddress& address) const;
   void reportMismatch(const TimeAddress& expected, const TimeAddress& actual, bool atOrigin, ErrorHandler& errors);
 
@@ -47,6 +49,7 @@ class UserStampChecker {
   Range range_;
   Reference start_;
   std::optional<Reference> previous_;
+  std::optional<TimeAddress> following_;  ///< The address after that of `previous_`, where it was cheap to tell.
   bool warned_ = false;
   bool errored_ = false;
   std::uint32_t subFrameMismatches_ = 0;  ///< In a row.

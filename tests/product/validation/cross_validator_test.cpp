@@ -156,7 +156,7 @@ struct Timecode : Validation {
   Reports stamps(std::initializer_list<std::uint32_t> addresses, std::uint8_t type = 0x81) {
     for (const auto address : addresses) {
       MXFSDTICPSystemMetadata::Stamp stamp{type, 0, 0, 0, 0, 0xAA, 0xBB};  // user bits play no role
-      for (int i = 0; i < 4; ++i) stamp[1 + i] = static_cast<std::uint8_t>(address >> 8 * i);
+      for (std::size_t i = 0; i < 4; ++i) stamp[1 + i] = static_cast<std::uint8_t>(address >> 8 * i);
       cross.checkUserStamp(stamp, position++);
     }
     return take();
@@ -175,6 +175,25 @@ TEST(UserStamps, FollowTheTimecodeTrack) {
   EXPECT_THAT(Timecode({30, 1}).stamps({0xC0800000, 0xC0800001}), IsEmpty());
   // Before its origin and after its end.
   EXPECT_THAT(Timecode({25, 1}, 5, false, 1, 2).stamps({0x00000017, 0x00000005, 0x00000006, 0x00000017}), IsEmpty());
+}
+
+TEST(UserStamps, RunOnForMinutesAndAreExpectedAtTheirOwnPosition) {
+  for (const MXFRational rate : {MXFRational{24, 1}, {25, 1}, {30000, 1001}, {50, 1}, {60000, 1001}, {100, 1}}) {
+    SCOPED_TRACE(rate.numerator);
+    const bool dropFrame = rate.denominator != 1;
+    const auto coder = TimeAddressCoder::forEditRate(rate, dropFrame);
+    Timecode timecode(rate, 0, dropFrame);
+    const auto check = [&](std::int64_t frames, std::int64_t position) {
+      const auto address = coder.toTimeAddress(frames);
+      timecode.cross.checkUserStamp({0x81, address[0], address[1], address[2], address[3]}, position);
+    };
+    for (int i = 0; i < 7203; ++i) check(i, i);
+    check(50, 50);
+    check(60, 60);
+    EXPECT_THAT(timecode.take(), IsEmpty());
+    check(61, 62);
+    EXPECT_EQ(timecode.take().size(), 1U);
+  }
 }
 
 TEST(UserStamps, DrawOneWarningForTheFirstMismatch) {

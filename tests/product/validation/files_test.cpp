@@ -68,7 +68,7 @@ struct Pass : Validation {
                       container.events, container.elements);
   }
 
-  std::size_t count(const std::string& report) const { return std::ranges::count(errors->reports, report); }
+  std::size_t count(const std::string& report) const { return static_cast<std::size_t>(std::ranges::count(errors->reports, report)); }
 
   Reports about(std::initializer_list<MXFDiagnosticId> ids) const {
     Reports found;
@@ -95,11 +95,8 @@ Pass validate(const std::filesystem::path& path, Mode mode = Mode::STANDARD) {
 }
 
 TEST(ValidatingFiles, D10AndDVMustBeOfVersion1_2) {
-  for (const auto& path : {d10Clip(), dvClip()}) {
-    const auto pass = validate(path);
-    EXPECT_EQ(pass.count("error: unsupported MXF version"), pass.structure.partitions.size()) << path;
-  }
   EXPECT_EQ(validate(d10Clip()).count("error: unsupported MXF version"), 2U);
+  EXPECT_EQ(validate(dvClip()).count("error: unsupported MXF version"), 2U);
 }
 
 TEST(ValidatingFiles, MPEG2LacksOptionalProperties) {
