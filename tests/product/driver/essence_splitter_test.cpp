@@ -45,7 +45,8 @@ TEST(QormEssenceSplitter, AsksTheAttachedClassifierAboutOtherKeys) {
   };
   const QormEssenceSplitter splitter(std::make_shared<ByLastByte>(), true);
   for (const char kind : {'p', 's', 'd', 'c'}) {
-    EXPECT_EQ(kindsOf(splitter, foreign.with(15, kind)), (std::string{'e', kind}));
+    const auto key = foreign.with(15, static_cast<std::uint8_t>(kind));
+    EXPECT_EQ(kindsOf(splitter, key), (std::string{'e', kind}));
   }
   EXPECT_EQ(kindsOf(splitter, foreign), "");
   // The item type tells the kind of any key that is known to be essence.

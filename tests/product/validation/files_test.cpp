@@ -68,7 +68,9 @@ struct Pass : Validation {
                       container.events, container.elements);
   }
 
-  std::size_t count(const std::string& report) const { return static_cast<std::size_t>(std::ranges::count(errors->reports, report)); }
+  std::size_t count(const std::string& report) const {
+    return static_cast<std::size_t>(std::ranges::count(errors->reports, report));
+  }
 
   Reports about(std::initializer_list<MXFDiagnosticId> ids) const {
     Reports found;

@@ -35,7 +35,8 @@ bool isAdmittedScheme(const KLVKey& scheme, QormValidationMode::Enum mode) {
 
 std::uint64_t countTracks(const GenericPackage& package, const KLVKey& dataDefinition) {
   const auto isOfKind = [&](const auto& track) { return hasDataDefinition(*track, dataDefinition); };
-  return static_cast<std::uint64_t>(std::ranges::count_if(elementsOf<Track>(package, GenericPackage::tracks), isOfKind));
+  return static_cast<std::uint64_t>(
+      std::ranges::count_if(elementsOf<Track>(package, GenericPackage::tracks), isOfKind));
 }
 
 const TimecodeComponent* findTimecode(const GenericPackage& package) {
