@@ -1,0 +1,51 @@
+#include "mp4/box/api/boundary.hpp"
+
+using namespace qorm::zr7;
+
+namespace {
+
+Status zr7_l_play_cache_set_track_duration(const zr7_play_track_duration_ctrl& control, PlayContext& play) {
+  if (control.track == 0) return ZR7_ERR_ARGUMENT;
+  ZR7_TRY(play.inUse(control.track))->moovEnd = control.media_duration;
+  return ZR7_OK;
+}
+
+Status zr7_l_play_frgmnt_set_tfra_cache_rate(const zr7_play_tfra_rate_ctrl& control, PlayContext& play) {
+  if (control.rate > maxPercent) return ZR7_ERR_ARGUMENT;
+  ZR7_TRY(require(play.fragments, ZR7_ERR_STATE))->tfraRate = control.rate;
+  return ZR7_OK;
+}
+
+}  // namespace
+
+zr7_retcode zr7_play_init(void* com, void* file, const zr7_play_init_opt* opt, void** play, uint32_t* box_status) {
+  if (!given(com, file, opt, play, box_status)) return ZR7_ERR_ARGUMENT;
+  *play = ZR7_TRY(openFile(*static_cast<CommonContext*>(com), file, *opt)).release();
+  return writeOutput(*play, box_status, zr7_l_play_get_box_status(topOf(*play)));
+}
+
+zr7_retcode zr7_play_fin(void* play) { return closeHandle<PlayContext>(play, play); }
+
+zr7_retcode zr7_play_use_track(void* play, uint32_t track) {
+  if (!given(play, track)) return ZR7_ERR_ARGUMENT;
+  return zr7_l_play_cache_use_track(contextOf(play), track).code();
+}
+
+zr7_retcode zr7_play_unuse_track(void* play, uint32_t track) {
+  if (!given(play, track)) return ZR7_ERR_ARGUMENT;
+  zr7_l_play_cache_unuse_track(contextOf(play), *ZR7_TRY(contextOf(play).inUse(track)));
+  return ZR7_OK;
+}
+
+zr7_retcode zr7_play_cache_ctrl(void* play, uint32_t kind, const void* record) {
+  if (!given(play, record)) return ZR7_ERR_ARGUMENT;
+  switch (kind) {
+    case ZR7_CACHE_CTRL_TRACK_DURATION:
+      return zr7_l_play_cache_set_track_duration(*static_cast<const zr7_play_track_duration_ctrl*>(record),
+                                                 contextOf(play));
+    case ZR7_CACHE_CTRL_TFRA_RATE:
+      return zr7_l_play_frgmnt_set_tfra_cache_rate(*static_cast<const zr7_play_tfra_rate_ctrl*>(record),
+                                                   contextOf(play));
+    default: return ZR7_ERR_ARGUMENT;
+  }
+}

@@ -1,0 +1,84 @@
+#include "mp4/box/fragments/fragment_header.hpp"
+
+#include <algorithm>
+
+namespace qorm::zr7 {
+namespace {
+
+enum TfhdFlag : std::uint32_t {
+  baseDataOffsetPresent = 0x01,
+  descriptionIndexPresent = 0x02,
+  defaultDurationPresent = 0x08,
+  defaultSizePresent = 0x10,
+  defaultFlagsPresent = 0x20,
+  defaultBaseIsMoof = 0x20000,
+};
+
+struct TrackFragment {
+  std::uint32_t track;
+  FragmentHeader header;
+};
+
+Result<TrackFragment> zr7_l_play_frgmnt_get_tfhd(const Source& file, const zr7_moov_hdgrp& movie, zr7_location traf,
+                                                 std::uint64_t moofStart, std::uint64_t previousDataEnd) {
+  const auto tfhd = ZR7_TRY(Children(file, traf, fragmentFraming).next("tfhd"_cc));
+  if (!tfhd) return ZR7_ERR_FORMAT;
+  Fields in = ZR7_TRY(Fields::readFullBoxUpTo(file, tfhd->payload, 32));
+  const std::uint32_t trackId = in.u32();
+  auto track = zr7_l_play_search_trak_hdgrp_index_by_id(movie, trackId);
+  if (track.code() != ZR7_OK) return ZR7_ERR_FORMAT;
+
+  const zr7_play_trex_info* const found = zr7_l_play_search_trex(movie, trackId);
+  const zr7_play_trex_info trex = found ? *found : zr7_play_trex_info{};
+  const auto take = [&in](TfhdFlag field, std::uint32_t fallback) { return in.flags() & field ? in.u32() : fallback; };
+  const std::uint64_t implicitBase = in.flags() & defaultBaseIsMoof ? moofStart : previousDataEnd;
+  const FragmentHeader header{
+      .children = traf,
+      .baseDataOffset = in.flags() & baseDataOffsetPresent ? in.u64() : implicitBase,
+      .descriptionIndex = take(descriptionIndexPresent, trex.default_sample_description_index),
+      .defaults = {.duration = take(defaultDurationPresent, trex.default_sample_duration),
+                   .size = take(defaultSizePresent, trex.default_sample_size),
+                   .flags = take(defaultFlagsPresent, trex.default_sample_flags)},
+  };
+  ZR7_TRY(in.checkSize());
+  return TrackFragment{track.take(), header};
+}
+
+/// A run is summed only if the next one continues from it, or if it is the last.
+Result<std::uint64_t> readDataEnd(const Source& file, const FragmentHeader& traf) {
+  std::optional<TrunHeader> run;
+  std::uint64_t position = traf.baseDataOffset;
+  std::uint64_t dataEnd = 0;
+  const auto sumRun = [&]() -> Status {
+    if (run) position = ZR7_TRY(run->readToEnd(file, {.position = position})).position;
+    dataEnd = std::max(dataEnd, position);
+    return ZR7_OK;
+  };
+
+  Children children(file, traf.children, fragmentFraming);
+  while (const auto trun = ZR7_TRY(children.next("trun"_cc))) {
+    const TrunHeader next = ZR7_TRY(TrunHeader::read(file, trun->payload, traf.defaults));
+    if (!next.hasDataOffset()) ZR7_TRY(sumRun());
+    position = ZR7_TRY(next.dataPosition(traf.baseDataOffset, position));
+    run = next;
+  }
+  ZR7_TRY(sumRun());
+  return dataEnd;
+}
+
+}  // namespace
+
+Result<std::optional<FragmentHeader>> findTrackFragment(const Source& file, const zr7_moov_hdgrp& movie,
+                                                        const zr7_box_record& moof, std::uint32_t track) {
+  std::uint64_t dataEnd = moof.box.offset;
+  Children children(file, moof.payload, fragmentFraming);
+  while (const auto traf = ZR7_TRY(children.next("traf"_cc))) {
+    const TrackFragment fragment =
+        ZR7_TRY(zr7_l_play_frgmnt_get_tfhd(file, movie, traf->payload, moof.box.offset, dataEnd));
+    if (fragment.track == track) return std::optional(fragment.header);
+    dataEnd = ZR7_TRY(readDataEnd(file, fragment.header));
+  }
+  return std::optional<FragmentHeader>();
+}
+
+}  // namespace qorm::zr7

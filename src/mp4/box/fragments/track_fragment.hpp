@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "mp4/box/fragments/dece_boxes.hpp"
+#include "mp4/box/fragments/random_access.hpp"
+
+namespace qorm::zr7 {
+
+/// How far the samples before a track fragment have come.
+struct Timeline {
+  std::uint64_t end;
+
+  /// No sync sample lies between this and `end`: it is the end of the last one, or the start of a stretch without gaps.
+  std::uint64_t syncEnd;
+
+  static Timeline startingAt(std::uint64_t time) { return {time, time}; }
+};
+
+/// The track fragment that a track is positioned on. Its runs are read as far as lookups need them, and the earliest
+/// are dropped to stay within the budget. If reading fails it must be released.
+class zr7_traf_cache {
+ public:
+  zr7_traf_cache(const Source& file, const zr7_box_record& moof, const FragmentHeader& header, zr7_dece_traf boxes,
+                 Timeline before, std::uint64_t budget);
+
+  const zr7_box_record& moof() const { return moof_; }
+  zr7_dece_traf& boxes() { return boxes_; }
+  std::uint64_t startTime() const { return before_.end; }
+
+  /// Up to the furthest sample ever read.
+  const Timeline& timeline() const { return timeline_; }
+
+  bool holds(std::uint64_t time) const;
+
+  /// There must be a run.
+  std::uint64_t heldEnd() const { return runs_.back().end().time; }
+
+  /// Reads until the runs hold `time`, which is not before the start. False if the track fragment ends first.
+  Result<bool> readUntil(std::uint64_t time);
+
+  /// Reads up to the sample that `entry` names, and moves all decode times so that it gets the entry's time. In
+  /// composition mode that is a presentation time, and the sample's composition offset goes to `syncOffset`.
+  Status correct(const zr7_tfra_entry& entry, bool compositionMode, std::uint64_t& syncOffset);
+
+  /// Makes the sample at `time`, which the runs hold, the current one, sets the fields of a zero-filled record for it
+  /// and gives its decode time.
+  Result<std::uint64_t> describe(std::uint64_t time, bool withChunk, zr7_play_sample_info& info);
+
+  /// The number of the current sample within the track fragment. There is none once more has been read.
+  std::optional<std::uint32_t> currentSample() const;
+
+  /// No sync sample lies between the current one and these two times. The second looks into earlier track fragments
+  /// if `acrossFragments` is set.
+  std::uint64_t nextSyncCandidate() const;
+  std::uint64_t previousSyncCandidateEnd(bool acrossFragments) const;
+
+ private:
+  using Runs = PoolList<zr7_trun_cache>;
+
+  struct Position {
+    Runs::Iterator run;
+    RunPoint sample;
+  };
+
+  Result<bool> readMore();
+  Status addRun(zr7_location payload);
+  Result<Bytes> makeRoom(const TrunHeader& header);
+  void dropFirstRun();
+  void moveTo(std::uint64_t time);
+  Result<RunPoint> endOf(const zr7_trun_cache& run);
+
+  const Source* file_;
+  zr7_box_record moof_;
+  FragmentHeader header_;
+  zr7_dece_traf boxes_;
+  Timeline before_;
+  Timeline timeline_;
+  std::uint64_t budgetLeft_;
+  Children unread_;
+  Runs runs_;
+  std::optional<Position> position_;
+
+  /// The end of a run that is not read whole, once it has been asked for.
+  std::uint32_t summedRun_ = 0;
+  RunPoint summedRunEnd_;
+};
+
+/// A composition offset as a term of wrapping 64-bit sums.
+inline std::uint64_t widenCompositionOffset(std::uint32_t offset, bool isSigned) {
+  return isSigned ? static_cast<std::uint64_t>(static_cast<std::int32_t>(offset)) : offset;
+}
+
+}  // namespace qorm::zr7

@@ -1,0 +1,176 @@
+#include "mp4/box/fragments/track_run.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <utility>
+
+#include "mp4/box/tables/budget.hpp"
+
+namespace qorm::zr7 {
+namespace {
+
+enum TrunFlag : std::uint16_t {
+  dataOffsetPresent = 0x001,
+  firstSampleFlagsPresent = 0x004,
+  durationPresent = 0x100,
+  sizePresent = 0x200,
+  flagsPresent = 0x400,
+  compositionOffsetPresent = 0x800,
+};
+
+constexpr std::uint32_t recordFields = durationPresent | sizePresent | flagsPresent | compositionOffsetPresent;
+constexpr std::uint32_t fieldSize = 4;
+
+/// The point `count` samples like `sample` further on.
+Result<RunPoint> advance(RunPoint point, const SampleEntry& sample, std::uint32_t count) {
+  point.index += count;
+  point.time = ZR7_TRY(zr7_l_calc_offset(point.time, std::uint64_t{sample.duration} * count));
+  point.position = ZR7_TRY(zr7_l_calc_offset(point.position, std::uint64_t{sample.size} * count));
+  return point;
+}
+
+}  // namespace
+
+static_assert(PoolList<zr7_trun_cache>::itemCost + blockHeaderSize <= trunCost);
+
+Result<TrunHeader> TrunHeader::read(const Source& file, zr7_location payload, const SampleEntry& defaults) {
+  Fields in = ZR7_TRY(Fields::readFullBoxUpTo(file, payload, 16, 1));
+  TrunHeader header;
+  header.version_ = in.version();
+  header.flags_ = static_cast<std::uint16_t>(in.flags());
+  header.defaultDuration_ = defaults.duration;
+  header.defaultSize_ = defaults.size;
+  header.defaultFlags_ = defaults.flags;
+  const std::uint32_t count = in.u32();
+  if (header.flags_ & dataOffsetPresent) header.dataOffset_ = static_cast<std::int32_t>(in.u32());
+  if (header.flags_ & firstSampleFlagsPresent) header.firstSampleFlags_ = in.u32();
+  ZR7_TRY(in.checkSize());
+
+  const std::uint32_t recordSize = static_cast<std::uint32_t>(std::popcount(in.flags() & recordFields)) * fieldSize;
+  if (recordSize == 0 && in.rest().size != 0) return ZR7_ERR_IO;
+  header.records_ = recordSize == 0 ? TableLayout{.count = count} : tableIn(in.rest(), recordSize, count);
+  return header;
+}
+
+bool TrunHeader::hasDataOffset() const { return flags_ & dataOffsetPresent; }
+
+Result<std::uint64_t> TrunHeader::dataPosition(std::uint64_t base, std::uint64_t previousEnd) const {
+  return hasDataOffset() ? zr7_l_calc_offset(base, dataOffset_) : previousEnd;
+}
+
+SampleEntry TrunHeader::decode(std::uint32_t index, const std::uint8_t* record) const {
+  const auto take = [&](TrunFlag field, std::uint32_t fallback) {
+    return flags_ & field ? loadWord(std::exchange(record, record + fieldSize)) : fallback;
+  };
+  SampleEntry sample{take(durationPresent, defaultDuration_), take(sizePresent, defaultSize_),
+                     take(flagsPresent, defaultFlags_), take(compositionOffsetPresent, 0)};
+  if (index == 0 && (flags_ & firstSampleFlagsPresent)) sample.flags = firstSampleFlags_;
+  return sample;
+}
+
+Result<RunPoint> TrunHeader::readRecords(const Source& file, RunPoint from, std::uint32_t count,
+                                         std::uint8_t* records) const {
+  if (recordSize() == 0) return advance(from, {.duration = defaultDuration_, .size = defaultSize_}, count);
+  ZR7_TRY(file.read(records_.entry(from.index).offset, {records, count * recordSize()}));
+  for (std::uint32_t i = 0; i < count; ++i)
+    from = ZR7_TRY(advance(from, decode(from.index, records + i * recordSize()), 1));
+  return from;
+}
+
+Result<RunPoint> TrunHeader::readToEnd(const Source& file, RunPoint from) const {
+  constexpr std::uint32_t bufferSize = 4000;
+  std::array<std::uint8_t, bufferSize> buffer;
+  const std::uint32_t step = recordSize() == 0 ? maxUInt32 : bufferSize / recordSize();
+  while (from.index < sampleCount()) {
+    from = ZR7_TRY(readRecords(file, from, std::min(step, sampleCount() - from.index), buffer.data()));
+  }
+  return from;
+}
+
+zr7_trun_cache::zr7_trun_cache(const TrunHeader& header, std::uint32_t number, std::uint32_t firstSample,
+                               RunPoint start, Bytes records)
+    : header_(header),
+      number_(number),
+      firstSample_(firstSample),
+      first_(start),
+      end_(start),
+      records_(std::move(records)) {}
+
+std::uint64_t zr7_trun_cache::cost() const { return trunCost + records_.size(); }
+
+Status zr7_trun_cache::readBlock(const Source& file) {
+  const std::uint32_t recordSize = header_.recordSize();
+  std::uint32_t count = header_.sampleCount() - end_.index;
+  if (recordSize != 0) {
+    const std::uint32_t capacity = records_.size() / recordSize;
+    count = std::min({count, capacity, maxEntriesPerRead});
+    const std::uint32_t held = end_.index - first_.index;
+    if (const std::uint32_t kept = capacity - count; held > kept) {
+      first_ = pointOf(end_.index - kept);
+      zr7_l_memmove(file.com(), records_.data(), records_.size(), records_.data() + (held - kept) * recordSize,
+                    kept * recordSize);
+    }
+  }
+  end_ = ZR7_TRY(header_.readRecords(file, end_, count, records_.data() + (end_.index - first_.index) * recordSize));
+  return ZR7_OK;
+}
+
+void zr7_trun_cache::shift(std::uint64_t delta) {
+  first_.time += delta;
+  end_.time += delta;
+}
+
+SampleEntry zr7_trun_cache::entry(std::uint32_t index) const {
+  return header_.decode(index, records_.data() + (index - first_.index) * header_.recordSize());
+}
+
+RunPoint zr7_trun_cache::pointOf(std::uint32_t index) const {
+  if (header_.recordSize() == 0) {
+    const SampleEntry sample = entry(index);
+    return {index, first_.time + std::uint64_t{sample.duration} * index,
+            first_.position + std::uint64_t{sample.size} * index};
+  }
+  RunPoint point = first_;
+  while (point.index < index) point = next(point);
+  return point;
+}
+
+RunPoint zr7_trun_cache::find(std::uint64_t time, RunPoint near) const {
+  if (header_.recordSize() == 0) return pointOf(static_cast<std::uint32_t>((time - first_.time) / entry(0).duration));
+  if (time < near.time && time - first_.time < near.time - time) near = first_;
+  while (time < near.time) near = previous(near);
+  for (RunPoint after = next(near); after.time <= time; after = next(after)) near = after;
+  return near;
+}
+
+std::uint64_t zr7_trun_cache::nextSyncTime(RunPoint sample) const {
+  for (RunPoint point = next(sample); point.index < end_.index; point = next(point)) {
+    if (entry(point.index).isSync()) return point.time;
+    if (header_.recordSize() == 0) break;  // All but the first sample are alike.
+  }
+  return end_.time;
+}
+
+std::optional<std::uint64_t> zr7_trun_cache::lastSyncEnd(RunPoint point) const {
+  while (point.index > first_.index) {
+    const SampleEntry sample = entry(point.index - 1);
+    if (sample.isSync() && sample.duration != 0) return point.time;
+    const bool alikeBackToFirst = header_.recordSize() == 0 && point.index > 1;
+    point = alikeBackToFirst ? pointOf(1) : previous(point);
+  }
+  return std::nullopt;
+}
+
+// The sums over held samples were checked when they were read.
+RunPoint zr7_trun_cache::next(RunPoint point) const {
+  const SampleEntry sample = entry(point.index);
+  return {point.index + 1, point.time + sample.duration, point.position + sample.size};
+}
+
+RunPoint zr7_trun_cache::previous(RunPoint point) const {
+  const SampleEntry sample = entry(point.index - 1);
+  return {point.index - 1, point.time - sample.duration, point.position - sample.size};
+}
+
+}  // namespace qorm::zr7

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "mp4/box/tables/aux_info_cache.hpp"
+
+namespace qorm::zr7 {
+
+/// What a track run tells of one sample. A track fragment's defaults have the same form.
+struct SampleEntry {
+  std::uint32_t duration = 0;
+  std::uint32_t size = 0;
+  std::uint32_t flags = 0;
+  std::uint32_t compositionOffset = 0;
+
+  bool isSync() const { return !bitField<bool>(flags, 16, 1); }
+  std::uint8_t dependency() const { return bitField(flags, 20, 8); }
+};
+
+/// Where a sample of a run starts, or where the run ends.
+struct RunPoint {
+  std::uint32_t index = 0;  ///< From 0.
+  std::uint64_t time = 0;
+  std::uint64_t position = 0;
+};
+
+/// The header of a "trun" box.
+class TrunHeader {
+ public:
+  static Result<TrunHeader> read(const Source& file, zr7_location payload, const SampleEntry& defaults);
+
+  /// No more than the box has records for.
+  std::uint32_t sampleCount() const { return records_.count; }
+
+  /// 0 if every sample takes the defaults. Nothing then steps through the samples, of which there may be billions.
+  std::uint32_t recordSize() const { return records_.entrySize; }
+
+  bool hasSignedCompositionOffsets() const { return version_ == 1; }
+  bool hasDataOffset() const;
+
+  /// Where the run's data starts: by its offset from `base`, or else at `previousEnd`.
+  Result<std::uint64_t> dataPosition(std::uint64_t base, std::uint64_t previousEnd) const;
+
+  SampleEntry decode(std::uint32_t index, const std::uint8_t* record) const;
+
+  /// Reads the records of the next `count` samples, and gives the point after them.
+  Result<RunPoint> readRecords(const Source& file, RunPoint from, std::uint32_t count, std::uint8_t* records) const;
+
+  /// The end of the run, found without keeping any record.
+  Result<RunPoint> readToEnd(const Source& file, RunPoint from) const;
+
+ private:
+  TableLayout records_;
+  std::uint32_t defaultDuration_ = 0;
+  std::uint32_t defaultSize_ = 0;
+  std::uint32_t defaultFlags_ = 0;
+  std::uint32_t firstSampleFlags_ = 0;
+  std::int32_t dataOffset_ = 0;
+  std::uint16_t flags_ = 0;
+  std::uint8_t version_ = 0;
+};
+
+/// A track run, with the records of the samples from first() up to end().
+class zr7_trun_cache {
+ public:
+  /// `records` is room for at least one record, unless the run has none.
+  zr7_trun_cache(const TrunHeader& header, std::uint32_t number, std::uint32_t firstSample, RunPoint start,
+                 Bytes records);
+
+  const TrunHeader& header() const { return header_; }
+
+  /// Its number and those of its samples within the track fragment.
+  SampleSpan samples() const { return {number_, firstSample_, header_.sampleCount()}; }
+
+  const RunPoint& first() const { return first_; }
+  const RunPoint& end() const { return end_; }
+  bool complete() const { return end_.index == header_.sampleCount(); }
+  bool holds(std::uint64_t time) const { return first_.time <= time && time < end_.time; }
+  std::uint64_t cost() const;
+
+  /// Reads more records, dropping the oldest to make room. After a failure the run must be released.
+  Status readBlock(const Source& file);
+
+  /// Moves the run later in time.
+  void shift(std::uint64_t delta);
+
+  /// These take held samples only.
+  SampleEntry entry(std::uint32_t index) const;
+  RunPoint pointOf(std::uint32_t index) const;
+
+  /// The sample that holds `time`, searched for from `near`.
+  RunPoint find(std::uint64_t time, RunPoint near) const;
+
+  /// The start of the first held sync sample after `sample`, or else the end of what is held.
+  std::uint64_t nextSyncTime(RunPoint sample) const;
+
+  /// The end time of the last held sync sample before `point`.
+  std::optional<std::uint64_t> lastSyncEnd(RunPoint point) const;
+
+ private:
+  RunPoint next(RunPoint point) const;
+  RunPoint previous(RunPoint point) const;
+
+  TrunHeader header_;
+  std::uint32_t number_;
+  std::uint32_t firstSample_;
+  RunPoint first_;
+  RunPoint end_;
+  Bytes records_;
+};
+
+}  // namespace qorm::zr7

@@ -1,0 +1,83 @@
+#include "mp4/box/framing/children.hpp"
+
+#include <algorithm>
+
+#include "mp4/box/framing/fields.hpp"
+
+namespace qorm::zr7 {
+namespace {
+
+Result<zr7_box_record> clampedRecord(std::uint32_t type, std::uint64_t size, zr7_location available,
+                                     const Fields& header) {
+  const std::uint64_t headerSize = header.rest().offset - available.offset;
+  if (size < headerSize) return ZR7_ERR_FORMAT;
+  const zr7_location box{available.offset, std::min(size, available.size)};
+  return zr7_box_record{type, box, box.after(headerSize)};
+}
+
+}  // namespace
+
+Result<zr7_box_record> zr7_l_play_psr_box_com(const Source& source, zr7_location available) {
+  constexpr std::uint32_t largeSizeFollows = 1;
+  Fields in = ZR7_TRY(Fields::read(source, available, boxHeaderSize));
+  std::uint64_t size = in.u32();
+  const std::uint32_t type = in.u32();
+  if (size == largeSizeFollows) {
+    in = ZR7_TRY(Fields::read(source, in.rest(), 8));
+    size = in.u64();
+  }
+  return clampedRecord(type, size == 0 ? available.size : size, available, in);
+}
+
+Result<zr7_box_record> zr7_l_play_hndl_psr_tag_com(const Source& source, zr7_location available) {
+  constexpr std::uint32_t maxSizeBytes = 4;
+  Fields in = ZR7_TRY(Fields::readUpTo(source, available, 1 + maxSizeBytes));
+  const std::uint8_t tag = in.u8();
+  std::uint64_t length = 0;
+  std::uint64_t headerSize = 1;
+  for (bool more = true; more; ++headerSize) {
+    const std::uint8_t byte = in.u8();
+    length = length << 7 | bitField(byte, 0, 7);
+    more = bitField<bool>(byte, 7, 1);
+  }
+  ZR7_TRY(in.checkSize());
+  return clampedRecord(tag, headerSize + length, available, in);
+}
+
+Result<zr7_box_record> zr7_l_play_psr_data_unit_com(const Source& source, zr7_location available) {
+  Fields in = ZR7_TRY(Fields::read(source, available, dataUnitFraming.leastSize));
+  const std::uint16_t size = in.u16();
+  const std::uint32_t type = in.u32();
+  return clampedRecord(type, size, available, in);
+}
+
+Children::Children(const Source& source, zr7_location range, const Framing& framing, std::uint32_t maxCount)
+    : source_(&source),
+      framing_(&framing),
+      rest_{range.offset, std::min(range.size, maxUInt64 - range.offset)},  // A client may pass any range.
+      countLeft_(maxCount) {}
+
+Result<std::optional<zr7_box_record>> Children::next() {
+  if (countLeft_ == 0 || rest_.size < framing_->leastSize) return std::optional<zr7_box_record>();
+  const zr7_box_record child = ZR7_TRY(framing_->frame(*source_, rest_));
+  rest_ = rest_.after(child.box.size);
+  --countLeft_;
+  return std::optional(child);
+}
+
+Result<std::optional<zr7_box_record>> Children::next(std::uint32_t type) {
+  for (;;) {
+    const auto child = ZR7_TRY(next());
+    if (!child || child->type == type) return child;
+  }
+}
+
+Result<std::optional<zr7_box_record>> firstChild(const Source& source, zr7_location range, std::uint32_t type,
+                                                 const Framing& framing) {
+  Children children(source, range, framing);
+  const auto first = ZR7_TRY(children.next(type));
+  while (ZR7_TRY(children.next())) continue;
+  return first;
+}
+
+}  // namespace qorm::zr7

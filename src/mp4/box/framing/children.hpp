@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "mp4/box/runtime/arithmetic.hpp"
+#include "mp4/box/runtime/source.hpp"
+
+namespace qorm::zr7 {
+
+/// A framed box, MPEG-4 descriptor or data unit. Its size is clamped to its parent.
+struct zr7_box_record {
+  std::uint32_t type = 0;
+  zr7_location box;
+  zr7_location payload;
+
+  explicit operator bool() const { return static_cast<bool>(payload); }
+};
+
+constexpr std::uint32_t boxHeaderSize = 8;
+
+/// Frames the box at the start of `available`. A size of 0 runs to the end of that range.
+Result<zr7_box_record> zr7_l_play_psr_box_com(const Source& source, zr7_location available);
+
+/// Frames an ISO/IEC 14496-1 descriptor; its tag is the type.
+Result<zr7_box_record> zr7_l_play_hndl_psr_tag_com(const Source& source, zr7_location available);
+
+/// Frames one of the maker's data units: a 16-bit size that counts the header, then a 32-bit type.
+Result<zr7_box_record> zr7_l_play_psr_data_unit_com(const Source& source, zr7_location available);
+
+struct Framing {
+  Result<zr7_box_record> (*frame)(const Source&, zr7_location);
+  std::uint32_t leastSize;  ///< Fewer trailing bytes than this are ignored.
+};
+
+inline constexpr Framing boxFraming{zr7_l_play_psr_box_com, boxHeaderSize};
+inline constexpr Framing descriptorFraming{zr7_l_play_hndl_psr_tag_com, 2};
+inline constexpr Framing dataUnitFraming{zr7_l_play_psr_data_unit_com, 6};
+
+/// Among movie fragments, a last box that is no more than a header is ignored too.
+inline constexpr Framing fragmentFraming{zr7_l_play_psr_box_com, boxHeaderSize + 1};
+
+/// Steps through what lies directly inside a range:
+///
+///     Children children(file, payload);
+///     while (const auto child = ZR7_TRY(children.next())) ...
+class Children {
+ public:
+  Children(const Source& source, zr7_location range, const Framing& framing = boxFraming,
+           std::uint32_t maxCount = maxUInt32);
+
+  /// The next child, or none after the last.
+  Result<std::optional<zr7_box_record>> next();
+
+  /// The next child of `type`, passing over others.
+  Result<std::optional<zr7_box_record>> next(std::uint32_t type);
+
+ private:
+  const Source* source_;
+  const Framing* framing_;
+  zr7_location rest_;
+  std::uint32_t countLeft_;
+};
+
+/// The first child of `type`. The later children are framed too, so that damage among them is not overlooked.
+Result<std::optional<zr7_box_record>> firstChild(const Source& source, zr7_location range, std::uint32_t type,
+                                                 const Framing& framing = boxFraming);
+
+}  // namespace qorm::zr7

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+#include <qorm/mp4/zr7/play.h>
+
+#include "mp4/box/fragments/track_fragment.hpp"
+#include "mp4/box/tables/sample_tables.hpp"
+#include "mp4/box/tree/top_level.hpp"
+
+namespace qorm::zr7 {
+
+/// What the tracks of a fragmented file share.
+struct zr7_frag_cache {
+  std::uint32_t tfraRate = 30;
+  std::optional<std::uint64_t> fileSize;  ///< Asked for when the first fragment is.
+};
+
+/// A track in use.
+struct zr7_track_cache {
+  zr7_track_cache(std::uint32_t trackIndex, const zr7_trak_hdgrp& trackHeader, PoolPtr<zr7_trak_smplgrp> trackBoxes)
+      : index(trackIndex), header(trackHeader), boxes(std::move(trackBoxes)), moovEnd(trackHeader.duration) {}
+
+  const std::uint32_t index;
+  const zr7_trak_hdgrp& header;
+  const PoolPtr<zr7_trak_smplgrp> boxes;
+  TrackBudget budget;
+
+  /// The limit of lookups by time among the "moov" samples, where those of fragments begin.
+  std::uint64_t moovEnd;
+
+  /// The budget pays for the sample tables or for one track fragment, never both.
+  std::variant<std::monostate, SampleTables, zr7_traf_cache> side;
+
+  std::uint32_t currentSample = 0;          ///< Of "moov"; 0 for none.
+  std::uint64_t syncCompositionOffset = 0;  ///< Of the last sync sample handed out; only in composition mode.
+  std::optional<TfraEntries> tfra;          ///< Sorted. Absent until they have been looked for.
+
+  SampleTables* tables() { return std::get_if<SampleTables>(&side); }
+  zr7_traf_cache* traf() { return std::get_if<zr7_traf_cache>(&side); }
+};
+
+/// One open file.
+struct PlayContext {
+  PlayContext(CommonContext& com, void* clientFile, const zr7_play_init_opt& options)
+      : file(com, clientFile), compositionMode(options.composition_mode == 1), tracksInUse(com) {}
+
+  const FileSource file;
+  const bool compositionMode;
+  zr7_top_hdgrp top;
+  PoolPtr<zr7_frag_cache> fragments;  ///< Null unless the movie is fragmented.
+  PoolList<zr7_track_cache> tracksInUse;
+  zr7_duration_memo movieDuration;
+  zr7_duration_memo movieMediaDuration;
+
+  Result<zr7_trak_hdgrp*> header(std::uint32_t track) const { return top.movie.tracks.nth(track); }
+
+  /// ZR7_ERR_STATE for a track that is not in use.
+  Result<zr7_track_cache*> inUse(std::uint32_t track) const;
+};
+
+Result<PoolPtr<PlayContext>> openFile(CommonContext& com, void* file, const zr7_play_init_opt& options);
+
+/// Both divide the cache pool anew, so every track in use loses what it holds, and its current sample.
+Result<zr7_track_cache*> zr7_l_play_cache_use_track(PlayContext& play, std::uint32_t track);
+void zr7_l_play_cache_unuse_track(PlayContext& play, const zr7_track_cache& track);
+
+/// Switches the track to its "moov" side.
+SampleTables& zr7_l_play_frgmnt_change_moov(const PlayContext& play, zr7_track_cache& track);
+
+}  // namespace qorm::zr7

@@ -1,0 +1,147 @@
+#include "mp4/box/play/durations.hpp"
+
+#include <algorithm>
+
+#include "mp4/box/handles/data_units.hpp"
+#include "mp4/box/handles/references.hpp"
+#include "mp4/box/play/fragment_walk.hpp"
+
+namespace qorm::zr7 {
+namespace {
+
+/// Keeps a track in use for the length of a scope, and leaves it as it was found.
+class ScopedUse {
+ public:
+  ScopedUse(PlayContext& play, std::uint32_t track)
+      : play_(play), track_(track), wasInUse_(play.inUse(track).code() == ZR7_OK) {}
+  ScopedUse(const ScopedUse&) = delete;
+  ScopedUse& operator=(const ScopedUse&) = delete;
+
+  ~ScopedUse() {
+    auto track = play_.inUse(track_);
+    if (!wasInUse_ && track.code() == ZR7_OK) zr7_l_play_cache_unuse_track(play_, *track.take());
+  }
+
+  Result<zr7_track_cache*> use() const { return zr7_l_play_cache_use_track(play_, track_); }
+
+ private:
+  PlayContext& play_;
+  std::uint32_t track_;
+  bool wasInUse_;
+};
+
+/// Follows the fragments from `start` until a time has no sample, a whole stretch of held runs at a step.
+Result<std::uint64_t> zr7_l_play_frgmnt_calc_track_media_duration(const PlayContext& play, zr7_track_cache& track,
+                                                                  std::uint64_t start) {
+  for (std::uint64_t time = start;;) {
+    auto traf = zr7_l_play_frgmnt_update_cache_dece(play, track, time);
+    if (traf.code() == ZR7_ERR_NOT_FOUND) return time;
+    time = ZR7_TRY(traf)->heldEnd();
+  }
+}
+
+/// Whether a track counts for the durations of the movie.
+Result<bool> zr7_l_play_check_get_duration_trak(const Source& file, const zr7_trak_hdgrp& track) {
+  constexpr std::uint32_t presentedTrack = 1;
+  if (track.handler() != "vide"_cc) return track.handler() != "odsm"_cc;
+  auto mtdt = track.usmt.find("MTDT"_cc);
+  if (mtdt.code() != ZR7_OK) return true;
+  zr7_play_track_property_info info{};
+  const Status status = zr7_l_play_psr_track_property_info(file, *mtdt.take(), info);
+  if (status == ZR7_ERR_NOT_FOUND) return true;
+  ZR7_TRY(status);
+  return info.property == presentedTrack;
+}
+
+Result<std::uint64_t> toMovieTime(const PlayContext& play, const zr7_trak_hdgrp& track, std::uint64_t mediaTime) {
+  if (!track.mdhd) return ZR7_ERR_FORMAT;
+  return rescale(mediaTime, track.timescale, play.top.movie.timescale);
+}
+
+/// The sum of the track's edits, or without an edit list the length of its media.
+Result<std::uint64_t> zr7_l_play_cache_get_track_duration(const PlayContext& play, const zr7_track_cache& track) {
+  if (!track.boxes->elst) return toMovieTime(play, track.header, track.header.duration);
+  std::uint64_t total = 0;
+  const Edits edits = ZR7_TRY(zr7_l_play_hndl_set_elst(play.file, *track.boxes->elst));
+  for (const zr7_play_elst_entry_info& edit : edits) total = ZR7_TRY(zr7_l_calc_offset(total, edit.segment_duration));
+  return total;
+}
+
+Result<std::uint64_t> mediaLength(PlayContext& play, std::uint32_t index, const zr7_trak_hdgrp& header,
+                                  bool withFragments) {
+  if (!withFragments || !header.mdhd) return toMovieTime(play, header, header.duration);
+  const ScopedUse scope(play, index);
+  if (header.summedDuration.withFragments == 0) ZR7_TRY(scope.use());
+  return toMovieTime(play, header, ZR7_TRY(trackMediaDuration(play, index, true)));
+}
+
+Result<std::uint64_t> editedLength(PlayContext& play, std::uint32_t index, const zr7_trak_hdgrp& header,
+                                   bool withFragments) {
+  if (withFragments && !header.mdhd) return ZR7_ERR_FORMAT;
+  const ScopedUse scope(play, index);
+  const zr7_track_cache& track = *ZR7_TRY(scope.use());
+  std::uint64_t fragments = 0;
+  if (withFragments) {
+    const std::uint64_t media = ZR7_TRY(trackMediaDuration(play, index, true));
+    if (media < header.duration) return ZR7_ERR_FORMAT;
+    fragments = ZR7_TRY(toMovieTime(play, header, media - header.duration));
+  }
+  return zr7_l_calc_offset(ZR7_TRY(zr7_l_play_cache_get_track_duration(play, track)), fragments);
+}
+
+/// The greatest `lengthOf` the tracks that count, unless it is remembered.
+Result<std::uint64_t> longestTrack(PlayContext& play, zr7_duration_memo& memo, bool withFragments,
+                                   decltype(mediaLength) lengthOf) {
+  std::uint64_t& remembered = withFragments ? memo.withFragments : memo.moov;
+  if (remembered != 0) return remembered;
+  std::uint64_t longest = 0;
+  std::uint32_t index = 0;
+  for (const zr7_trak_hdgrp& header : play.top.movie.tracks) {
+    ++index;
+    if (!ZR7_TRY(zr7_l_play_check_get_duration_trak(play.file, header))) continue;
+    longest = std::max(longest, ZR7_TRY(lengthOf(play, index, header, withFragments)));
+  }
+  return remembered = longest;
+}
+
+}  // namespace
+
+Result<std::uint64_t> calcTrackMediaDuration(PlayContext& play, std::uint32_t index, bool withFragments) {
+  zr7_track_cache& track = *ZR7_TRY(play.inUse(index));
+  zr7_duration_memo& memo = ZR7_TRY(play.header(index))->summedDuration;
+  withFragments = withFragments && play.fragments;
+
+  if (withFragments) {
+    const TfraEntries& entries = *ZR7_TRY(tfraEntriesOf(play, track));
+    if (!entries.empty()) {
+      const std::uint64_t lastEntry = entries.view().back().time;
+      const std::uint64_t end = ZR7_TRY(zr7_l_play_frgmnt_calc_track_media_duration(play, track, lastEntry));
+      if (end == lastEntry) return ZR7_ERR_FORMAT;
+      return memo.withFragments = end;
+    }
+  }
+  memo.moov = ZR7_TRY(zr7_l_play_frgmnt_change_moov(play, track).mediaDuration());
+  if (!withFragments) return memo.moov;
+  return memo.withFragments = ZR7_TRY(zr7_l_play_frgmnt_calc_track_media_duration(play, track, memo.moov));
+}
+
+Result<std::uint64_t> trackMediaDuration(PlayContext& play, std::uint32_t track, bool withFragments) {
+  if (auto header = play.header(track); header.code() == ZR7_OK) {
+    const zr7_duration_memo& memo = header.take()->summedDuration;
+    const std::uint64_t remembered = withFragments && play.fragments ? memo.withFragments : memo.moov;
+    if (remembered != 0) return remembered;
+  }
+  return calcTrackMediaDuration(play, track, withFragments);
+}
+
+Result<std::uint64_t> movieMediaDuration(PlayContext& play, bool withFragments) {
+  return longestTrack(play, play.movieMediaDuration, withFragments && play.fragments, mediaLength);
+}
+
+Result<std::uint64_t> movieDuration(PlayContext& play, bool withFragments) {
+  withFragments = withFragments && play.fragments;
+  if (withFragments && play.top.movie.fragmentDuration) return *play.top.movie.fragmentDuration;
+  return longestTrack(play, play.movieDuration, withFragments, editedLength);
+}
+
+}  // namespace qorm::zr7

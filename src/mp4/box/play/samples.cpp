@@ -1,0 +1,117 @@
+#include "mp4/box/play/samples.hpp"
+
+#include "mp4/box/play/fragment_walk.hpp"
+
+namespace qorm::zr7 {
+namespace {
+
+void rememberSyncOffset(const PlayContext& play, zr7_track_cache& track, const zr7_play_sample_info& info) {
+  if (!play.compositionMode || !info.is_sync) return;
+  track.syncCompositionOffset = widenCompositionOffset(info.composition_offset, info.composition_offset_signed);
+}
+
+struct VisitedSample {
+  std::uint64_t time;
+  bool isSync;
+};
+
+/// Makes the fragment sample at `time` the current one.
+Result<VisitedSample> visitFragmentSample(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
+  if (!zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time)) return ZR7_ERR_NOT_FOUND;
+  zr7_play_sample_info info{};
+  const std::uint64_t start = ZR7_TRY(describeSampleAt(play, track, time, false, info));
+  return VisitedSample{start, info.is_sync != 0};
+}
+
+Result<std::uint64_t> searchMoovSyncTime(const PlayContext& play, zr7_track_cache& track, std::uint32_t sample,
+                                         bool forward) {
+  if (!forward && sample == 1) return ZR7_ERR_NOT_FOUND;
+  return ZR7_TRY(searchMoovSyncSample(play, track, sample, forward)).time;
+}
+
+Result<std::uint64_t> searchMoovSyncFrom(const PlayContext& play, zr7_track_cache& track, std::uint64_t time,
+                                         bool forward) {
+  return searchMoovSyncTime(play, track, ZR7_TRY(moovSampleAt(play, track, time)).number, forward);
+}
+
+Result<std::uint64_t> lastMoovSyncTime(const PlayContext& play, zr7_track_cache& track) {
+  const std::uint32_t last = track.boxes->sampleCount();
+  if (last == 0) return ZR7_ERR_NOT_FOUND;
+  SampleTables& tables = zr7_l_play_frgmnt_change_moov(play, track);
+  if (!ZR7_TRY(tables.isSync(last))) return searchMoovSyncTime(play, track, last, false);
+  return ZR7_TRY(tables.timeOf(last)).time;
+}
+
+}  // namespace
+
+Result<TimedSample> moovSampleAt(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
+  if (time >= track.moovEnd) return ZR7_ERR_NOT_FOUND;
+  return zr7_l_play_frgmnt_change_moov(play, track).sampleAt(time);
+}
+
+Result<SampleTables*> tablesHolding(const PlayContext& play, zr7_track_cache& track, std::uint32_t sample) {
+  if (!track.boxes->stts) return ZR7_ERR_FORMAT;
+  if (sample > track.boxes->sampleCount()) return ZR7_ERR_NOT_FOUND;
+  return &zr7_l_play_frgmnt_change_moov(play, track);
+}
+
+Status describeMoovSample(const PlayContext& play, zr7_track_cache& track, std::uint32_t sample, bool withChunk,
+                          zr7_play_sample_info& info) {
+  SampleTables& tables = *ZR7_TRY(tablesHolding(play, track, sample));
+  const SampleSpan chunk = ZR7_TRY(tables.describe(sample, withChunk, info));
+  track.currentSample = sample;
+  ZR7_TRY(tables.describeAux(sample, chunk, withChunk, info.aux));
+  rememberSyncOffset(play, track, info);
+  return ZR7_OK;
+}
+
+Result<std::uint64_t> describeSampleAt(const PlayContext& play, zr7_track_cache& track, std::uint64_t time,
+                                       bool withChunk, zr7_play_sample_info& info) {
+  if (!zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time)) {
+    const TimedSample sample = ZR7_TRY(moovSampleAt(play, track, time));
+    ZR7_TRY(describeMoovSample(play, track, sample.number, withChunk, info));
+    return sample.time;
+  }
+  zr7_traf_cache& traf = *ZR7_TRY(zr7_l_play_frgmnt_update_cache_dece(play, track, time));
+  const std::uint64_t start = ZR7_TRY(traf.describe(time, withChunk, info));
+  rememberSyncOffset(play, track, info);
+  return start;
+}
+
+Result<TimedSample> searchMoovSyncSample(const PlayContext& play, zr7_track_cache& track, std::uint32_t sample,
+                                         bool forward) {
+  if (track.boxes->stts && !forward && sample == 1) return ZR7_ERR_ARGUMENT;
+  SampleTables& tables = *ZR7_TRY(tablesHolding(play, track, sample));
+  return tables.timeOf(ZR7_TRY(tables.searchSync(sample, forward)));
+}
+
+Result<std::uint64_t> searchSyncAfter(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
+  std::uint64_t candidate = track.moovEnd;
+  if (time < track.moovEnd) {
+    if (auto found = searchMoovSyncFrom(play, track, time, true); found.code() != ZR7_ERR_NOT_FOUND) return found;
+  } else {
+    ZR7_TRY(visitFragmentSample(play, track, time));
+    candidate = track.traf()->nextSyncCandidate();
+  }
+  for (;; candidate = track.traf()->nextSyncCandidate()) {
+    const VisitedSample sample = ZR7_TRY(visitFragmentSample(play, track, candidate));
+    if (sample.isSync) return sample.time;
+  }
+}
+
+Result<std::uint64_t> searchSyncBefore(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
+  if (time == 0) return ZR7_ERR_ARGUMENT;
+  if (time < track.moovEnd) return searchMoovSyncFrom(play, track, time, false);
+
+  ZR7_TRY(visitFragmentSample(play, track, time));
+  for (;;) {
+    // Random-access entries may put an earlier track fragment at other times than those it was passed at. Without
+    // them each step back would walk from the first "moof", which the jump avoids.
+    const std::uint64_t end = track.traf()->previousSyncCandidateEnd(track.tfra->empty());
+    if (end <= track.moovEnd) return lastMoovSyncTime(play, track);
+    const VisitedSample sample = ZR7_TRY(visitFragmentSample(play, track, end - 1));
+    if (sample.isSync) return sample.time;
+  }
+}
+
+}  // namespace qorm::zr7

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <limits>
+
+#include "mp4/box/runtime/result.hpp"
+
+namespace qorm::zr7 {
+
+constexpr std::uint32_t maxUInt32 = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint64_t maxUInt64 = std::numeric_limits<std::uint64_t>::max();
+
+/// base + delta, where delta may be negative.
+Result<std::uint64_t> zr7_l_calc_offset(std::uint64_t base, std::integral auto delta) {
+  std::uint64_t sum = 0;
+  if (__builtin_add_overflow(base, delta, &sum)) return ZR7_ERR_OVERFLOW;
+  return sum;
+}
+
+/// value * to / from, exact before it is truncated.
+inline Result<std::uint64_t> rescale(std::uint64_t value, std::uint32_t from, std::uint32_t to) {
+  if (from == 0) return ZR7_ERR_ARGUMENT;
+  const auto quotient = static_cast<unsigned __int128>(value) * to / from;
+  if (quotient > maxUInt64) return ZR7_ERR_OVERFLOW;
+  return static_cast<std::uint64_t>(quotient);
+}
+
+constexpr std::uint32_t maxPercent = 100;
+
+/// `percent` must be at most 100.
+constexpr std::uint64_t percentOf(std::uint64_t value, std::uint32_t percent) {
+  return value / maxPercent * percent + value % maxPercent * percent / maxPercent;
+}
+
+inline Result<std::uint32_t> narrowTo32Bits(std::uint64_t value) {
+  if (value > maxUInt32) return ZR7_ERR_OVERFLOW;
+  return static_cast<std::uint32_t>(value);
+}
+
+constexpr std::uint64_t loadBigEndian(const std::uint8_t* bytes, std::uint32_t width) {
+  std::uint64_t value = 0;
+  for (std::uint32_t i = 0; i < width; ++i) value = value << 8 | bytes[i];
+  return value;
+}
+
+constexpr std::uint32_t loadWord(const std::uint8_t* bytes) {
+  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+/// The `width` bits of `word` that lie above its lowest `shift` bits.
+template <typename T = std::uint8_t>
+constexpr T bitField(std::uint32_t word, unsigned shift, unsigned width) {
+  return static_cast<T>(word >> shift & ((1u << width) - 1));
+}
+
+/// A four-character code, as in `"moov"_cc`.
+consteval std::uint32_t operator""_cc(const char* text, std::size_t size) {
+  std::uint32_t code = 0;
+  for (std::size_t i = 0; i < size; ++i) code = code << 8 | static_cast<std::uint8_t>(text[i]);
+  return code;
+}
+
+}  // namespace qorm::zr7

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "mp4/box/runtime/pool.hpp"
+
+namespace qorm::zr7 {
+
+/// A range of the file. No payload starts at offset 0, which therefore means "not recorded".
+struct zr7_location {
+  std::uint64_t offset = 0;
+  std::uint64_t size = 0;
+
+  explicit operator bool() const { return offset != 0; }
+  std::uint64_t end() const { return offset + size; }
+
+  /// The range without its first `count` bytes, which it must hold.
+  zr7_location after(std::uint64_t count) const { return {offset + count, size - count}; }
+};
+
+/// Bytes addressed by their offset in the file, so that one reader serves a box wherever it lies.
+class Source {
+ public:
+  CommonContext& com() const { return *com_; }
+
+  /// Fills `buffer` whole, or fails.
+  virtual Status read(std::uint64_t offset, std::span<std::uint8_t> buffer) const = 0;
+
+ protected:
+  explicit Source(CommonContext& com) : com_(&com) {}
+  ~Source() = default;
+
+ private:
+  CommonContext* com_;
+};
+
+/// A copy of `range`.
+Result<Bytes> zr7_l_play_get_body(const Source& source, zr7_location range, Pool pool = Pool::structures);
+
+/// The client's file. Its callbacks may throw.
+class FileSource final : public Source {
+ public:
+  FileSource(CommonContext& com, void* file) : Source(com), file_(file) {}
+
+  Status read(std::uint64_t offset, std::span<std::uint8_t> buffer) const override;
+  Result<std::uint64_t> size() const;
+
+ private:
+  void* file_;
+};
+
+/// A range of the file, fetched with one read.
+class MemorySource final : public Source {
+ public:
+  static Result<MemorySource> load(const Source& source, zr7_location range, Pool pool = Pool::structures);
+
+  Status read(std::uint64_t offset, std::span<std::uint8_t> buffer) const override;
+
+  /// Takes the string at the start of `range`, which runs to the end of it if it has no terminator. The copy is always
+  /// terminated, unless the range is empty.
+  Result<Bytes> takeString(zr7_location& range) const;
+
+ private:
+  MemorySource(CommonContext& com, std::uint64_t offset, Bytes bytes)
+      : Source(com), offset_(offset), bytes_(std::move(bytes)) {}
+
+  Result<std::span<const std::uint8_t>> view(zr7_location range) const;
+
+  std::uint64_t offset_;
+  Bytes bytes_;
+};
+
+}  // namespace qorm::zr7

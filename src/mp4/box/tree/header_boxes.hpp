@@ -1,0 +1,25 @@
+// The header boxes that both the walkers and the getters read. Each reader sets the fields of a zero-filled record.
+#pragma once
+
+#include <qorm/mp4/zr7/headers.h>
+
+#include "mp4/box/runtime/source.hpp"
+
+namespace qorm::zr7 {
+
+Status zr7_l_play_get_bloc_info(const Source& source, zr7_location payload, zr7_play_bloc_info& info);
+Status zr7_l_play_get_mvhd_info(const Source& source, zr7_location payload, zr7_play_mvhd_info& info);
+Status zr7_l_play_get_tkhd_info(const Source& source, zr7_location payload, zr7_play_tkhd_info& info);
+Status zr7_l_play_get_mdhd_info(const Source& source, zr7_location payload, zr7_play_mdhd_info& info);
+
+struct zr7_l_hdlr_info {
+  std::uint32_t type;
+  zr7_location name;
+};
+
+Result<zr7_l_hdlr_info> zr7_l_play_get_hdlr_info(const Source& source, zr7_location payload);
+
+/// The one value of an "mehd" or "tfdt" box.
+Result<std::uint64_t> readTimeBox(const Source& source, zr7_location payload);
+
+}  // namespace qorm::zr7

@@ -1,0 +1,74 @@
+// What opening a file records of its "moov" box.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "mp4/box/framing/user_type.hpp"
+#include "mp4/box/tree/header_boxes.hpp"
+#include "mp4/box/tree/uuid_group.hpp"
+
+namespace qorm::zr7 {
+
+/// A duration in both its modes, each 0 until it is computed. Neither is ever invalidated.
+struct zr7_duration_memo {
+  std::uint64_t moov = 0;
+  std::uint64_t withFragments = 0;
+};
+
+/// What identifies and describes a track, in use or not.
+struct zr7_trak_hdgrp {
+  zr7_box_record trak;
+  zr7_location tkhd;
+  zr7_location mdhd;
+  std::uint32_t trackId = 0;
+  std::uint32_t timescale = 0;
+  std::uint64_t duration = 0;
+  std::optional<zr7_l_hdlr_info> hdlr;
+  zr7_uuid_group usmt;
+  zr7_duration_memo summedDuration;  ///< Left to the duration functions.
+
+  std::uint32_t handler() const { return hdlr ? hdlr->type : 0; }
+};
+
+struct zr7_l_ainf_info {
+  std::uint32_t flags;
+  std::uint32_t profileVersion;
+  zr7_location body;
+};
+
+struct zr7_l_pssh_info {
+  zr7_location box;
+  std::uint8_t version = 0;
+  std::uint8_t systemId[16] = {};
+  PoolArray<Uuid> keyIds;
+  zr7_location data;
+};
+
+struct zr7_moov_hdgrp {
+  zr7_box_record moov;
+  zr7_location mvhd;
+  std::uint32_t timescale = 0;
+  std::optional<zr7_l_ainf_info> ainf;
+  zr7_location iods;  ///< Its descriptors.
+  zr7_location meta;  ///< Its children.
+  PoolArray<zr7_trak_hdgrp> tracks;
+  zr7_uuid_group usmt;
+  std::optional<std::uint64_t> fragmentDuration;
+  PoolArray<zr7_play_trex_info> trex;
+  PoolArray<zr7_l_pssh_info> pssh;
+  zr7_box_record trailingFree;
+};
+
+Result<zr7_moov_hdgrp> zr7_l_play_psr_moov(const Source& file, const zr7_box_record& moov);
+
+Result<std::uint32_t> zr7_l_play_search_trak_hdgrp_index_by_id(const zr7_moov_hdgrp& movie, std::uint32_t trackId);
+
+/// Null if the track has no defaults for its fragments.
+const zr7_play_trex_info* zr7_l_play_search_trex(const zr7_moov_hdgrp& movie, std::uint32_t trackId);
+
+/// The first entry of `type` in the "USMT" box of a track, or of the movie for track 0.
+Result<const zr7_uuid_entry*> zr7_l_play_search_uuid_usmt(const zr7_moov_hdgrp& movie, std::uint32_t track,
+                                                          std::uint32_t type);
+
+}  // namespace qorm::zr7
