@@ -1,0 +1,366 @@
+#include <numeric>
+#include <random>
+
+#include "clips.hpp"
+#include "full_movie.hpp"
+
+namespace qorm::test::mp4 {
+namespace {
+
+constexpr std::uint32_t notSync = 0x10000;
+
+std::filesystem::path fragmentedClip(const std::string& flags) {
+  return clip("fragmented.mp4",
+              "-f lavfi -i testsrc2=s=320x180:r=25:d=2 " + withBFrames + "-movflags frag_keyframe" + flags);
+}
+
+/// A movie of two tracks without samples, whose fragments default to a duration of 10 and 3 bytes.
+std::string emptyMovie(std::uint32_t flags = 0, const Track& first = {}) {
+  return moov(trak(first) + trak({.id = 2}) + box("mvex", trex(1, 10, 3, flags) + trex(2, 10, 3, flags)));
+}
+
+std::string moof(const std::string& children) { return box("moof", traf(1, children)); }
+
+auto sampleAt(Client& file, std::uint64_t time, bool withChunk = false) {
+  return file.get(zr7_play_get_sample_info_by_mediatime, 1, time, 1, withChunk);
+}
+
+zr7_retcode codeAt(const std::string& bytes, std::uint64_t time, const zr7_play_init_opt& options = {}) {
+  return Client(bytes, options).use(1).code(zr7_play_get_sample_info_by_mediatime, 1, time, 1, 0);
+}
+
+auto isAt(std::uint64_t time, std::uint64_t offset) {
+  return FieldsAre(time, testing::Field(&zr7_play_sample_info::offset, offset));
+}
+
+TEST(Fragments, EqualFfprobesPackets) {
+  const std::pair<std::string, std::uint32_t> cases[] = {{"+empty_moov+default_base_moof+skip_trailer", 0},
+                                                         {"+skip_trailer", 25},
+                                                         {"+empty_moov+negative_cts_offsets", 0}};
+  for (const auto& [flags, inMoov] : cases) {
+    SCOPED_TRACE(flags);
+    std::vector<Packet> packets = probePackets(fragmentedClip(flags), 1);
+    ASSERT_EQ(packets.size(), 50u);
+    if (flags.find("negative") != std::string::npos) {
+      // ffprobe delays every presentation time by the largest negative offset.
+      const std::int64_t delay = packets[0].pts;
+      for (Packet& packet : packets) packet.pts -= delay;
+    }
+    Client file(readFile(fragmentedClip(flags)));
+    EXPECT_EQ(file.use(1).get(zr7_play_get_sample_num, 1), inMoov);
+    std::uint64_t next = 0;
+    for (const Packet& packet : packets) {
+      const auto [time, sample] = sampleAt(file, next);
+      ASSERT_EQ(packetOf(time, sample), packet) << next;
+      next += sample.duration;
+    }
+    EXPECT_EQ(file.code(zr7_play_get_sample_info_by_mediatime, 1, next, 1, 0), ZR7_ERR_NOT_FOUND);
+    EXPECT_EQ(file.get(zr7_play_get_track_media_duration, 1, 1), 25600u);
+    EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 0, 1, 1), 12800u);
+    EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 25599, 1, 0), 12800u);
+    EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 12800, 1, 0), 0u);
+  }
+}
+
+TEST(Fragments, TakeRandomAccessTimesForDecodeTimes) {
+  Client file(readFile(fragmentedClip("+empty_moov")));
+  EXPECT_EQ(file.use(1).get(zr7_play_calc_track_media_duration, 1, 1), 26624u);
+}
+
+TEST(Fragments, TakeWhatTheRunLeavesOutFromTheHeaders) {
+  const std::string defaults = words({20, 5, notSync});
+  const std::string second = trun(2, 0xF04, {0x0AB00000, 7, 100, notSync, 0xFFFFFFFE, 8, 200, notSync, 4}, 1);
+  const std::string other = traf(2, trun(1, 0x201, {500, 50}) + trun(2, 0x1, {100}) + trun(1, 0x200, {4}));
+  Client file(emptyMovie() + box("moof", other + traf(1, trun(2) + second, 0x38, defaults) + traf(1, trun(9))) +
+              moof(trun(1)));
+  const std::uint64_t start = emptyMovie().size();
+  const std::uint64_t data = start + 100 + 6 + 4;
+  file.use(1);
+  EXPECT_THAT(sampleAt(file, 39, true), FieldsAre(20, FieldsAre(5, data + 5, 20, 0, 0, 0, 0, 1, 5, 20, 1,
+                                                                FieldsAre(start + 8, 0, _, _, _, _, _, _, _, _, _))));
+  EXPECT_THAT(sampleAt(file, 40, true),
+              FieldsAre(40, FieldsAre(100, data + 10, 7, 1, 0xAB, 0xFFFFFFFE, 1, 1, 300, 15, 2, _)));
+  EXPECT_THAT(sampleAt(file, 47), FieldsAre(47, FieldsAre(200, data + 110, 8, 0, 0, 4, 1, 1, 0, 0, 0, _)));
+  EXPECT_THAT(sampleAt(file, 55), isAt(55, file.host.file.rfind("moof") - 4));
+  EXPECT_THAT(sampleAt(file, 0), isAt(0, data));
+}
+
+TEST(Fragments, KeepTheTimeAcrossThoseWithoutSamplesOfTheTrack) {
+  const std::string bytes = emptyMovie() + moof(trun(2)) + box("moof", traf(2, trun(5))) + moof("") + moof(trun(1)) +
+                            moof(tfdt(100)) + moof(trun(1));
+  Client file(bytes);
+  EXPECT_THAT(sampleAt(file.use(1), 25), FieldsAre(20, _));
+  EXPECT_THAT(sampleAt(file, 105), FieldsAre(100, _));
+  EXPECT_EQ(file.code(zr7_play_get_sample_info_by_mediatime, 1, 30, 1, 0), ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(file.get(zr7_play_calc_track_media_duration, 1, 1), 30u);
+}
+
+TEST(Fragments, ThatBreakTheFormatOrPass64Bits) {
+  const std::string lastByte = u64(UINT64_MAX);
+  const std::pair<std::string, zr7_retcode> cases[] = {
+      {box("moof", box("traf", trun(1))), ZR7_ERR_FORMAT},
+      {box("moof", traf(3, trun(1))), ZR7_ERR_FORMAT},
+      {box("moof", traf(1, trun(1), 0x1, u32(0))), ZR7_ERR_FORMAT},
+      {moof(fullBox("tfdt", u64(0), 2) + trun(1)), ZR7_ERR_FORMAT},
+      {moof(trun(1, 0, {}, 2)), ZR7_ERR_FORMAT},
+      {moof(trun(1, 0x205, {0}) + box("free", zeros(32))), ZR7_ERR_FORMAT},
+      {moof(fullBox("trun") + box("free", zeros(32))), ZR7_ERR_FORMAT},
+      {moof(trun(1, 0, {0})), ZR7_ERR_IO},
+      {moof(trun(1, 0x1, {0x80000000})), ZR7_ERR_OVERFLOW},
+      {box("moof", traf(1, trun(1), 0x1, lastByte)), ZR7_ERR_OVERFLOW},
+      {box("moof", traf(2, trun(1, 0x200, {1}), 0x1, lastByte) + traf(1, trun(1))), ZR7_ERR_OVERFLOW},
+      {box("moof", traf(1, trun(UINT32_MAX) + trun(1, 0x100, {1}), 0x8, u32(0))), ZR7_ERR_OVERFLOW},
+      {moof(trun(1)) + mfra(1, {{0, emptyMovie().size(), 2}}), ZR7_ERR_FORMAT},
+      {moof(trun(2)) + mfra(1, {{0, emptyMovie().size(), 1, 2}}), ZR7_ERR_FORMAT},
+      {moof(trun(1)) + mfra(1, {{0, UINT64_MAX}}), ZR7_ERR_FORMAT},
+  };
+  for (const auto& test : cases) EXPECT_EQ(codeAt(emptyMovie() + test.first, 0), test.second) << &test - cases;
+  EXPECT_EQ(codeAt(emptyMovie() + moof(tfdt(UINT64_MAX - 5) + trun(1)), UINT64_MAX - 1), ZR7_ERR_OVERFLOW);
+  EXPECT_EQ(codeAt(emptyMovie() + moof(trun(1)) + mfra(1, {{UINT64_MAX - 5, emptyMovie().size()}}), UINT64_MAX - 1),
+            ZR7_ERR_OVERFLOW);
+}
+
+TEST(Fragments, OfBillionsOfDefaultSamplesAreNotSteppedThrough) {
+  constexpr std::uint64_t end = 10ull * UINT32_MAX;
+  Client file(emptyMovie(notSync) + moof(trun(UINT32_MAX, 0x4, {0})) + moof(trun(1, 0x4, {0})));
+  EXPECT_EQ(file.use(1).get(zr7_play_calc_track_media_duration, 1, 1), end + 10);
+  EXPECT_THAT(sampleAt(file, end - 1), isAt(end - 10, emptyMovie().size() + 3ull * (UINT32_MAX - 1)));
+  EXPECT_EQ(std::get<1>(sampleAt(file, 10, true)).chunk_rest_count, UINT32_MAX - 1);
+  EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 0, 1, 1), end);
+  EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, end, 1, 0), 0u);
+}
+
+// Runs larger than the budget, and more runs than it holds, with and without an index that is thinned.
+TEST(Fragments, MatchAModelInAnyOrderAndBudget) {
+  struct Sample {
+    std::uint64_t time, offset;
+    std::size_t runEnd;
+    std::uint32_t duration, size;
+    bool sync;
+  };
+  std::mt19937 random(3);
+  const auto upTo = [&](std::uint32_t most) { return static_cast<std::uint32_t>(random() % (most + 1)); };
+  std::vector<Sample> samples;
+  std::vector<RandomAccessPoint> points;
+  std::string bytes = emptyMovie();
+  std::uint64_t time = 0;
+  for (int fragment = 0; fragment < 40; ++fragment) {
+    std::string runs;
+    std::uint64_t offset = bytes.size();
+    for (std::uint32_t run = 1, count = fragment == 9 ? 60 : 1 + upTo(1); run <= count; ++run) {
+      const std::uint32_t length = fragment == 5 && run == 1 ? 2500 : upTo(6);
+      std::vector<std::uint32_t> records;
+      for (std::uint32_t i = 1; i <= length; ++i) {
+        const Sample sample{time, offset, samples.size() + length - i, 1 + upTo(9), upTo(99), upTo(12) == 0};
+        if (sample.sync) points.push_back({time, bytes.size(), run, i});
+        records.insert(records.end(), {sample.duration, sample.size, sample.sync ? 0 : notSync});
+        time += sample.duration;
+        offset += sample.size;
+        samples.push_back(sample);
+      }
+      runs += trun(length, 0x700, records);
+    }
+    bytes += moof(runs) + box("mdat");
+  }
+  std::shuffle(points.begin(), points.end(), random);
+
+  std::vector<std::size_t> order(samples.size());
+  std::iota(order.begin(), order.end(), 0);
+  for (int i = 0; i < 300; ++i) order.push_back(upTo(static_cast<std::uint32_t>(samples.size() - 1)));
+  const auto isSync = [](const Sample& sample) { return sample.sync; };
+  for (const std::string& index : {std::string(), mfra(1, points)}) {
+    for (const zr7_play_init_opt& options : {zr7_play_init_opt{}, cachesOf(10'000)}) {
+      Client file(bytes + index, options);
+      EXPECT_EQ(file.use(1).get(zr7_play_calc_track_media_duration, 1, 1), time);
+      for (const std::size_t i : order) {
+        const Sample& sample = samples[i];
+        const Sample& last = samples[sample.runEnd];
+        ASSERT_THAT(
+            sampleAt(file, sample.time + sample.duration - 1, true),
+            FieldsAre(sample.time, FieldsAre(sample.size, sample.offset, sample.duration, sample.sync, 0, 0, 0, 1,
+                                             last.offset + last.size - sample.offset,
+                                             last.time + last.duration - sample.time, sample.runEnd - i + 1, _)))
+            << i;
+        if (i % 7 != 1) continue;
+        const auto after = std::find_if(samples.begin() + static_cast<std::ptrdiff_t>(i) + 1, samples.end(), isSync);
+        const auto before = std::find_if(samples.rend() - static_cast<std::ptrdiff_t>(i), samples.rend(), isSync);
+        const auto search = [&](bool forward) {
+          const auto [code, found] = file.call(zr7_play_search_sync_sample_by_mediatime, 1, sample.time, 1, forward);
+          return code == ZR7_ERR_NOT_FOUND ? time : std::get<0>(found);
+        };
+        ASSERT_EQ(search(true), after == samples.end() ? time : after->time) << i;
+        ASSERT_EQ(search(false), before == samples.rend() ? time : before->time) << i;
+      }
+    }
+  }
+}
+
+TEST(Fragments, AreNotWalkedAgainForEachStep) {
+  constexpr std::uint32_t count = 500;
+  std::string bytes = emptyMovie(notSync) + moof(trun(1, 0x4, {0}));
+  std::vector<RandomAccessPoint> points;
+  for (std::uint32_t i = 1; i < count; ++i) {
+    points.push_back({10 * i, bytes.size()});
+    bytes += moof(trun(1));
+  }
+  Client plain(bytes);
+  EXPECT_EQ(plain.use(1).get(zr7_play_search_sync_sample_by_mediatime, 1, 10 * count, 0, 0), 0u);
+  EXPECT_LT(plain.host.reads, 20 * count);
+
+  Client indexed(bytes + mfra(1, points));
+  const std::uint64_t reads = indexed.use(1).host.reads;
+  EXPECT_THAT(sampleAt(indexed, 4005), isAt(4000, points[399].moofOffset));
+  EXPECT_LT(indexed.host.reads - reads, 20u);
+
+  Client large(emptyMovie() + moof(trun(30'000, 0x200, std::vector<std::uint32_t>(30'000, 2))));
+  large.use(1);
+  for (std::uint32_t i = 0; i < 30'000; ++i)
+    ASSERT_EQ(std::get<1>(sampleAt(large, 10 * i, true)).chunk_rest_size, 2 * (30'000 - i));
+  EXPECT_LT(large.host.bytesRead, 2 * large.host.file.size());
+}
+
+TEST(Fragments, SearchForSyncSamplesAcrossTheEndOfTheMovie) {
+  Client file(fullMovie());
+  file.use(videoTrack);
+  EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, videoTrack, 200, 1, 1), 400u);
+  EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, videoTrack, 650, 1, 0), 400u);
+  EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, videoTrack, 450, 1, 0), 200u);
+  EXPECT_EQ(file.code(zr7_play_search_sync_sample_by_mediatime, videoTrack, 400, 1, 1), ZR7_ERR_NOT_FOUND);
+
+  Client none(emptyMovie(notSync) + moof(trun(3)));
+  EXPECT_EQ(none.use(1).code(zr7_play_search_sync_sample_by_mediatime, 1, 25, 1, 0), ZR7_ERR_NOT_FOUND);
+}
+
+TEST(Fragments, InCompositionModeTakeRandomAccessTimesForPresentationTimes) {
+  zr7_play_init_opt composition{};
+  composition.composition_mode = 1;
+  // The fragments start at the decode times 0 and 20, and their first samples are presented 2 and 15 later.
+  const auto fileWith = [](const std::string& edits, std::uint64_t shift) {
+    const std::string movie = emptyMovie(notSync, {.inTrak = edits});
+    const std::string first = moof(tfdt(777) + trun(2, 0x804, {0, 2, 0}));
+    return movie + first + moof(trun(2, 0x804, {0, 15, 0})) +
+           mfra(1, {{2 + shift, movie.size()}, {35 + shift, movie.size() + first.size()}});
+  };
+  const auto edits = [](const std::vector<std::uint32_t>& values) { return box("edts", table("elst", 3, values)); };
+  for (const std::string& bytes : {fileWith("", 0), fileWith(edits({1000, 0xFFFFFFFF, 0, 0, 200, 0}), 1200)}) {
+    Client file(bytes, composition);
+    file.use(1);
+    for (const std::uint64_t time : {35u, 5u, 25u, 0u, 15u, 39u})
+      EXPECT_THAT(sampleAt(file, time), FieldsAre(time / 10 * 10, _));
+    EXPECT_EQ(file.get(zr7_play_calc_track_media_duration, 1, 1), 40u);
+  }
+  EXPECT_EQ(codeAt(fileWith(edits({0, 1, 0, 0, 1, 0}), 0), 0, composition), ZR7_ERR_STATE);
+  EXPECT_EQ(codeAt(fileWith(edits({5, 1, 0}), 0), 0, composition), ZR7_ERR_STATE);
+  const std::string wrapping = u32(2) + u64(UINT64_MAX) + u64(UINT64_MAX) + u32(0) + u64(0) + u64(1) + u32(0);
+  EXPECT_EQ(codeAt(fileWith(box("edts", fullBox("elst", wrapping, 1)), 0), 0, composition), ZR7_ERR_OVERFLOW);
+}
+
+TEST(Fragments, InCompositionModeFallBackToTheEntryBefore) {
+  // After a sync sample with an offset of 15, the entry at 22 seems to start at 7, but its sample is decoded at 20.
+  const std::string first = moof(trun(2, 0x804, {0, 15, 0}));
+  const std::size_t start = emptyMovie().size();
+  Client file(emptyMovie(notSync) + first + moof(trun(2, 0x804, {0, 2, 0})) +
+                  mfra(1, {{15, start}, {22, start + first.size()}}),
+              {0, 0, 0, 0, 1});
+  EXPECT_THAT(sampleAt(file.use(1), 0), FieldsAre(0, _));
+  file.use(2);
+  EXPECT_THAT(sampleAt(file, 12), isAt(10, start + 3));
+}
+
+TEST(FragmentDurations, IncludeTheMovieSamplesWhenNoEntryIsHeld) {
+  const std::string movie = emptyMovie(0, {.duration = 30, .tables = oneChunk({1, 1, 1}, 10, 0)});
+  Client file(movie + moof(trun(2)) + mfra(1, {{30, movie.size()}}));
+  zr7_play_tfra_rate_ctrl rate{101};
+  EXPECT_EQ(file.code(zr7_play_cache_ctrl, ZR7_CACHE_CTRL_TFRA_RATE, &rate), ZR7_ERR_ARGUMENT);
+  rate = {0};
+  EXPECT_EQ(file.code(zr7_play_cache_ctrl, ZR7_CACHE_CTRL_TFRA_RATE, &rate), ZR7_OK);
+  EXPECT_EQ(file.use(1).get(zr7_play_calc_track_media_duration, 1, 1), 50u);
+  EXPECT_EQ(file.code(zr7_play_unuse_track, 1), ZR7_OK);
+  EXPECT_EQ(file.get(zr7_play_get_track_media_duration, 1, 0), 30u);
+  EXPECT_EQ(file.code(zr7_play_calc_track_media_duration, 1, 0), ZR7_ERR_STATE);
+  EXPECT_EQ(Client(moov("")).code(zr7_play_cache_ctrl, ZR7_CACHE_CTRL_TFRA_RATE, &rate), ZR7_ERR_STATE);
+}
+
+TEST(FragmentDurations, OfTheMovieCoverTracksInUseOrNot) {
+  const Track edited{
+      .duration = 30, .tables = oneChunk({1, 1, 1}, 10, 0), .inTrak = box("edts", table("elst", 3, {100, 0, 0}))};
+  for (const std::uint32_t inUse : {1u, 2u}) {
+    Client file(emptyMovie(0, edited) + box("moof", traf(1, trun(4)) + traf(2, trun(2))));
+    file.use(inUse);
+    EXPECT_EQ(file.get(zr7_play_get_movie_media_duration, 1), 70u);
+    EXPECT_EQ(file.get(zr7_play_get_movie_duration, 1), 140u);
+    EXPECT_EQ(file.get(zr7_play_get_movie_media_duration, 0), 30u);
+    EXPECT_EQ(file.get(zr7_play_get_movie_duration, 0), 100u);
+    EXPECT_EQ(file.code(zr7_play_unuse_track, inUse), ZR7_OK);
+    EXPECT_EQ(file.code(zr7_play_unuse_track, 3 - inUse), ZR7_ERR_STATE);
+  }
+  EXPECT_EQ(Client(fullMovie()).get(zr7_play_get_movie_duration, 1), 1ull << 33);
+}
+
+TEST(FragmentBoxes, AnswerForTheCurrentSample) {
+  Client file(fullMovie());
+  file.use(videoTrack).use(audioTrack);
+  EXPECT_EQ(file.code(zr7_play_get_moof_sbgp_num, videoTrack), ZR7_ERR_STATE);
+  const std::uint64_t start = fullMovie().find("moof") - 4;
+  EXPECT_THAT(sampleAt(file, 500, true),
+              FieldsAre(500, FieldsAre(6, start + 1005, 100, 0, 0, 0, 0, 2, 13, 200, 2,
+                                       FieldsAre(start + 8, 7, 2, 2, 3, 1, fourcc("cenc"), 5, 16, start + 24, 40))));
+  EXPECT_THAT(file.get(zr7_play_get_moof_sbgp_info, videoTrack, 1), FieldsAre(1, fourcc("seig"), 9, 1));
+  EXPECT_EQ(file.get(zr7_play_get_moof_sgpd_num, videoTrack), 3u);
+  EXPECT_EQ(file.get(zr7_play_get_moof_visual_sample_group_entry_info, videoTrack, 1, 1).iv_size, 16);
+
+  EXPECT_EQ(file.get(zr7_play_get_moof_subs_info, videoTrack), 2u);
+  EXPECT_THAT(file.get(zr7_play_get_moof_subs_entry_info, videoTrack, 2), FieldsAre(2, 0));
+  EXPECT_THAT(file.get(zr7_play_get_moof_subs_subsample_info, videoTrack, 1, 1), FieldsAre(100000, 3, 1));
+  EXPECT_EQ(file.code(zr7_play_get_moof_subs_subsample_info, videoTrack, 1, 3), ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(file.code(zr7_play_get_moof_subs_subsample_info, videoTrack, 2, 1), ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(file.code(zr7_play_get_moof_subs_entry_info, videoTrack, 3), ZR7_ERR_NOT_FOUND);
+
+  EXPECT_EQ(file.get(zr7_play_get_moof_avcn_info, videoTrack).sps_count, 2u);
+  EXPECT_EQ(file.body(3, zr7_play_get_moof_avcn_pps_body, videoTrack, 1), "pps");
+  file.get(zr7_play_get_sample_info_by_mediatime, audioTrack, 0, 1, 0);
+  EXPECT_EQ(file.code(zr7_play_get_moof_avcn_info, audioTrack), ZR7_ERR_STATE);
+  EXPECT_EQ(file.code(zr7_play_get_moof_subs_info, audioTrack), ZR7_ERR_NOT_FOUND);
+}
+
+TEST(FragmentBoxes, LoseTheCurrentSampleWithItsRun) {
+  Client file(fullMovie());
+  file.use(videoTrack);
+  for (const std::uint64_t elsewhere : {0u, 700u}) {
+    sampleAt(file, 400);
+    EXPECT_EQ(file.code(zr7_play_get_moof_sbgp_info, videoTrack, 1), ZR7_OK);
+    file.call(zr7_play_get_sample_info_by_mediatime, videoTrack, elsewhere, 1, 0);
+    EXPECT_EQ(file.code(zr7_play_get_moof_sbgp_info, videoTrack, 1), ZR7_ERR_STATE);
+    EXPECT_EQ(file.code(zr7_play_get_moof_subs_info, videoTrack), ZR7_ERR_STATE);
+  }
+}
+
+TEST(FragmentBoxes, FindEverySubSampleOfALongEntry) {
+  std::string entry = u32(1) + u16(300);
+  for (std::uint32_t size = 1; size <= 300; ++size) entry += u16(size) + zeros(6);
+  Client file(emptyMovie() + moof(fullBox("subs", u32(3) + entry + entry + u32(0)) + trun(2)));
+  sampleAt(file.use(1), 0);
+  for (const std::uint32_t number : {1u, 300u, 51u, 50u, 2u}) {
+    for (const int entryNumber : {2, 1})
+      EXPECT_EQ(file.get(zr7_play_get_moof_subs_subsample_info, 1, entryNumber, number).subsample_size, number);
+  }
+  EXPECT_THAT(file.get(zr7_play_get_moof_subs_entry_info, 1, 2), FieldsAre(1, 300));
+  EXPECT_EQ(file.code(zr7_play_get_moof_subs_entry_info, 1, 3), ZR7_ERR_FORMAT);
+}
+
+TEST(FragmentBoxes, PairAnUntypedBoxByTheSampleEntryAndChargeTheBudget) {
+  const auto fileWith = [](const std::string& type) {
+    const std::string aux = table("saio", 1, {100, 200}) + fullBox("saiz", type + u32(0) + u8(8) + u32(4), 0, 1);
+    return emptyMovie(0, {.entries = {visualEntry("avc1")}}) +
+           box("moof", traf(1, aux + trun(2) + trun(2), 0x1, u64(5000)));
+  };
+  Client paired(fileWith("avc1"));
+  EXPECT_THAT(std::get<1>(sampleAt(paired.use(1), 30)).aux,
+              FieldsAre(_, ZR7_AUX_INFO, 0, 0, 0, 1, fourcc("avc1"), 0, 8, 5208, 0));
+  Client unpaired(fileWith("cenc"));
+  EXPECT_EQ(std::get<1>(sampleAt(unpaired.use(1), 30)).aux.flags, 0u);
+  EXPECT_EQ(codeAt(fileWith("avc1"), 0, cachesOf(4000)), ZR7_ERR_MEMORY);
+}
+
+}  // namespace
+}  // namespace qorm::test::mp4

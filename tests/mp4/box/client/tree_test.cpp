@@ -1,0 +1,218 @@
+#include <regex>
+
+#include "clips.hpp"
+#include "full_movie.hpp"
+
+namespace qorm::test::mp4 {
+namespace {
+
+std::string payloadOf(const Client& file, const zr7_play_box_location& box) {
+  return file.host.file.substr(box.payload_offset, box.payload_size);
+}
+
+TEST(BoxTree, ReadsTheHeadersOfAnOrdinaryFile) {
+  Client file(readFile(avClip("-metadata creation_time=2020-01-02T03:04:05Z -metadata:s:v language=eng")));
+  EXPECT_EQ(file.status, 0x50u);
+  EXPECT_EQ(file.get(zr7_play_get_ftyp_info).major_brand, fourcc("isom"));
+  ASSERT_EQ(file.get(zr7_play_get_compatible_brand_num), 4u);
+  std::string brands;
+  for (int i = 1; i <= 4; ++i) brands += u32(file.get(zr7_play_get_compatible_brand, i));
+  EXPECT_EQ(brands, "isomiso2avc1mp41");
+
+  const auto identity = ElementsAre(0x10000, 0, 0, 0, 0x10000, 0, 0, 0, 0x40000000);
+  EXPECT_THAT(file.get(zr7_play_get_mvhd_info),
+              FieldsAre(3660779045, 3660779045, 1000, 4000, FieldsAre(1, 0), FieldsAre(1, 0), identity, 3));
+  EXPECT_THAT(file.get(zr7_play_get_tkhd_info, 1), FieldsAre(3, 3660779045, _, 1, 4000, 0, 0, FieldsAre(0, 0), identity,
+                                                             FieldsAre(320, 0), FieldsAre(240, 0)));
+  EXPECT_THAT(file.get(zr7_play_get_mdhd_info, 1), FieldsAre(3660779045, _, 12800, 51200, 0x15C7));
+  EXPECT_THAT(file.get(zr7_play_get_mdhd_info, 2), FieldsAre(_, _, 48000, 193024, _));
+  for (const std::uint32_t track : {1u, 2u}) {
+    void* const edits = file.use(track).open(zr7_play_init_elst, zr7_play_fin_elst, track);
+    EXPECT_EQ(file.get(zr7_play_get_elst_entry_num, edits), 1u);
+    EXPECT_THAT(file.get(zr7_play_get_elst_entry_info, edits, 1), FieldsAre(4000, 1024, FieldsAre(1, 0)));
+  }
+  EXPECT_EQ(file.code(zr7_play_init_meta, ZR7_CONTAINER_MOVIE), ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(file.code(zr7_play_get_trex_info, 1), ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(Client(readFile(avClip("-movflags frag_keyframe+empty_moov"))).status, 0x5Eu);
+}
+
+TEST(BoxTree, LocatesBoxesWhereMediainfoDoes) {
+  Client file(readFile(avClip()));
+  const std::string trace = run("mediainfo --Details=1 " + quote(avClip()));
+  const std::regex line(R"(([0-9A-F]+) +(File header|Track) \((\d+) bytes\))");
+  std::uint32_t track = 0;
+  for (std::sregex_iterator match(trace.begin(), trace.end(), line), end; match != end; ++match, ++track) {
+    const auto box = track == 0 ? file.get(zr7_play_get_moov_location) : file.get(zr7_play_get_trak_location, track);
+    const std::uint64_t offset = std::stoull((*match)[1], nullptr, 16);
+    const std::uint64_t size = std::stoull((*match)[3]);
+    EXPECT_THAT(box, FieldsAre(offset, size, offset + 8, size - 8));
+  }
+  EXPECT_EQ(track, 3u);
+}
+
+TEST(BoxTree, FramesBoxesByTheirSizes) {
+  const auto mdri = [](const std::string& bytes) { return Client(bytes).get(zr7_play_get_mdri_location); };
+  EXPECT_THAT(mdri(box("free") + u32(0) + "mdri12345"), FieldsAre(8, 13, 16, 5));
+  EXPECT_THAT(mdri(u32(1000) + "mdri12345"), FieldsAre(0, 13, 8, 5));
+  EXPECT_THAT(mdri(u32(1) + "mdri" + u64(16) + box("mdri", "second") + zeros(7)), FieldsAre(0, 16, 16, 0));
+  EXPECT_EQ(Client("short").status, 0u);
+  EXPECT_EQ(Client(moov(box("free") + box("skip")) + moov(box("free")) + makerBox("USMT", "unread!!!")).status,
+            ZR7_BOX_MOOV);
+}
+
+TEST(BoxTree, RefusesAFileThatBreaksTheFormat) {
+  const std::string files[] = {
+      u32(5) + "free",
+      u32(1) + "free" + zeros(7),
+      u32(1) + "free" + u64(15),
+      moov(box("trak", box("mdia", u32(3) + "any "))),
+      box("uuid", zeros(15)),
+      moov(box("uuid", zeros(15))),
+      fullBox("bloc", zeros(1023)),
+      fullBox("meta", "", 1),
+      box("moov", fullBox("mvhd", zeros(107), 1)),
+      box("moov", fullBox("mvhd", zeros(108), 2)),
+      moov(box("trak", box("mdia", fullBox("mdhd", zeros(18))))),
+      moov(fullBox("pssh", zeros(16) + u32(2) + zeros(20), 1)),
+      moov(fullBox("pssh", zeros(16) + u32(1) + zeros(19), 1)),
+      moov(makerBox("USMT", box("MTDT", "1"))),
+      moov(box("mvex", trex(1, 0, 0))),
+      box("moof") + fullBox("mfro", u32(16), 1),
+  };
+  for (const std::string& file : files) EXPECT_EQ(openCode(file), ZR7_ERR_FORMAT) << &file - files;
+  EXPECT_EQ(openCode(moov(makerBox("USMT") + box("uuid"))), ZR7_OK);
+}
+
+TEST(BoxTree, StopsAtTheFirstFragmentUnlessAskedForTheWholeFile) {
+  EXPECT_EQ(Client(fullMovie(), wholeFile()).status, 0x7FFFFu);
+  EXPECT_EQ(Client(fullMovie()).status, 0x7FFFFu & ~ZR7_BOX_FILE_META);
+
+  const std::string largeMfro = u32(1) + "mfro" + u64(24) + words({0, 32});
+  EXPECT_EQ(Client(box("moof") + box("mfra", largeMfro)).status, ZR7_BOX_MOOF | ZR7_BOX_MFRA);
+  EXPECT_EQ(Client(box("moof") + box("mfra") + zeros(4)).status, ZR7_BOX_MOOF);
+  EXPECT_EQ(Client(box("moof") + box("mfra") + zeros(4), wholeFile()).status, ZR7_BOX_MOOF | ZR7_BOX_MFRA);
+
+  // The second read is the probe for "mfro", which cannot fail the call.
+  EXPECT_EQ(Client(Host{box("moof") + mfra(1, {}), Host::Fault::read, 1}, {}).status, ZR7_BOX_MOOF);
+}
+
+TEST(BoxTree, ReadsOnlyTheBytesThatItUses) {
+  const Client file(box("moov", u32(0) + "mvhd" + zeros(1 << 20)));
+  EXPECT_EQ(file.opened, ZR7_OK);
+  EXPECT_LT(file.host.bytesRead, 200u);
+}
+
+TEST(HeaderBoxes, OfTheFile) {
+  Client file(fullMovie());
+  EXPECT_THAT(file.get(zr7_play_get_ftyp_info), FieldsAre(fourcc("isom"), 7));
+  EXPECT_EQ(file.get(zr7_play_is_compatible_brand, fourcc("mp41")), 1u);
+  EXPECT_EQ(file.get(zr7_play_is_compatible_brand, fourcc("isom")), 0u);
+  EXPECT_EQ(file.code(zr7_play_get_compatible_brand, 3), ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(Client(box("ftyp", zeros(8))).code(zr7_play_is_compatible_brand, 0), ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(Client(box("ftyp", zeros(7))).code(zr7_play_get_compatible_brand_num), ZR7_ERR_FORMAT);
+
+  EXPECT_EQ(file.get(zr7_play_get_pdin_entry_num), 2u);
+  EXPECT_THAT(file.get(zr7_play_get_pdin_entry_info, 2), FieldsAre(3, 4));
+  EXPECT_EQ(file.code(zr7_play_get_pdin_entry_info, 3), ZR7_ERR_NOT_FOUND);
+  EXPECT_THAT(file.get(zr7_play_get_bloc_info), FieldsAre(testing::Each('b'), testing::Each('p')));
+  EXPECT_EQ(payloadOf(file, file.get(zr7_play_get_mdri_location)), "mdri");
+  EXPECT_EQ(payloadOf(file, file.get(zr7_play_get_uuid_mtsd_location)), "mtsd");
+  EXPECT_EQ(payloadOf(file, file.get(zr7_play_get_uuid_book_location)), "book");
+  EXPECT_EQ(payloadOf(file, file.get(zr7_play_get_drm_free_location)), "drm");
+}
+
+TEST(HeaderBoxes, OfTheMovie) {
+  Client file(fullMovie());
+  EXPECT_THAT(file.get(zr7_play_get_ainf_info), FieldsAre(1, 4, fullMovie().find("apid"), 4));
+  EXPECT_EQ(file.get(zr7_play_get_mehd_info).fragment_duration, 1ull << 33);
+  EXPECT_THAT(file.get(zr7_play_get_trex_info, videoTrack), FieldsAre(10, 1, 100, 9, 0x10000));
+  EXPECT_THAT(file.get(zr7_play_get_iods_info), FieldsAre(3, 1, 1, 2, 3, 4, 5, 30));
+  const auto iodsCode = [](const std::string& body) {
+    return Client(moov(fullBox("iods", body))).code(zr7_play_get_iods_info);
+  };
+  EXPECT_EQ(iodsCode(descriptor(0x10, u16(0x1F) + zeros(5))), ZR7_ERR_FORMAT);
+  EXPECT_EQ(iodsCode(descriptor(0x10, u16(0x3F) + zeros(5) + descriptor(0x0E, u32(1)))), ZR7_ERR_FORMAT);
+  EXPECT_EQ(iodsCode(u8(0x10) + u32(0x8080800D) + zeros(7) + descriptor(0x0E, u32(1))), ZR7_OK);
+  EXPECT_EQ(iodsCode(u8(0x10) + u32(0x80808080) + u8(0x0D) + zeros(7) + descriptor(0x0E, u32(1))), ZR7_ERR_FORMAT);
+
+  EXPECT_EQ(file.get(zr7_play_get_pssh_num), 2u);
+  const std::size_t first = fullMovie().find("system-id-0");
+  EXPECT_THAT(file.get(zr7_play_get_pssh_info, 1), FieldsAre(0, _, 0, first + 20, 5, first - 12, 37));
+  const auto second = file.get(zr7_play_get_pssh_info, 2);
+  EXPECT_THAT(second, FieldsAre(2, _, 2, fullMovie().find("system-id-1") + 56, 2, _, _));
+  EXPECT_EQ(textOf(second.system_id), "system-id-1-----");
+  std::uint8_t kid[16];
+  EXPECT_EQ(file.code(zr7_play_get_pssh_kid_info, 2, 2, kid), ZR7_OK);
+  EXPECT_EQ(textOf(kid), keyId);
+  EXPECT_EQ(file.code(zr7_play_get_pssh_kid_info, 1, 1, kid), ZR7_ERR_NOT_FOUND);
+}
+
+TEST(HeaderBoxes, OfTracks) {
+  Client file(fullMovie());
+  EXPECT_EQ(file.get(zr7_play_get_track_num), 9u);
+  EXPECT_EQ(file.get(zr7_play_get_track_index_by_track_id, 30), 3u);
+  EXPECT_EQ(file.code(zr7_play_get_track_index_by_track_id, 0), ZR7_ERR_NOT_FOUND);
+  EXPECT_THAT(file.get(zr7_play_get_hdlr_info, audioTrack),
+              FieldsAre(fourcc("soun"), fullMovie().find("soun") + 16, 0));
+  EXPECT_EQ(file.code(zr7_play_get_tkhd_info, 0), ZR7_ERR_ARGUMENT);
+  EXPECT_EQ(file.code(zr7_play_get_tkhd_info, 10), ZR7_ERR_NOT_FOUND);
+
+  EXPECT_EQ(file.code(zr7_play_get_vmhd_info, videoTrack), ZR7_ERR_STATE);
+  file.use(videoTrack).use(audioTrack).use(odTrack).use(bookTrack);
+  EXPECT_THAT(file.get(zr7_play_get_vmhd_info, videoTrack), FieldsAre(1, ElementsAre(2, 3, 4)));
+  EXPECT_EQ(file.code(zr7_play_get_smhd_info, videoTrack), ZR7_ERR_NOT_FOUND);
+  EXPECT_THAT(file.get(zr7_play_get_smhd_info, audioTrack).balance, FieldsAre(-1, 0x80));
+  EXPECT_EQ(file.get(zr7_play_get_media_header_type, odTrack), fourcc("nmhd"));
+  EXPECT_EQ(file.code(zr7_play_get_media_header_type, bookTrack), ZR7_ERR_NOT_FOUND);
+
+  const std::string wide = u64(1ull << 40) + u64(2) + words({3, 0}) + u64(1ull << 41) + zeros(8) +
+                           words({0x40005, 0x01800000}) + zeros(36) + words({0x07808000, 0});
+  EXPECT_THAT(Client(moov(box("trak", fullBox("tkhd", wide, 1, 7)))).get(zr7_play_get_tkhd_info, 1),
+              FieldsAre(7, 1ull << 40, 2, 3, 1ull << 41, 4, 5, FieldsAre(1, 0x80), _, FieldsAre(1920, 0x8000), _));
+}
+
+TEST(Dates, ConvertBothWays) {
+  const Client file("");
+  const std::pair<std::uint64_t, zr7_com_date> cases[] = {
+      {0, {1904, 1, 1, 0, 0, 0}},
+      {86400 * 366, {1905, 1, 1, 0, 0, 0}},
+      {2'082'844'800, {1970, 1, 1, 0, 0, 0}},
+      {3'034'713'599, {2000, 2, 29, 23, 59, 59}},
+      {3'660'779'045, {2020, 1, 2, 3, 4, 5}},
+      {3'660'779'045 + 12'622'780'800, {2420, 1, 2, 3, 4, 5}},
+  };
+  zr7_com_date date{};
+  std::uint64_t seconds = 0;
+  for (const auto& [time, expected] : cases) {
+    ASSERT_EQ(zr7_com_convert_time_to_date(file.com, time, &date), ZR7_OK);
+    EXPECT_EQ(std::memcmp(&date, &expected, sizeof date), 0) << time;
+    ASSERT_EQ(zr7_com_convert_date_to_time(file.com, &expected, &seconds), ZR7_OK);
+    EXPECT_EQ(seconds, time);
+  }
+
+  date = {65535, 12, 31, 23, 59, 60};
+  ASSERT_EQ(zr7_com_convert_date_to_time(file.com, &date, &seconds), ZR7_OK);
+  EXPECT_EQ(zr7_com_convert_time_to_date(file.com, seconds - 1, &date), ZR7_OK);
+  EXPECT_EQ(zr7_com_convert_time_to_date(file.com, seconds, &date), ZR7_ERR_OVERFLOW);
+  for (const zr7_com_date wrong : {zr7_com_date{2100, 2, 29, 0, 0, 0},
+                                   {1903, 1, 1, 0, 0, 0},
+                                   {2000, 13, 1, 0, 0, 0},
+                                   {2000, 1, 0, 0, 0, 0},
+                                   {2000, 1, 1, 24, 0, 0},
+                                   {2000, 1, 1, 0, 0, 61}}) {
+    EXPECT_EQ(zr7_com_convert_date_to_time(file.com, &wrong, &seconds), ZR7_ERR_ARGUMENT);
+  }
+}
+
+TEST(TimeScales, ConvertExactlyAndTruncate) {
+  std::uint64_t result = 0;
+  EXPECT_EQ(zr7_com_convert_timescale(1001, 30000, 44100, &result), ZR7_OK);
+  EXPECT_EQ(result, 1471u);
+  EXPECT_EQ(zr7_com_convert_timescale(UINT64_MAX, UINT32_MAX, UINT32_MAX, &result), ZR7_OK);
+  EXPECT_EQ(result, UINT64_MAX);
+  EXPECT_EQ(zr7_com_convert_timescale(UINT64_MAX, 1, 2, &result), ZR7_ERR_OVERFLOW);
+  EXPECT_EQ(zr7_com_convert_timescale(1, 0, 1, &result), ZR7_ERR_ARGUMENT);
+}
+
+}  // namespace
+}  // namespace qorm::test::mp4

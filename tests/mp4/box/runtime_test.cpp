@@ -1,0 +1,100 @@
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "mp4/box/tables/budget.hpp"
+
+namespace qorm::zr7 {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+CommonContext plainContext() {
+  CommonContext com{};
+  com.callbacks.malloc = [](void*, std::uint64_t size) { return std::malloc(size); };
+  com.callbacks.free = [](void*, void* block) { std::free(block); };
+  com.callbacks.memset = [](void*, void* block, int value, std::uint64_t size) {
+    return std::memset(block, value, size);
+  };
+  com.callbacks.strncpy = [](void*, char* to, std::uint64_t, const char* from, std::uint64_t count) {
+    return std::strncpy(to, from, count);
+  };
+  return com;
+}
+
+TEST(MemoryManager, SplitsTheTotalBetweenThePools) {
+  CommonContext com = plainContext();
+  ASSERT_EQ(zr7_l_com_init_mem_mgr(com, 1000, 30, 700), ZR7_OK);
+  EXPECT_THAT(com.structures, FieldsAre(700, 0));
+  EXPECT_THAT(com.caches, FieldsAre(300, 0));
+  EXPECT_EQ(zr7_l_com_init_mem_mgr(com, 1000, 31, 700), ZR7_ERR_ARGUMENT);
+  EXPECT_EQ(zr7_l_com_init_mem_mgr(com, 1000, 101, 0), ZR7_ERR_ARGUMENT);
+
+  ASSERT_EQ(zr7_l_com_init_mem_mgr(com, maxUInt64, 99, 0), ZR7_OK);
+  EXPECT_EQ(com.caches.cap, 18262276632972456098u);
+
+  ASSERT_EQ(zr7_l_com_init_mem_mgr(com, 0, 101, 700), ZR7_OK);
+  EXPECT_FALSE(com.limited);
+  EXPECT_THAT(com.caches, FieldsAre(131072, 0));
+}
+
+TEST(MemoryManager, CountsTaggedBlocksUpToTheCap) {
+  CommonContext com = plainContext();
+  ASSERT_EQ(zr7_l_com_init_mem_mgr(com, 1000, 30, 0), ZR7_OK);
+  EXPECT_EQ(zr7_l_com_malloc(com, Pool::caches, 293), nullptr);
+  EXPECT_EQ(zr7_l_com_malloc(com, Pool::structures, maxUInt64), nullptr);
+
+  char* const block = static_cast<char*>(zr7_l_com_malloc(com, Pool::caches, 292));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(std::string(block - 8, 300), std::string("ZR7\2\0\0\1\x2C", 8) + std::string(292, '\0'));
+  EXPECT_EQ(zr7_l_com_malloc(com, Pool::caches, 0), nullptr);
+
+  for (const int damaged : {-8, -5}) {  // The mark, then the pool.
+    const char intact = std::exchange(block[damaged], '\3');
+    zr7_l_com_free(com, block);
+    EXPECT_EQ(com.caches.used, 300u);
+    block[damaged] = intact;
+  }
+  zr7_l_com_free(com, block);
+  EXPECT_EQ(com.caches.used, 0u);
+}
+
+TEST(StringCopy, TerminatesAndNeverWritesPastTheCapacity) {
+  const CommonContext com = plainContext();
+  char text[] = "........";
+  EXPECT_EQ(zr7_l_strncpy(com, text, 4, "abcdef", 5), nullptr);
+  EXPECT_EQ(zr7_l_strncpy(com, text, 4, "abcdef", 0), text);
+  EXPECT_STREQ(text, "........");
+  EXPECT_EQ(zr7_l_strncpy(com, text, 4, "abcdef", 4), text);
+  EXPECT_STREQ(text, "abc");
+}
+
+TEST(TrackBudget, ServesShortTablesWholeAndSharesTheRestEvenly) {
+  zr7_trak_smplgrp track;
+  track.stts = {.count = 10};
+  track.stsc = {.count = 5000};
+  track.chunkOffsets = {.count = 5000};
+  track.sizes = {.sampleCount = 9000, .table = {}};
+
+  // 10,000 - 56 - 240 leaves 346 rows of 28 bytes, and then 347 of 12.
+  EXPECT_THAT(divideShare(10'000, std::nullopt, track).take().capacities, ElementsAre(10, 0, 348, 346, 347, 0, 0));
+  const TrackBudget fragmented = divideShare(10'000, 30, track).take();
+  EXPECT_EQ(fragmented.tfraShare, 3000u);
+  EXPECT_EQ(fragmented.trafBudget, 6776u);
+
+  // Two entries of every table are the least that will do.
+  EXPECT_EQ(divideShare(56 + 2 * 52, std::nullopt, track).code(), ZR7_OK);
+  EXPECT_EQ(divideShare(56 + 2 * 52 - 1, std::nullopt, track).code(), ZR7_ERR_MEMORY);
+  track.sizes->constantSize = 1;
+  track.aux = {zr7_l_saio_info{}, zr7_l_saiz_info{}};
+  EXPECT_THAT(divideShare(1040 + 56 + 2 * 48, std::nullopt, track).take().capacities, ElementsAre(2, 0, 0, 2, 2, 0, 0));
+  EXPECT_EQ(divideShare(1040 + 56 + 2 * 48 - 1, std::nullopt, track).code(), ZR7_ERR_MEMORY);
+  EXPECT_EQ(divideShare(223, 0, zr7_trak_smplgrp()).code(), ZR7_ERR_MEMORY);
+}
+
+}  // namespace
+}  // namespace qorm::zr7
