@@ -76,8 +76,12 @@
 #include <qorm/product/api/rzta_extractor.hpp>
 #include <qorm/product/api/system_parser.hpp>
 #include <qorm/product/api/writer.hpp>
+#include <qorm/product/driver/configuration.hpp>
+#include <qorm/product/driver/default_configuration.hpp>
+#include <qorm/product/driver/driver.hpp>
 #include <qorm/product/driver/essence_key_classifier.hpp>
 #include <qorm/product/driver/metadata_handler.hpp>
+#include <qorm/product/driver/source.hpp>
 #include <qorm/product/driver/writer.hpp>
 #include <qorm/product/metadata/essence_format.hpp>
 #include <qorm/product/metadata/master_metadata.hpp>

@@ -24,6 +24,8 @@ inline constexpr std::uint8_t shortBERForm = 0x01;
 inline constexpr std::uint8_t noBERForm = 0x80;
 /// The form in which packs and sets are written: a length field of four bytes.
 inline constexpr std::uint8_t fourByteBERForm = 0x83;
+/// The form for values of 16 MiB and more.
+inline constexpr std::uint8_t eightByteBERForm = 0x87;
 /// The most bytes that may follow the first one of a BER length.
 inline constexpr std::size_t maxBERLengthBytes = 8;
 

@@ -180,6 +180,25 @@ std::optional<KLVKey> getSoundEssenceContainer(QormEssenceFormat format) {
 
 KLVKey getPictureElementKey(QormPictureFormat format) { return pictureMapping(format).elementKey; }
 
+KLVKey getSoundElementKey(QormSoundFormat format) {
+  switch (format) {
+    case D10Sound: return D10SoundElementKey;
+    case AES3: return AES3SoundElementKey;
+    case ALaw: return ALawSoundElementKey;
+    case BWF:
+    case PrivateAudio: return BWFSoundElementKey;
+    case AAC: return MPEGPictureElementKey;  // existing files number their AAC tracks as pictures
+  }
+  util::fail_assertion("valid essence format");
+}
+
+bool hasAVCIntraShape(const QormMasterMetadata& record) {
+  const auto size = record.getSampledSize();
+  const bool has1080Lines = record.isProgressive() ? util::is_one_of(size, {size1920x1080, size1440x1080})
+                                                   : util::is_one_of(size, {size1920x540, size1440x540});
+  return record.getMaxGOP() == 1 && (has1080Lines || util::is_one_of(size, {size1280x720, size960x720}));
+}
+
 std::optional<QormPictureFormat> findPictureFormat(const KLVKey& container) {
   if (const auto* mapping = util::find_row(pictureMappings, &PictureMapping::container, container)) {
     return mapping->format;

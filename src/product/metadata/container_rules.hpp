@@ -33,6 +33,11 @@ KLVKey getUncompressedEssenceContainer(const QormPictureSize& sampledSize, bool 
 std::optional<KLVKey> getSoundEssenceContainer(QormEssenceFormat format);
 
 KLVKey getPictureElementKey(QormPictureFormat format);
+/// The key from which those of the sound elements, and the numbers of their tracks, are made.
+KLVKey getSoundElementKey(QormSoundFormat format);
+
+/// Whether the pictures are intra-only, and of a size that the AVC-Intra classes have.
+bool hasAVCIntraShape(const QormMasterMetadata& record);
 
 // The format that a container of a file holds, if it is a known one.
 std::optional<QormPictureFormat> findPictureFormat(const KLVKey& container);

@@ -78,7 +78,7 @@ inline constexpr auto RZTAPictureElementKey = "06.0E.2B.34.01.02.01.06.0E.06.0D.
 inline constexpr auto PrivatePictureElementKey = "06.0E.2B.34.01.02.01.01.0E.06.03.01.15.01.40.00"_ul;
 inline constexpr auto PrivateDataElementKey = "06.0E.2B.34.01.02.01.01.0E.06.03.01.17.01.40.00"_ul;
 
-// Sound element keys, whose element count (byte 13) and number (byte 15) are still to be filled in.
+// Sound element keys, whose element count and number are still to be filled in.
 inline constexpr auto BWFSoundElementKey = "06.0E.2B.34.01.02.01.01.0D.01.03.01.16.00.01.00"_ul;
 inline constexpr auto AES3SoundElementKey = "06.0E.2B.34.01.02.01.01.0D.01.03.01.16.00.03.00"_ul;
 inline constexpr auto ALawSoundElementKey = "06.0E.2B.34.01.02.01.01.0D.01.03.01.16.00.0A.00"_ul;
@@ -87,6 +87,10 @@ inline constexpr auto ALawSoundElementKey = "06.0E.2B.34.01.02.01.01.0D.01.03.01
 inline constexpr auto kmProxyOperationalPattern = "06.0E.2B.34.04.01.01.01.0E.06.02.01.40.01.09.00"_ul;
 
 }  // namespace MXFEssenceLabels
+
+// The bytes of an element key that count the elements of its kind, and tell them apart.
+inline constexpr std::size_t elementCountByte = 13;
+inline constexpr std::size_t elementNumberByte = 15;
 
 /// The dark property of the proxy picture descriptor that holds `getKMProxyDecoderConfiguration`.
 inline constexpr auto KMProxyDecoderConfigurationKey = "06.0E.2B.34.04.01.01.01.0E.06.06.02.02.01.00.00"_ul;

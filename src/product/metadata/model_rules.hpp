@@ -23,6 +23,11 @@ constexpr void checkChannelCount(std::uint64_t channels) {
   util::assert_true(channels <= 0xFFFF, "valid audioChannels count");
 }
 
+/// An element key has one byte for the count.
+constexpr void checkSoundTrackCount(std::uint32_t tracks) {
+  util::assert_true(tracks <= 0xFF, "valid audio track count");
+}
+
 inline constexpr std::uint32_t aLawChannelsPerTrack = 2;
 
 constexpr bool isHalfHeight(const QormPictureSize& sampledSize, bool progressive) {

@@ -10,15 +10,14 @@
 #include <qorm/product/metadata/essence_format.hpp>
 #include <qorm/product/validation/mode.hpp>
 
+#include "mxf/structure/versions.hpp"
+
 namespace qorm {
 
 /// Whether the mode is one of the two for programme delivery, which share most of their rules.
 constexpr bool isDeliveryMode(QormValidationMode::Enum mode) {
   return mode == QormValidationMode::AS11 || mode == QormValidationMode::RESTRICTED_AVC;
 }
-
-inline constexpr std::uint16_t mxfVersion1_2 = 0x0102;
-inline constexpr std::uint16_t mxfVersion1_3 = 0x0103;
 
 /// The formats that a file's picture and sound containers stand for. An unknown container is of no format.
 class ValidatorEssenceKinds {

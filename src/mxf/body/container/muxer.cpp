@@ -7,7 +7,6 @@
 namespace qorm {
 namespace {
 
-constexpr std::uint8_t eightByteBERForm = 0x87;
 constexpr const char* correctChunkedLength = "correct chunked length";
 
 }  // namespace

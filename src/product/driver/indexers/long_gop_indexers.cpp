@@ -2,6 +2,7 @@
 
 #include "product/driver/bitstream/probes.hpp"
 #include "product/driver/indexers/entries.hpp"
+#include "product/metadata/essence_labels.hpp"
 
 namespace qorm {
 
@@ -10,7 +11,7 @@ bool MXFLongGOPIndexer::wantsEssence(const KLVKey& key, std::uint64_t length, st
 }
 
 void MXFLongGOPIndexer::pictureElement(const KLVKey& key, const std::uint8_t* data, std::uint64_t size) {
-  if (key == MPEGPictureElementKey) readPicture(data, data ? data + size : nullptr);
+  if (key == MXFEssenceLabels::MPEGPictureElementKey) readPicture(data, data ? data + size : nullptr);
   essenceDownstream_.pictureElement(key, data, size);
 }
 

@@ -13,9 +13,6 @@
 
 namespace qorm {
 
-/// The first and only frame-wrapped MPEG picture element of an edit unit.
-inline constexpr auto MPEGPictureElementKey = "06.0E.2B.34.01.02.01.01.0D.01.03.01.15.01.05.00"_ul;
-
 /// An indexer that stands in a writer's essence path too. It passes every element on unchanged, and first reads those
 /// under `MPEGPictureElementKey`: one that it refuses, with `util::assertion_failure`, is not passed on.
 /// The indexers own none of their constructors' arguments, and append their entries to `segment`.

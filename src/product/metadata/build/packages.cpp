@@ -28,8 +28,6 @@ std::uint32_t trackNumberOf(const KLVKey& elementKey) { return static_cast<std::
 
 /// The picture, sound and data tracks, with the numbers that they have in the source package.
 std::vector<TrackLayout> essenceTracks(const ModelPlan& plan) {
-  constexpr std::size_t elementCountByte = 13;
-  constexpr std::size_t elementNumberByte = 15;
   const auto pictureNumber = trackNumberOf(getPictureElementKey(plan.pictureFormat));
   std::vector<TrackLayout> tracks{{plan.pictureTrackID, pictureNumber, MXFStandardKeys::pictureDataDefinition}};
 

@@ -4,7 +4,6 @@
 
 #include "mxf/dm/packages.hpp"
 #include "product/metadata/container_rules.hpp"
-#include "product/metadata/essence_labels.hpp"
 #include "product/metadata/model_rules.hpp"
 #include "product/metadata/picture_tables.hpp"
 #include "util/arithmetic.hpp"
@@ -25,23 +24,8 @@ QormEssenceFormat supportedFormat(QormEssenceFormat format) {
   return format;
 }
 
-/// The key from which the numbers of the sound tracks are made.
-KLVKey soundElementKeyOf(QormSoundFormat format) {
-  using namespace MXFEssenceLabels;
-  switch (format) {
-    case D10Sound: return D10SoundElementKey;
-    case AES3: return AES3SoundElementKey;
-    case ALaw: return ALawSoundElementKey;
-    case BWF:
-    case PrivateAudio: return BWFSoundElementKey;
-    case AAC: return MPEGPictureElementKey;  // existing files number their AAC tracks as pictures
-  }
-  util::fail_assertion("valid essence format");
-}
-
-/// A track number has one byte for the count.
 ChannelCounts equalTracks(std::uint32_t trackCount, std::uint32_t channelsEach) {
-  util::assert_true(trackCount <= 0xFF, "valid audio track count");
+  checkSoundTrackCount(trackCount);
   return ChannelCounts(trackCount, channelsEach);
 }
 
@@ -80,14 +64,6 @@ std::vector<ModelPlan::SoundTrack> planSoundTracks(const QormMasterMetadata& rec
   return tracks;
 }
 
-bool hasAVCIntraShape(const QormMasterMetadata& record) {
-  using namespace MXFPictureSizes;
-  const auto size = record.getSampledSize();
-  const bool has1080Lines = record.isProgressive() ? util::is_one_of(size, {size1920x1080, size1440x1080})
-                                                   : util::is_one_of(size, {size1920x540, size1440x540});
-  return record.getMaxGOP() == 1 && (has1080Lines || util::is_one_of(size, {size1280x720, size960x720}));
-}
-
 }  // namespace
 
 ModelPlan::ModelPlan(const QormMasterMetadata& metadata, MXFUIDGenerator& uids, const QormMetadataModelOptions& options)
@@ -100,7 +76,7 @@ ModelPlan::ModelPlan(const QormMasterMetadata& metadata, MXFUIDGenerator& uids, 
       progressive(record.isProgressive()),
       pictureContainer(getEssenceContainerForFormat(record)),
       soundTracks(planSoundTracks(record, soundFormat)),
-      soundElementKey(soundElementKeyOf(soundFormat)),
+      soundElementKey(getSoundElementKey(soundFormat)),
       hasANCData(carriesANCData(record)) {
   const bool avcIntra = pictureFormat == AVC && hasAVCIntraShape(record);
   describesAVCAsMPEG = avcIntra && !options.alwaysCDCIForAVC;

@@ -1,12 +1,14 @@
 #include "mxf/body/container/handler_bases.hpp"
 #include "product/driver/indexers/intra_indexer.hpp"
 #include "product/driver/indexers/long_gop_indexers.hpp"
+#include "product/metadata/essence_labels.hpp"
 #include "support/elementary_streams.hpp"
 #include "support/expect.hpp"
 
 namespace qorm::test {
 namespace {
 
+using MXFEssenceLabels::MPEGPictureElementKey;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using enum PictureCodingType;

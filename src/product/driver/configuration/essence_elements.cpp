@@ -1,0 +1,167 @@
+#include "product/driver/configuration/essence_elements.hpp"
+
+#include <algorithm>
+
+#include "klv/coding.hpp"
+#include "product/driver/configuration/conditions.hpp"
+#include "product/driver/configuration/frame_sizes.hpp"
+#include "product/metadata/codec_rules.hpp"
+#include "product/metadata/container_rules.hpp"
+#include "product/metadata/essence_labels.hpp"
+#include "product/metadata/model_rules.hpp"
+#include "product/metadata/picture_rules.hpp"
+#include "product/metadata/picture_tables.hpp"
+#include "product/metadata/rates.hpp"
+#include "util/arithmetic.hpp"
+#include "util/lookup.hpp"
+
+namespace qorm {
+namespace {
+
+using namespace MXFEssenceLabels;
+using enum QormPictureFormat;
+
+constexpr std::uint8_t fiveByteBERForm = 0x84;
+
+/// An element with room for a value of `length` bytes.
+QormEssenceElement constantElement(const KLVKey& key, std::uint64_t length, std::uint32_t alignment,
+                                   std::uint8_t form = fourByteBERForm) {
+  return {key, util::pad(getElementSize(length, form), alignment), form, true, true};
+}
+
+QormEssenceElement variableElement(const KLVKey& key, std::uint32_t alignment, std::uint8_t form, bool noReordering) {
+  return {key, alignment, form, false, noReordering};
+}
+
+MXFRational givenOr48kHz(const MXFRational& samplingRate) {
+  return samplingRate.numerator == 0 || samplingRate.denominator == 0 ? samplingRate48kHz : samplingRate;
+}
+
+std::uint64_t getD10FrameByteCount(const QormMasterMetadata& metadata) {
+  const auto editRate = metadata.getEditRate();
+  return static_cast<std::uint64_t>(std::int64_t{metadata.getBitRate()} * editRate.denominator / editRate.numerator /
+                                    8);
+}
+
+/// The frames of the AVC-Intra classes are larger than their bit rates say, by the parameter sets and SEI messages.
+std::uint64_t getAVCIntraFrameByteCount(const QormMasterMetadata& metadata) {
+  util::assert_true(metadata.getMaxGOP() == 1, "CBE AVC essence maxGOP == 1");
+  const std::uint64_t headers = metadata.getSampledSize().height == 720 ? 5632 : 9728;
+  return getEditUnitByteCountForBitRate(metadata.getEditRate(), metadata.getBitRate()) + headers;
+}
+
+/// The stored size that the picture descriptor will have.
+QormPictureSize deriveRZTAStoredSize(const QormMasterMetadata& metadata) {
+  using namespace MXFPictureSizes;
+  if (metadata.getStoredSize() != none) return metadata.getStoredSize();
+  const auto displaySize = metadata.getSampledSize();
+  return getRZTAStoredSize(metadata.getProfileAndLevel(), displaySize != none ? displaySize : size4096x2160);
+}
+
+QormEssenceElement makePictureElement(const QormMasterMetadata& metadata, std::uint32_t kagSize, QormSource& source) {
+  const auto format = getPictureFormat(metadata.getEssenceFormat());
+  util::assert_true(format >= D10 && format <= HEVC, supportedConfigurationFormat);
+  const auto key = getPictureElementKey(format);
+  const auto code = metadata.getProfileAndLevel();
+  const bool intraOnly = metadata.getMaxGOP() == 1;
+  const auto frameOf = [&](std::uint64_t length) { return constantElement(key, length, kagSize); };
+
+  switch (format) {
+    case D10: return frameOf(getD10FrameByteCount(metadata));
+    case DV: return frameOf(getDVFrameByteCount(metadata.getEditRate()));
+    case MPEGHD:
+      if (!metadata.isMPEG4SStP()) return variableElement(key, 2048, fourByteBERForm, false);
+      return frameOf(getEditUnitByteCountForBitRate(metadata.getEditRate(), metadata.getBitRate()));
+    case KMProxy:
+    case ProRes: return variableElement(key, kagSize, fiveByteBERForm, true);
+    case BrevanRaw:
+      return constantElement(key, getBrevanRawFrameByteCount(code, metadata.getSampledSize().width),
+                             (code & 0xF) == 2 ? 4096 : 8192, eightByteBERForm);
+    case AVC:
+      if (source.isCBE()) return frameOf(getAVCIntraFrameByteCount(metadata));
+      return variableElement(key, kagSize, fourByteBERForm, intraOnly);
+    case VC3: return frameOf(getVC3FrameByteCount(code));
+    case Uncompressed:
+      return frameOf(getUncompressedFrameByteCount(metadata.getSampledSize(), metadata.getSubsampling(),
+                                                   metadata.isProgressive(), metadata.getComponentDepth()));
+    case RZTA:
+      return constantElement(key, getRZTAFrameByteCount(code, deriveRZTAStoredSize(metadata)), 512, eightByteBERForm);
+    case HEVC: return variableElement(key, kagSize, source.getPictureBERLengthForm(), intraOnly);
+  }
+  util::fail_assertion(supportedConfigurationFormat);
+}
+
+/// Four bytes of header, then eight channels of four bytes for each sample (SMPTE ST 331).
+QormEssenceElement makeD10SoundElement(const MXFRational& editRate, std::uint32_t kagSize) {
+  const std::uint64_t samples = getMaxSamplesPerEditUnit(editRate, samplingRate48kHz);
+  return constantElement(D10SoundElementKey, 4 + 32 * samples, kagSize);
+}
+
+std::uint16_t getMinSamplesPerEditUnit(const MXFRational& editRate, const MXFRational& samplingRate) {
+  const auto rate = givenOr48kHz(samplingRate);
+  return static_cast<std::uint16_t>(std::int64_t{rate.numerator} * editRate.denominator /
+                                    (std::int64_t{rate.denominator} * editRate.numerator));
+}
+
+void appendSoundElements(std::vector<QormEssenceElement>& elements, const QormMasterMetadata& metadata,
+                         std::uint32_t kagSize) {
+  using enum QormSoundFormat;
+  const auto format = metadata.getEssenceFormat();
+  if (!util::is_one_of(getSoundFormat(format), {AES3, BWF, PrivateAudio})) return;
+  const auto tracks =
+      metadata.getAudioTrackCount() != 0 ? metadata.getAudioTrackCount() : metadata.getAudioChannelCount();
+  checkSoundTrackCount(tracks);
+
+  const auto key = getSoundElementKey(getSoundFormat(format)).with(elementCountByte, static_cast<std::uint8_t>(tracks));
+  const auto editRate = metadata.getEditRate();
+  std::uint32_t firstChannel = 0;
+  for (std::uint8_t track = 0; track < tracks; ++track) {
+    const auto channels = std::max(metadata.getAudioTrackChannelCount(track), 1U);
+    const auto rate = getPictureFormat(format) == DV ? samplingRate48kHz : metadata.getAudioSamplingRate(firstChannel);
+    const std::uint32_t blockSize = static_cast<std::uint16_t>((metadata.getQuantizationBits() + 7) / 8 * channels);
+    const auto most = getMaxSamplesPerEditUnit(editRate, rate) * blockSize;
+    const auto least = getMinSamplesPerEditUnit(editRate, rate) * blockSize;
+    elements.push_back(
+        {key.with(elementNumberByte, track), getCBEElementByteCount({least, most}, kagSize, fourByteBERForm)});
+    firstChannel += channels;
+  }
+}
+
+}  // namespace
+
+std::vector<QormEssenceElement> makeEssenceElements(const QormMasterMetadata& metadata, std::uint32_t kagSize,
+                                                    const QormDefaultDriverConfiguration& configuration,
+                                                    QormSource& source) {
+  const auto picture = makePictureElement(metadata, kagSize, source);
+  const auto format = getPictureFormat(metadata.getEssenceFormat());
+  if (format == D10) return {picture, makeD10SoundElement(metadata.getEditRate(), kagSize)};
+
+  std::vector elements{picture};
+  appendSoundElements(elements, metadata, kagSize);
+  if (metadata.hasANCData() && format != DV) {
+    const auto size = configuration.getANCDataSize();
+    elements.push_back(picture.cbe ? constantElement(ANCDataElementKey, size, kagSize)
+                                   : variableElement(ANCDataElementKey, size, fourByteBERForm, true));
+  }
+  return elements;
+}
+
+std::uint16_t getMaxSamplesPerEditUnit(const MXFRational& editRate, const MXFRational& samplingRate) {
+  util::assert_true(editRate.numerator != 0, nonZeroEditRate);
+  const auto rate = givenOr48kHz(samplingRate);
+  const auto divisor = std::int64_t{rate.denominator} * editRate.numerator;
+  return static_cast<std::uint16_t>((std::int64_t{rate.numerator} * editRate.denominator + (divisor - 1)) / divisor);
+}
+
+std::uint64_t getCBEElementByteCount(const std::vector<std::uint32_t>& lengths, std::uint32_t kagSize,
+                                     std::uint8_t berLengthForm) {
+  util::assert_true(!lengths.empty(), "has lengths");
+  const auto longest = *std::max_element(lengths.begin(), lengths.end());
+  const auto size = getElementSize(longest, berLengthForm);
+  const bool someGapIsTooSmall = std::any_of(lengths.begin(), lengths.end(), [&](std::uint32_t length) {
+    return length != longest && longest - length < util::smallestFillSize;
+  });
+  return someGapIsTooSmall ? util::round_up(size + util::smallestFillSize, kagSize) : util::pad(size, kagSize);
+}
+
+}  // namespace qorm

@@ -1,0 +1,114 @@
+#include "product/driver/element_writing.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "klv/coding.hpp"
+#include "product/metadata/essence_labels.hpp"
+#include "util/arithmetic.hpp"
+#include "util/hex.hpp"
+
+namespace qorm {
+namespace {
+
+using Buffer = QormSource::Buffer;
+using PictureGetter = Buffer (QormSource::*)();
+using Delivery = void (MXFGCEssenceHandler::*)(const KLVKey&, const std::uint8_t*, std::uint64_t);
+
+struct FetchedElement {
+  Buffer buffer;
+  Delivery delivery;  ///< The handler's operation for this kind of element.
+};
+
+PictureGetter findFallback(QormPictureFormat format) {
+  using enum QormPictureFormat;
+  switch (format) {
+    case D10: return &QormSource::getD10PictureBuffer;
+    case MPEGHD: return &QormSource::getMPEGPictureBuffer;
+    case BrevanRaw: return &QormSource::getRawPictureBuffer;
+    case AVC: return &QormSource::getAVCPictureBuffer;
+    default: return nullptr;
+  }
+}
+
+Buffer getSoundElement(QormSource& source, QormEssenceFormat format, std::uint32_t elementNumber) {
+  const bool isD10 = format == QormEssenceFormats::d10;
+  if (auto buffer = source.getSoundBuffer(format, isD10 ? 0 : elementNumber)) return buffer;
+  if (isD10) return source.getD10SoundBuffer();
+  return getSoundFormat(format) == QormSoundFormat::AES3 ? source.getAES3SoundBuffer(elementNumber) : nullptr;
+}
+
+FetchedElement fetch(QormSource& source, QormEssenceFormat format, const QormGCEssenceKeyClassifier* classifier,
+                     const KLVKey& key) {
+  using Handler = MXFGCEssenceHandler;
+  if (classifier) {
+    const auto number = key[elementNumberByte];
+    if (classifier->isPictureElement(key)) return {getPictureElement(source, format, number), &Handler::pictureElement};
+    if (classifier->isSoundElement(key)) return {getSoundElement(source, format, number), &Handler::soundElement};
+    if (classifier->isDataElement(key)) return {source.getDataBuffer(), &Handler::dataElement};
+    if (classifier->isCompoundElement(key)) return {source.getCompoundBuffer(), &Handler::compoundElement};
+  }
+  util::fail_assertion("supported Qorm Driver essence element key");
+}
+
+/// The element must take its size exactly, or leave room for a fill item.
+void checkFits(const QormEssenceElement& element, std::size_t index, std::uint64_t length) {
+  auto needed = getElementSize(length, element.berLengthForm);
+  if (needed != element.size) needed += util::smallestFillSize;
+  if (needed <= element.size) return;
+  util::fail_assertion("valid CBE element size 0x" + util::to_hex(needed, 1) + ", element " + std::to_string(index) +
+                       ", expected maximum size 0x" + util::to_hex(element.size, 1));
+}
+
+void deliver(MXFGCEssenceHandler& handler, const KLVKey& key, const FetchedElement& element, std::uint64_t length) {
+  std::uint8_t* destination = nullptr;
+  if (!handler.wantsEssence(key, length, destination)) return;
+  const auto* data = length != 0 ? element.buffer->getData() : nullptr;
+  if (destination) {
+    std::copy_n(data, length, destination);
+    data = destination;
+  }
+  (handler.*element.delivery)(key, data, length);
+}
+
+}  // namespace
+
+Buffer getPictureElement(QormSource& source, QormEssenceFormat format, std::uint32_t elementNumber) {
+  if (auto buffer = source.getPictureBuffer(format, elementNumber)) return buffer;
+  const auto fallback = findFallback(getPictureFormat(format));
+  if (!fallback) return nullptr;
+  util::assert_true(elementNumber == 0, "supported picture element channel");
+  return (source.*fallback)();
+}
+
+void ElementWriter::write(const std::vector<QormEssenceElement>& elements) const {
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const auto& element = elements[i];
+    if (element.cbe) {
+      structure.startPaddedItem(element.size);
+      writeElement(element, i);
+      structure.endPaddedItem();
+      continue;
+    }
+    structure.startAlignedItem(element.size);
+    writeElement(element, i);
+    structure.endAlignedItem();
+    if (i + 1 < elements.size()) {
+      structure.endElement();
+      structure.startElement();
+    }
+  }
+}
+
+void ElementWriter::writeElement(const QormEssenceElement& element, std::size_t index) const {
+  const auto fetched = fetch(source, format, classifier, element.key);
+  const auto length = fetched.buffer ? fetched.buffer->getSize() : 0;
+  if (element.cbe) checkFits(element, index, length);
+
+  const bool hasOwnForm = element.berLengthForm != fourByteBERForm;
+  if (hasOwnForm) essence.berLengthForm(element.berLengthForm);
+  deliver(essence, element.key, fetched, length);
+  if (hasOwnForm) essence.berLengthForm(fourByteBERForm);
+}
+
+}  // namespace qorm
