@@ -10,6 +10,7 @@
 
 #include "mxf/metadata/elements.hpp"
 #include "product/validation/metadata_validator.hpp"
+#include "support/metadata_recorder.hpp"
 #include "support/model_recorder.hpp"
 #include "support/records.hpp"
 #include "validating.hpp"

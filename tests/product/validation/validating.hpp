@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <qorm/mxf/metadata/keys.hpp>
-#include <qorm/product/driver/metadata_handler.hpp>
 #include <qorm/product/validation/diagnostics.hpp>
 
 #include "product/metadata/essence_labels.hpp"
@@ -35,25 +34,6 @@ struct Validation {
   Mode mode;
   std::shared_ptr<ErrorRecorder> errors = std::make_shared<ErrorRecorder>();
   QormCrossValidator cross{mode};
-};
-
-/// Records the names of its events, and keeps the last model.
-struct MetadataRecorder : QormMetadataHandler {
-  void startMetadata() override { events += "start"; }
-  void endMetadata() override { events += " end"; }
-  void model(const MXFMetadataModel& given) override {
-    events += " model";
-    roots = given;
-  }
-  MXFMetadataModelSize modelSize(const MXFMetadataModel& given, std::uint8_t form) override {
-    return {given.size(), form};
-  }
-  void xmlMetadata(const std::uint8_t* data, std::uint64_t size) override {
-    events += ' ' + std::string(data, data + size);
-  }
-
-  std::string events;
-  MXFMetadataModel roots;
 };
 
 }  // namespace qorm::test

@@ -1,71 +1,42 @@
 #include <algorithm>
 #include <sstream>
 
-#include <qorm/mxf/descriptors/factories.hpp>
+#include <qorm/mxf/metadata/sets/picture_descriptor.hpp>
+#include <qorm/product/api/reader.hpp>
+#include <qorm/product/validation/diagnostics.hpp>
 
-#include "mxf/body/index/parser.hpp"
-#include "mxf/body/io/reader.hpp"
-#include "mxf/body/system/sdticp.hpp"
-#include "mxf/metadata/metadata_parser.hpp"
-#include "mxf/metadata/model_parser.hpp"
-#include "product/driver/essence_splitter.hpp"
-#include "product/validation/index_validator.hpp"
-#include "product/validation/metadata_validator.hpp"
-#include "product/validation/structure_validator.hpp"
-#include "product/validation/system_validator.hpp"
 #include "support/body_recorders.hpp"
 #include "support/clips.hpp"
+#include "support/error_recorder.hpp"
+#include "support/expect.hpp"
+#include "support/metadata_recorder.hpp"
+#include "support/model_recorder.hpp"
 #include "support/structure_recorder.hpp"
-#include "validating.hpp"
 
 namespace qorm::test {
 namespace {
 
 using testing::ElementsAre;
+using Mode = QormValidationMode::Enum;
+using Reports = std::vector<std::string>;
 
-/// One pass of the core reader over a file, with validators in front of the recorders unless the mode is `NONE`.
-struct Pass : Validation {
-  Pass(const std::string& file, Mode validationMode) : Validation(validationMode) {
-    QormStructureValidator structureValidator(structure, cross, mode);
-    QormMetadataValidator metadataValidator(metadata, cross, mode);
-    QormIndexValidator indexValidator(index, cross);
-    QormSystemValidator systemValidator(system, cross, mode, 0);
-    structureValidator.setErrorHandler(errors.get());
-    metadataValidator.setErrorHandler(errors.get());
-    systemValidator.setErrorHandler(errors.get());
-    systemValidator.setGCStructureHandler(&container);
-    if (mode == Mode::NONE) {
-      read(file, structure, metadata, index, system, container);
-    } else {
-      read(file, structureValidator, metadataValidator, indexValidator, systemValidator, systemValidator);
-    }
-  }
-
-  void read(const std::string& file, MXFStructureHandler& toStructure, QormMetadataHandler& toMetadata,
-            MXFIndexHandler& toIndex, MXFSDTICPSystemHandler& toSystem, MXFGCStructureHandler& toContainer) {
-    MXFMetadataFactoryRegistry factory(
-        makeFactories<MXFFormatMetadataModelFactory, MXFAES3MetadataModelFactory, MXFMPEGMetadataModelFactory>());
-    MXFMetadataModelParser modelParser(toMetadata, factory);
-    MXFMetadataParser metadataParser(modelParser);
-    MXFIndexParser indexParser(toIndex);
-    MXFSDTICPSystemParser systemParser(toSystem);
-    QormEssenceSplitter splitter(nullptr, false);
-    splitter.setStructureHandler(&toContainer);
-    splitter.setSystemHandler(&systemParser);
-    splitter.setEssenceHandler(&container);
-
-    MXFReader reader;
-    reader.setStructureHandler(&toStructure);
-    reader.setMetadataHandler(&metadataParser);
-    reader.setIndexHandler(&indexParser);
-    reader.setBodyHandler(&splitter);
-    std::istringstream in(file);
-    reader.read(in);
+/// One pass of the sequential reader over a file.
+struct Pass {
+  Pass(const std::string& file, Mode mode) {
+    const auto reader = createQormReader(std::make_shared<std::istringstream>(file), mode);
+    reader->setErrorHandler(errors);
+    reader->setStructureHandler(structure);
+    reader->setMetadataHandler(metadata);
+    reader->setIndexHandler(index);
+    reader->setSDTICPSystemHandler(system);
+    reader->setGCStructureHandler(container);
+    reader->setGCEssenceHandler(container);
+    reader->read();
   }
 
   auto events() const {
-    return std::tuple(structure.events, metadata.events, index.segments.size(), system.events, system.packs,
-                      container.events, container.elements);
+    return std::tuple(structure->events, metadata->events, index->segments.size(), system->events, system->packs,
+                      container->events, container->elements);
   }
 
   std::size_t count(const std::string& report) const {
@@ -80,11 +51,12 @@ struct Pass : Validation {
     return found;
   }
 
-  StructureRecorder structure;
-  MetadataRecorder metadata;
-  IndexRecorder index;
-  SDTICPRecorder system;
-  ContainerRecorder container;
+  std::shared_ptr<ErrorRecorder> errors = std::make_shared<ErrorRecorder>();
+  std::shared_ptr<StructureRecorder> structure = std::make_shared<StructureRecorder>();
+  std::shared_ptr<MetadataRecorder> metadata = std::make_shared<MetadataRecorder>();
+  std::shared_ptr<IndexRecorder> index = std::make_shared<IndexRecorder>();
+  std::shared_ptr<SDTICPRecorder> system = std::make_shared<SDTICPRecorder>();
+  std::shared_ptr<ContainerRecorder> container = std::make_shared<ContainerRecorder>();
 };
 
 /// Also checks that the client gets the same events as without validation.
@@ -92,7 +64,7 @@ Pass validate(const std::filesystem::path& path, Mode mode = Mode::STANDARD) {
   const auto file = readFile(path);
   Pass pass(file, mode);
   EXPECT_TRUE(pass.events() == Pass(file, Mode::NONE).events());
-  EXPECT_FALSE(pass.container.elements.empty());
+  EXPECT_FALSE(pass.container->elements.empty());
   return pass;
 }
 
@@ -112,6 +84,11 @@ TEST(ValidatingFiles, MPEG2LacksOptionalProperties) {
   EXPECT_EQ(pass.count("warning: missing PictureDescriptor.captureGamma"), 1U);
   EXPECT_EQ(pass.count("warning: missing MPEGVideoDescriptor.singleSequence"), 1U);
   EXPECT_EQ(pass.count("warning: missing AES3AudioDescriptor.channelStatusDataMode"), 2U);
+
+  const auto& reports = pass.errors->reports;
+  const auto report = std::ranges::find(reports, "warning: missing PictureDescriptor.captureGamma");
+  const auto picture = findDescriptor<PictureDescriptor>(dynamic_cast<Preface&>(*pass.metadata->roots.at(0)));
+  EXPECT_EQ(pass.errors->positions.at(static_cast<std::size_t>(report - reports.begin())), picture->getEndStreampos());
 }
 
 TEST(ValidatingFiles, AVCEndsWithEssenceAndHasNoAS11Grid) {
@@ -119,14 +96,14 @@ TEST(ValidatingFiles, AVCEndsWithEssenceAndHasNoAS11Grid) {
   EXPECT_EQ(standard.count("error: last body partition pack has non-zero bodySID value"), 1U);
   EXPECT_EQ(standard.count("error: unsupported KAG value"), 0U);
   const auto as11 = validate(avcClip(), Mode::AS11);
-  EXPECT_EQ(as11.count("error: unsupported KAG value"), as11.structure.partitions.size());
+  EXPECT_EQ(as11.count("error: unsupported KAG value"), as11.structure->partitions.size());
 }
 
 TEST(ValidatingFiles, OPAtomIsNotSupported) {
   const auto pass = validate(
       clip("vc3_atom.mxf",
            "-f lavfi -i testsrc2=s=1920x1080:r=25 -t 0.08 -c:v dnxhd -b:v 36M -pix_fmt yuv422p -f mxf_opatom"));
-  EXPECT_EQ(pass.count("error: unsupported operationalPattern value"), pass.structure.partitions.size() + 1);
+  EXPECT_EQ(pass.count("error: unsupported operationalPattern value"), pass.structure->partitions.size() + 1);
   EXPECT_EQ(pass.count("error: unexpected body partition"), 1U);
 }
 
