@@ -1,0 +1,148 @@
+// inspect FILE
+//
+// Reads an MXF file with validation, and prints each finding and a summary of the clip.
+
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <qorm/qorm.hpp>
+
+#include "header_metadata.hpp"
+
+namespace {
+
+class FindingPrinter : public qorm::ErrorHandler {
+ public:
+  void setLocator(qorm::Locator* locator) override { locator_ = locator; }
+  void startStream() override {}
+  void endStream() override { locator_ = nullptr; }
+  void warning(const qorm::MXFDiagnosticId&, const std::string& message) override { print("warning", message); }
+  void error(const qorm::MXFDiagnosticId&, const std::string& message) override { print("error", message); }
+  void fatal(const qorm::MXFDiagnosticId&, const std::string& message) override { print("fatal", message); }
+
+  int count = 0;
+
+ private:
+  void print(const char* severity, const std::string& message) {
+    const std::streamoff position = locator_ ? locator_->getPosition() : std::streampos(-1);
+    std::cout << severity;
+    if (position >= 0) std::cout << " at byte " << position;
+    std::cout << ": " << message << '\n';
+    ++count;
+  }
+
+  qorm::Locator* locator_ = nullptr;
+};
+
+struct EditUnitCounter : qorm::MXFGCStructureHandler {
+  void start(std::uint64_t) override {}
+  void end() override {}
+  void startEditUnit() override { ++count; }
+  void endEditUnit() override {}
+  void startElement() override {}
+  void endElement() override {}
+  void startPaddedItem(std::uint64_t) override {}
+  void endPaddedItem() override {}
+  void startAlignedItem(std::uint64_t) override {}
+  void endAlignedItem() override {}
+
+  std::int64_t count = 0;
+};
+
+/// A reader skips what has no handler, so what is only to be validated needs one too.
+struct Bystander : qorm::MXFIndexHandler, qorm::MXFSDTICPSystemHandler, qorm::MXFKMProxySystemHandler {
+  void start() override {}
+  void end() override {}
+  void indexTableSegment(const qorm::MXFIndexTableSegment&) override {}
+  void systemMetadata(const qorm::MXFSDTICPSystemMetadata&) override {}
+  void packageMetadata(const qorm::MXFGCLocalItems&) override {}
+  void pictureMetadata(const qorm::MXFGCLocalItems&) override {}
+  void soundMetadata(const qorm::MXFGCLocalItems&) override {}
+  void dataMetadata(const qorm::MXFGCLocalItems&) override {}
+  void controlData(std::uint32_t, const qorm::util::Bytes&) override {}
+  void proxyMetadata(std::uint32_t, const std::vector<std::uint64_t>&) override {}
+};
+
+const char* nameOf(qorm::QormPictureFormat format) {
+  using enum qorm::QormPictureFormat;
+  switch (format) {
+    case D10: return "D-10";
+    case DV: return "DV";
+    case MPEGHD: return "MPEG";
+    case KMProxy: return "proxy";
+    case BrevanRaw: return "RAW";
+    case AVC: return "AVC";
+    case VC3: return "VC-3";
+    case ProRes: return "ProRes";
+    case Uncompressed: return "uncompressed";
+    case RZTA: return "R-ZTA";
+    case HEVC: return "HEVC";
+  }
+  return "none";
+}
+
+void printEssence(const HeaderMetadata& metadata) {
+  const auto clip = qorm::createQormMasterMetadata(metadata.preface());
+  const auto size = clip->getSampledSize();
+  std::cout << "picture: " << nameOf(qorm::getPictureFormat(clip->getEssenceFormat())) << ", " << size.width << " x "
+            << size.height << (clip->isProgressive() ? "\n" : " a field\n");
+  std::cout << "sound: " << clip->getAudioChannelCount() << " channels of " << clip->getQuantizationBits() << " bits\n";
+  std::cout << "edit rate: " << clip->getEditRate().numerator << '/' << clip->getEditRate().denominator << '\n';
+}
+
+void printStartTimecode(const HeaderMetadata& metadata) {
+  const auto timecode = findStartTimecode(metadata);
+  const auto calculator = calculatorFor(*timecode);
+  const auto inDay = static_cast<std::int32_t>(timecode->getStartTimecode() % calculator->getFramesPerDay());
+  std::uint8_t hours = 0, minutes = 0, seconds = 0, frames = 0;
+  calculator->toTimecode(calculator->normalize(inDay), hours, minutes, seconds, frames);
+  std::printf("start timecode: %02d:%02d:%02d:%02d\n", hours, minutes, seconds, frames);
+}
+
+/// A file can be read to its end and still describe no clip that the library knows.
+void printIfKnown(const char* what, void (*print)(const HeaderMetadata&), const HeaderMetadata& metadata) {
+  try {
+    print(metadata);
+  } catch (const std::runtime_error& failure) {
+    std::cout << what << ": unknown (" << failure.what() << ")\n";
+  }
+}
+
+void inspect(const std::string& path) {
+  const auto findings = std::make_shared<FindingPrinter>();
+  const auto metadata = std::make_shared<HeaderMetadata>();
+  const auto editUnits = std::make_shared<EditUnitCounter>();
+  const auto bystander = std::make_shared<Bystander>();
+
+  qorm::file_source file;
+  file.open(path, std::ios::in);
+  const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_source>>(file);
+  const auto reader = qorm::createQormReader(stream, qorm::QormValidationMode::STANDARD);
+  reader->setErrorHandler(findings);
+  reader->setMetadataHandler(metadata);
+  reader->setGCStructureHandler(editUnits);
+  reader->setStructureHandler(std::make_shared<qorm::DullMXFStructureHandler>());
+  reader->setIndexHandler(bystander);
+  reader->setSDTICPSystemHandler(bystander);
+  reader->setKMProxySystemHandler(bystander);
+  reader->read();
+
+  printIfKnown("essence", printEssence, *metadata);
+  std::cout << "edit units: " << editUnits->count << '\n';
+  printIfKnown("start timecode", printStartTimecode, *metadata);
+  std::cout << "findings: " << findings->count << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) try {
+  if (argc != 2) throw std::invalid_argument("usage: inspect FILE");
+  inspect(argv[1]);
+} catch (const std::exception& failure) {
+  std::cerr << "inspect: " << failure.what() << '\n';
+  return 2;
+}

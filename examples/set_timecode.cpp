@@ -1,0 +1,107 @@
+// set_timecode FILE HH:MM:SS:FF
+//
+// Changes the start timecode in the header metadata of every partition that has some, in place. The stamps in the
+// system items stay as they are.
+
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <qorm/qorm.hpp>
+
+#include "header_metadata.hpp"
+
+namespace {
+
+struct Label {
+  std::uint8_t hours = 0, minutes = 0, seconds = 0, frames = 0;
+};
+
+Label parseLabel(const char* text) {
+  Label label;
+  int length = 0;
+  std::sscanf(text, "%2hhu:%2hhu:%2hhu:%2hhu%n", &label.hours, &label.minutes, &label.seconds, &label.frames, &length);
+  if (length == 0 || text[length] != '\0') throw std::invalid_argument("the timecode must be HH:MM:SS:FF");
+  return label;
+}
+
+/// Notes which partitions have header metadata.
+struct MetadataPartitions : qorm::DullMXFStructureHandler {
+  void partition(const qorm::KLVKey&, const qorm::MXFPartitionPack& pack, std::uint64_t) override {
+    if (pack.headerByteCount != 0) indexes.push_back(count);
+    ++count;
+  }
+
+  std::vector<std::uint32_t> indexes;
+  std::uint32_t count = 0;
+};
+
+/// The package that describes the file's essence moves along with the material package; that of a tape does not.
+void setStartTimecode(HeaderMetadata& metadata, const Label& label) {
+  const auto start = findStartTimecode(metadata);
+  const auto calculator = calculatorFor(*start);
+  if (!calculator->isValidTimecode(label.hours, label.minutes, label.seconds, label.frames)) {
+    throw std::invalid_argument("the clip's rate has no such timecode");
+  }
+  const std::int64_t day = calculator->getFramesPerDay();
+  const auto count = calculator->fromTimecode(label.hours, label.minutes, label.seconds, label.frames);
+  const auto shift = count - start->getStartTimecode() % day;
+  start->setStartTimecode(count);
+
+  for (const auto& package : metadata.packages<qorm::SourcePackage>()) {
+    const auto timecode = findTimecode(*package);
+    if (!timecode || !std::dynamic_pointer_cast<qorm::FileDescriptor>(package->getDescriptor())) continue;
+    timecode->setStartTimecode(((timecode->getStartTimecode() % day + shift) % day + day) % day);
+  }
+}
+
+void setTimecode(const std::string& path, const Label& label) {
+  qorm::file_device file;
+  file.open(path, std::ios::in | std::ios::out);
+  const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_device>>(file);
+  const auto reader = qorm::createQormRandomReader(stream, qorm::QormValidationMode::NONE);
+  const auto rewriter = qorm::createQormRewriter(stream);
+
+  // The rewriter learns the file's layout from the reader. Its handler lives as long as it does.
+  reader->setStructureHandler({rewriter, rewriter->getInitializingStructureHandler()});
+  reader->readStructure();
+  const auto partitions = std::make_shared<MetadataPartitions>();
+  reader->setStructureHandler(partitions);
+  reader->readStructure();
+  if (partitions->indexes.empty()) throw std::runtime_error("the file has no header metadata");
+
+  // All is read and changed before anything is written.
+  std::map<std::uint32_t, std::shared_ptr<HeaderMetadata>> changed;
+  for (const auto index : partitions->indexes) {
+    const auto& metadata = changed[index] = std::make_shared<HeaderMetadata>();
+    reader->setMetadataHandler(metadata);
+    reader->readMetadata(index);
+    setStartTimecode(*metadata, label);
+  }
+
+  for (const auto& [index, metadata] : changed) {
+    rewriter->selectMetadataPartition(index, false);
+    auto& handler = *rewriter->getMetadataHandler();
+    handler.startMetadata();
+    handler.model(metadata->roots);
+    if (!metadata->xml.empty()) handler.xmlMetadata(metadata->xml.data(), metadata->xml.size());
+    handler.endMetadata();
+  }
+  if (!stream->flush()) throw std::runtime_error("the file could not be written");
+  file.close();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) try {
+  if (argc != 3) throw std::invalid_argument("usage: set_timecode FILE HH:MM:SS:FF");
+  setTimecode(argv[1], parseLabel(argv[2]));
+} catch (const std::exception& failure) {
+  std::cerr << "set_timecode: " << failure.what() << '\n';
+  return 2;
+}
