@@ -163,8 +163,9 @@ struct RandomAccessPoint {
 /// An "mfra" box for one track, which ends with its "mfro".
 inline std::string mfra(std::uint32_t trackId, const std::vector<RandomAccessPoint>& points) {
   std::string body = u32(trackId) + u32(0b00'01'10) + u32(points.size());
-  for (const auto& point : points)
+  for (const auto& point : points) {
     body += u64(point.time) + u64(point.moofOffset) + u8(1) + u16(point.run) + u24(point.sample);
+  }
   const std::string tfra = fullBox("tfra", body, 1);
   return box("mfra", tfra + fullBox("mfro", u32(tfra.size() + 24)));
 }

@@ -108,8 +108,9 @@ Result<bool> zr7_traf_cache::readMore() {
   }
   zr7_trun_cache& run = runs_.back();
   if (!run.complete()) ZR7_TRY(run.readBlock(*file_));
-  if (run.end().time > timeline_.end)
+  if (run.end().time > timeline_.end) {
     timeline_ = {run.end().time, run.lastSyncEnd(run.end()).value_or(timeline_.syncEnd)};
+  }
   return true;
 }
 

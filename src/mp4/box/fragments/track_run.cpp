@@ -73,8 +73,9 @@ Result<RunPoint> TrunHeader::readRecords(const Source& file, RunPoint from, std:
                                          std::uint8_t* records) const {
   if (recordSize() == 0) return advance(from, {.duration = defaultDuration_, .size = defaultSize_}, count);
   ZR7_TRY(file.read(records_.entry(from.index).offset, {records, count * recordSize()}));
-  for (std::uint32_t i = 0; i < count; ++i)
+  for (std::uint32_t i = 0; i < count; ++i) {
     from = ZR7_TRY(advance(from, decode(from.index, records + i * recordSize()), 1));
+  }
   return from;
 }
 

@@ -107,8 +107,9 @@ class FragmentWalk {
     zr7_dece_traf boxes =
         ZR7_TRY(zr7_l_play_frgmnt_get_dece_traf_info(play_.file, *header, track_.boxes->auxInfoTypes.view(), budget));
     const bool timedByEntries = play_.compositionMode && play_.top.mfra;
-    if (boxes.decodeTime && !timedByEntries && *boxes.decodeTime != before.end)
+    if (boxes.decodeTime && !timedByEntries && *boxes.decodeTime != before.end) {
       before = Timeline::startingAt(*boxes.decodeTime);
+    }
     traf_.emplace(play_.file, moof, *header, std::move(boxes), before, budget);
     return ZR7_OK;
   }
@@ -124,8 +125,9 @@ class FragmentWalk {
 Result<const TfraEntries*> tfraEntriesOf(const PlayContext& play, zr7_track_cache& track) {
   if (track.tfra) return &*track.tfra;
   TfraEntries entries;
-  if (play.top.mfra)
+  if (play.top.mfra) {
     entries = ZR7_TRY(zr7_l_play_frgmnt_get_tfra(play.file, *play.top.mfra, track.header.trackId, track.budget));
+  }
   if (play.compositionMode && !entries.empty()) {
     const std::uint64_t offset = ZR7_TRY(zr7_l_play_get_init_elst_offst(play, track));
     for (zr7_tfra_entry& entry : entries) entry.time -= offset;

@@ -55,7 +55,7 @@ constexpr T bitField(std::uint32_t word, unsigned shift, unsigned width) {
 }
 
 /// A four-character code, as in `"moov"_cc`.
-consteval std::uint32_t operator""_cc(const char* text, std::size_t size) {
+constexpr std::uint32_t operator""_cc(const char* text, std::size_t size) {
   std::uint32_t code = 0;
   for (std::size_t i = 0; i < size; ++i) code = code << 8 | static_cast<std::uint8_t>(text[i]);
   return code;

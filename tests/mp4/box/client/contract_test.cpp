@@ -116,8 +116,9 @@ void surveyEntry(Client& file, void* stsd, std::uint32_t entry) {
 void surveyHandles(Client& file, std::uint32_t track) {
   void* const stsd = file.open(zr7_play_init_stsd, zr7_play_fin_stsd, track);
   const auto [code, entries] = file.call(zr7_play_get_stsd_entry_num, stsd);
-  for (std::uint32_t entry = 1; code == ZR7_OK && entry <= std::get<0>(entries); ++entry)
+  for (std::uint32_t entry = 1; code == ZR7_OK && entry <= std::get<0>(entries); ++entry) {
     surveyEntry(file, stsd, entry);
+  }
 
   void* const elst = file.open(zr7_play_init_elst, zr7_play_fin_elst, track);
   file.call(zr7_play_get_elst_entry_num, elst);
@@ -151,8 +152,9 @@ void surveySamples(Client& file, std::uint32_t track) {
   callAll(file, std::tuple(track, 1, 1), zr7_play_get_visual_sample_group_entry_info,
           zr7_play_get_audio_sample_group_entry_info, zr7_play_get_cff_subtitle_sample_group_entry_info);
 
-  for (const int forward : {0, 1})
+  for (const int forward : {0, 1}) {
     file.call(zr7_play_search_sync_sample_by_mediatime, track, forward ? 250 : 450, 1, forward);
+  }
   file.call(zr7_play_get_sample_info_by_mediatime, track, track == videoTrack ? 500 : 0, 1, 1);
   callAll(file, std::tuple(track), zr7_play_get_moof_sbgp_num, zr7_play_get_moof_sgpd_num, zr7_play_get_moof_subs_info,
           zr7_play_get_moof_avcn_info);

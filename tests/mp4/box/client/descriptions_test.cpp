@@ -32,8 +32,9 @@ TEST(SampleEntries, OfEncodedVideo) {
   EXPECT_EQ(hevc.get(zr7_play_get_stsd_visual_sample_entry_info, stsd, 1).kind, ZR7_ENTRY_HEVC);
   EXPECT_THAT(hevc.get(zr7_play_get_stsd_hvc1_hvcc_info, stsd, 1), FieldsAre(1, 2, _, _, 60, _, _, _, _, 4, 4));
   int array = 0;
-  for (const int type : {32, 33, 34, 39})
+  for (const int type : {32, 33, 34, 39}) {
     EXPECT_EQ(hevc.get(zr7_play_get_stsd_hvc1_array_info, stsd, 1, ++array).nal_unit_type, type);
+  }
 }
 
 TEST(SampleEntries, OfEncodedAudioAndTimecode) {

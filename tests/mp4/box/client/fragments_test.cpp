@@ -214,8 +214,9 @@ TEST(Fragments, AreNotWalkedAgainForEachStep) {
 
   Client large(emptyMovie() + moof(trun(30'000, 0x200, std::vector<std::uint32_t>(30'000, 2))));
   large.use(1);
-  for (std::uint32_t i = 0; i < 30'000; ++i)
+  for (std::uint32_t i = 0; i < 30'000; ++i) {
     ASSERT_EQ(std::get<1>(sampleAt(large, 10 * i, true)).chunk_rest_size, 2 * (30'000 - i));
+  }
   EXPECT_LT(large.host.bytesRead, 2 * large.host.file.size());
 }
 
@@ -245,8 +246,9 @@ TEST(Fragments, InCompositionModeTakeRandomAccessTimesForPresentationTimes) {
   for (const std::string& bytes : {fileWith("", 0), fileWith(edits({1000, 0xFFFFFFFF, 0, 0, 200, 0}), 1200)}) {
     Client file(bytes, composition);
     file.use(1);
-    for (const std::uint64_t time : {35u, 5u, 25u, 0u, 15u, 39u})
+    for (const std::uint64_t time : {35u, 5u, 25u, 0u, 15u, 39u}) {
       EXPECT_THAT(sampleAt(file, time), FieldsAre(time / 10 * 10, _));
+    }
     EXPECT_EQ(file.get(zr7_play_calc_track_media_duration, 1, 1), 40u);
   }
   EXPECT_EQ(codeAt(fileWith(edits({0, 1, 0, 0, 1, 0}), 0), 0, composition), ZR7_ERR_STATE);
@@ -341,8 +343,9 @@ TEST(FragmentBoxes, FindEverySubSampleOfALongEntry) {
   Client file(emptyMovie() + moof(fullBox("subs", u32(3) + entry + entry + u32(0)) + trun(2)));
   sampleAt(file.use(1), 0);
   for (const std::uint32_t number : {1u, 300u, 51u, 50u, 2u}) {
-    for (const int entryNumber : {2, 1})
+    for (const int entryNumber : {2, 1}) {
       EXPECT_EQ(file.get(zr7_play_get_moof_subs_subsample_info, 1, entryNumber, number).subsample_size, number);
+    }
   }
   EXPECT_THAT(file.get(zr7_play_get_moof_subs_entry_info, 1, 2), FieldsAre(1, 300));
   EXPECT_EQ(file.code(zr7_play_get_moof_subs_entry_info, 1, 3), ZR7_ERR_FORMAT);

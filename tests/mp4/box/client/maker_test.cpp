@@ -71,8 +71,9 @@ TEST(MakerBoxes, MetadataSampleDescriptions) {
   EXPECT_EQ(file.body(5, zr7_play_get_mtsm_dref_location_body, mtsm, 2, 2), terminated("here"));
 
   std::uint32_t entry = 0;
-  for (const std::uint32_t type : {1u, 5u, 0u})
+  for (const std::uint32_t type : {1u, 5u, 0u}) {
     EXPECT_EQ(file.get(zr7_play_get_mtsm_stsd_entry_type, mtsm, 2, ++entry), type);
+  }
   EXPECT_EQ(file.get(zr7_play_get_mtsm_stsd_visual_sample_entry_info, mtsm, 2, 1).width, 320);
   EXPECT_EQ(file.body(3, zr7_play_get_mtsm_mpeg4_esds_dsi_body, mtsm, 2, 1), "dsi");
   EXPECT_THAT(file.get(zr7_play_get_mtsm_stsd_metadata_sample_entry_info, mtsm, 2, 2),

@@ -85,7 +85,7 @@ TEST(BoxTree, RefusesAFileThatBreaksTheFormat) {
 
 TEST(BoxTree, StopsAtTheFirstFragmentUnlessAskedForTheWholeFile) {
   EXPECT_EQ(Client(fullMovie(), wholeFile()).status, 0x7FFFFu);
-  EXPECT_EQ(Client(fullMovie()).status, 0x7FFFFu & ~ZR7_BOX_FILE_META);
+  EXPECT_EQ(Client(fullMovie()).status, 0x7FFFFu - ZR7_BOX_FILE_META);
 
   const std::string largeMfro = u32(1) + "mfro" + u64(24) + words({0, 32});
   EXPECT_EQ(Client(box("moof") + box("mfra", largeMfro)).status, ZR7_BOX_MOOF | ZR7_BOX_MFRA);
