@@ -9,7 +9,7 @@
 namespace qorm {
 namespace {
 
-void checkRead(bool ok) { klvutil::report_fatal(ok, MXFDiagnosticIds::klvStreamFailure, "unsuccessful read()"); }
+void checkRead(bool ok) { klvutil::report_fatal(ok, MXFDiagnosticIds::klvStreamFailure, KLVInput::readFailure); }
 
 void checkSeek(bool ok) { klvutil::report_fatal(ok, MXFDiagnosticIds::klvStreamFailure, "unsuccessful seekg()"); }
 

@@ -18,6 +18,8 @@ namespace qorm {
 /// bytes that the stream has already buffered are taken or passed over right there.
 class KLVInput {
  public:
+  static constexpr const char* readFailure = "unsuccessful read()";
+
   /// `position` is where `stream` stands.
   KLVInput(std::istream& stream, bool seekable, std::streamoff position = 0)
       : stream_(stream), seekable_(seekable), position_(static_cast<std::uint64_t>(position)) {}

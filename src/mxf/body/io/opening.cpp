@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <istream>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
+#include "klv/input.hpp"
 #include "mxf/body/index/parser.hpp"
 #include "mxf/body/io/last_partition_search.hpp"
 #include "mxf/body/io/partial_reader.hpp"
@@ -71,6 +73,11 @@ class MXFIndexGrabber final : public MXFIndexHandler {
   MXFIndexTableSegments& segments_;
   bool& stop_;
 };
+
+/// Such a failure says nothing of where the file ends. A seek may leave a stream bad too, but just by passing its end.
+bool isInputError(const std::istream& stream, const std::exception& failure) {
+  return stream.bad() && std::string_view(failure.what()) == KLVInput::readFailure;
+}
 
 template <class T>
 auto iteratorAt(std::vector<T>& list, std::size_t position) {
@@ -152,7 +159,11 @@ void Opening::readPartitionAfterHeader() {
   if (!header) return;  // the records that were known before are out of order
   const auto offset = static_cast<std::uint64_t>(index_.bodyStart(records_[*header]) - index_.runIn);
   std::optional<Partition> partition;
-  util::ignoring_exceptions([&] { partition = read(offset, Extent::pack); });
+  try {
+    partition = read(offset, Extent::pack);
+  } catch (const std::exception& failure) {
+    if (isInputError(stream_, failure)) throw;
+  }
   if (!partition) return;
   entries_.push_back(partition->record.entry());
   if (!recordOf(1)) records_.push_back(std::move(partition->record));
@@ -236,7 +247,8 @@ std::optional<Opening::Partition> Opening::read(std::uint64_t offset, Extent ext
   MXFSplitter splitter(&grabber, &metadataSkipper, &indexParser, &bodyStopper, false);
   try {
     mxfutil::readKLV(stream_, {index_.fileOffset(offset)}, splitter, stop);
-  } catch (...) {
+  } catch (const std::exception& failure) {
+    if (isInputError(stream_, failure)) throw;
     const bool cutShort = !stream_.good();
     stream_.clear();
     if (grabber.needsOnlyPack() && (cutShort || extent == Extent::link)) return partition;
