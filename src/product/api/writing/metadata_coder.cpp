@@ -30,7 +30,7 @@ constexpr std::array IndexSegmentPrimerEntries{
 
 }  // namespace
 
-QormMetadataCoder::QormMetadataCoder(KLVHandler& out, std::shared_ptr<MXFMetadataModelFactory> factory) : out_(out) {
+QormMetadataCoder::QormMetadataCoder(KLVHandler& out, std::shared_ptr<MXFMetadataModelFactory> factory) : monitor_(&out) {
   setMetadataFactory(std::move(factory));
 }
 
@@ -40,7 +40,7 @@ void QormMetadataCoder::setMetadataFactory(std::shared_ptr<MXFMetadataModelFacto
 }
 
 void QormMetadataCoder::xmlMetadata(const std::uint8_t* data, std::uint64_t size) {
-  klvutil::emit_individual_item(out_, XMLMetadataKey, util::as_chars(data), size);
+  klvutil::emit_individual_item(monitor_, XMLMetadataKey, util::as_chars(data), size);
 }
 
 void QormMetadataCoder::MXFMetadataPlusIndexPrimerCoder::amendPrimer(MXFPrimer& entries) {

@@ -54,10 +54,10 @@ class QormMetadataCoder final : public QormMetadataHandler {
     const MXFPrimer& overridePrimer_;
   };
 
-  KLVHandler& out_;
+  KLVMonitor monitor_;  ///< Gives the padder behind it a position that counts the XML packet too.
   MXFPrimer primerEntries_;
   std::shared_ptr<MXFMetadataModelFactory> factory_;
-  MXFMetadataPlusIndexPrimerCoder metadataCoder_{out_};
+  MXFMetadataPlusIndexPrimerCoder metadataCoder_{monitor_};
   std::optional<MXFMetadtaPrimerOverrideModelCoder> modelCoder_;  ///< Made anew for each factory.
 };
 
