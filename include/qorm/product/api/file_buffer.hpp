@@ -25,7 +25,7 @@ struct general_allocator : std::allocator<T> {};
 
 /// The general buffer copies every byte once more than needed, and fills itself whole after each seek. Reading MXF is
 /// mostly a few keys, then a large value that is taken or skipped. So this one reads large values straight into their
-/// destination, and fetches only a little after them or after a seek.
+/// destination, and after them or a seek fetches only a little at first.
 template <class Device, class Traits, class Mode>
 requires std::derived_from<Device, qorm::file_device> && std::derived_from<Mode, boost::iostreams::input>
 class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode>
@@ -37,16 +37,23 @@ class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode
 
  protected:
   typename Traits::int_type underflow() override {
-    if (this->gptr() || this->pptr()) return General::underflow();
-    const auto count = (*this)->read(firstBytes_.data(), firstSize);
+    if (!this->gptr()) smallFetchesLeft_ = smallFetches;
+    if (smallFetchesLeft_ == 0 || this->pptr() || this->gptr() != this->egptr()) return General::underflow();
+    --smallFetchesLeft_;
+
+    auto* const first = small_.data() + putbackSize;
+    const auto kept = std::min<std::streamsize>(this->gptr() - this->eback(), putbackSize);
+    Traits::move(first - kept, this->gptr() - kept, static_cast<std::size_t>(kept));
+    this->setg(first - kept, first, first);
+    const auto count = (*this)->read(first, smallSize);
     if (count <= 0) return Traits::eof();
-    this->setg(firstBytes_.data(), firstBytes_.data(), firstBytes_.data() + count);
-    return Traits::to_int_type(firstBytes_.front());
+    this->setg(first - kept, first, first + count);
+    return Traits::to_int_type(*first);
   }
 
   std::streamsize xsgetn(char* destination, std::streamsize size) override {
     std::streamsize done = this->egptr() - this->gptr();
-    if (this->pptr() || size - done < firstSize) return General::xsgetn(destination, size);
+    if (this->pptr() || size - done < smallSize) return General::xsgetn(destination, size);
     std::copy_n(this->gptr(), done, destination);
     this->setg(nullptr, nullptr, nullptr);
     while (done < size) {
@@ -58,7 +65,10 @@ class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode
   }
 
  private:
-  static constexpr std::streamsize firstSize = 8192;
+  static constexpr std::streamsize putbackSize = 4;
+  static constexpr std::streamsize smallSize = 8192;
+  static constexpr int smallFetches = 4;
 
-  std::array<char, firstSize> firstBytes_;
+  std::array<char, putbackSize + smallSize> small_;
+  int smallFetchesLeft_ = smallFetches;
 };
