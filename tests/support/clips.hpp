@@ -23,6 +23,14 @@ inline std::filesystem::path longClip() {
               pictureAndToneInput + "-t 24 -c:v mpeg2video -g 12 -bf 2 -pix_fmt yuv420p -b:v 1M -c:a pcm_s16le -ac 2");
 }
 
+/// 25 frames of MPEG-2 HD 4:2:2 at 50 Mbit/s from 10:00:00:00 on, with 24-bit mono.
+inline std::filesystem::path hdClip() {
+  return clip("hd.mxf",
+              "-f lavfi -i testsrc2=s=1920x1080:r=25:d=1 -f lavfi -i sine=r=48000:d=1 -c:v mpeg2video -pix_fmt yuv422p "
+              "-b:v 50M -minrate 50M -maxrate 50M -bufsize 17825792 -g 12 -bf 2 -flags +ildct+ilme -top 1 "
+              "-c:a pcm_s24le -timecode 10:00:00:00");
+}
+
 /// 50 frames of AVC in groups of 12, with 24-bit stereo.
 inline std::filesystem::path avcClip() {
   return clip("avc.mxf", pictureAndToneInput + "-t 2 -c:v libx264 -pix_fmt yuv420p -g 12 -c:a pcm_s24le -ac 2");

@@ -4,6 +4,7 @@
 
 #include "support/clips.hpp"
 #include "support/factory_round_trip.hpp"
+#include "support/reading.hpp"
 
 namespace qorm {
 namespace {
@@ -85,6 +86,29 @@ TEST_F(Acquisition, MediainfoReadsTheValues) {
   const auto report = test::run("mediainfo -f " + test::ScratchFile("acquired.mxf", file).quoted());
   for (const auto* value : {": 4.000000", ": 3.500 m", ": 50.000 mm", ": L50", ": 180.0", ": 800", ": 5600 K"}) {
     EXPECT_THAT(report, HasSubstr(value));
+  }
+}
+
+TEST_F(Acquisition, TravelsInTheSystemItemsOfARewrittenFile) {
+  const test::ScratchFile file("acquired.mxf", test::readFile(test::hdClip()));
+  const test::Recording before(test::openFile(file.path()));
+  const auto rewriter = test::learnedRewriter(test::openFile(file.path(), std::ios::in | std::ios::out));
+  rewriter->selectEditUnit(0, 0, false);
+  for (std::size_t i = 0; i < before.system.packs.size(); ++i) {
+    auto items = before.system.sets.at(i);
+    for (const auto& item : coder->code({lens, camera})) items.push_back(item);
+    rewriter->getGCStructureHandler()->startEditUnit();
+    rewriter->getSDTICPSystemHandler()->systemMetadata(before.system.packs[i]);
+    rewriter->getSDTICPSystemHandler()->packageMetadata(items);
+    rewriter->getGCStructureHandler()->endEditUnit();
+  }
+
+  EXPECT_EQ(test::frameDigests(file.path()), test::frameDigests(test::hdClip()));
+  const test::Recording after(test::openFile(file.path()));
+  ASSERT_EQ(after.system.sets.size(), 25U);
+  for (const auto& items : after.system.sets) {
+    EXPECT_EQ(items.at(0), before.system.sets[0].at(0));
+    EXPECT_EQ(coder->code(parser->parse(items)), (MXFGCLocalItems{{0x88, lensBytes}, {0x88, cameraBytes}}));
   }
 }
 

@@ -30,7 +30,8 @@ constexpr std::array IndexSegmentPrimerEntries{
 
 }  // namespace
 
-QormMetadataCoder::QormMetadataCoder(KLVHandler& out, std::shared_ptr<MXFMetadataModelFactory> factory) : monitor_(&out) {
+QormMetadataCoder::QormMetadataCoder(KLVHandler& out, std::shared_ptr<MXFMetadataModelFactory> factory)
+    : monitor_(&out) {
   setMetadataFactory(std::move(factory));
 }
 
