@@ -4,15 +4,15 @@
 
 #include "klv/emit.hpp"
 #include "mxf/metadata/primed_set_coder.hpp"
+#include "mxf/structure/versions.hpp"
 
 namespace qorm {
 namespace {
 
 bool isAlignedVersion(const MXFPrimedSet& preface) {
-  constexpr std::uint16_t firstAlignedVersion = 0x0103;
   const auto version = preface.properties.find(MXFStandardKeys::Preface::version.ul);
   return version != preface.properties.end() && version->second.size() == sizeof(std::uint16_t) &&
-         util::decode<std::uint16_t>(version->second) >= firstAlignedVersion;
+         util::decode<std::uint16_t>(version->second) >= mxfVersion1_3;
 }
 
 }  // namespace

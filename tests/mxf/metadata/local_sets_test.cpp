@@ -123,6 +123,20 @@ TEST(MetadataParser, WarnsOfUnusualItemLengths) {
   }
 }
 
+TEST(MetadataParser, DoesNotTrustTheLengthThatAnItemAnnounces) {
+  constexpr auto hugeLength = std::uint64_t{1} << 60;
+  test::SetRecorder recorder;
+  MXFMetadataParser parser(recorder);
+  parser.startStream(true);
+  klvutil::emit_fixed_length_pack(parser, MXFStandardKeys::primerPack, util::encode(MXFPrimer{instanceUID}));
+  ASSERT_TRUE(parser.startLocalSet(setKey, hugeLength, KLVTagType::twoBytes, KLVLengthType::ber));
+  ASSERT_TRUE(parser.startLocalItem(instanceUID.localTag, hugeLength));
+  parser.value("\1", 1);
+  parser.value("\2", 1);
+  parser.endLocalSet(setKey);
+  EXPECT_EQ(recorder.sets.at(0).properties, (MXFPropertyMap{{instanceUID.ul, {1, 2}}}));
+}
+
 TEST(MetadataCoder, AlignsThePrefaceFromVersion13On) {
   constexpr auto version = MXFStandardKeys::Preface::version;
   for (const auto& [value, prefaceOffset] : {std::pair{"0102", 46U}, {"0103", 256U}, {"010300", 46U}}) {

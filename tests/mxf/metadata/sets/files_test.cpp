@@ -27,6 +27,13 @@ class CoreFiles : public testing::Test {
     return reports;
   }
 
+  /// The last word of each report.
+  std::string lengthForms() const {
+    std::string forms;
+    for (const auto& report : errors->reports) forms += report.substr(report.rfind(' '));
+    return forms;
+  }
+
   const std::string d10 = test::readFile(test::d10Clip());
   MXFFormatMetadataModelFactory factory;
   std::shared_ptr<test::ErrorRecorder> errors = std::make_shared<test::ErrorRecorder>();
@@ -34,9 +41,7 @@ class CoreFiles : public testing::Test {
 
 TEST_F(CoreFiles, D10IsKnownCompletely) {
   const auto preface = parse(d10);
-  std::string forms;
-  for (const auto& report : errors->reports) forms += report.substr(report.rfind(' '));
-  EXPECT_EQ(forms, " 0x81 0x01 0x81 0x01 0x81 0x01 0x01 0x01");
+  EXPECT_EQ(lengthForms(), " 0x81 0x01 0x81 0x01 0x81 0x01 0x01 0x01");
   EXPECT_THAT(findings(), IsEmpty());
 
   EXPECT_EQ(preface->getVersion(), 0x0103);
@@ -61,6 +66,16 @@ TEST_F(CoreFiles, D10IsKnownCompletely) {
   const auto sound = test::findDescriptor<SoundDescriptor>(*preface);
   EXPECT_EQ(sound->getAudioSamplingRate(), (MXFRational{48000, 1}));
   EXPECT_EQ(sound->getQuantizationBits(), 16U);
+}
+
+TEST_F(CoreFiles, DVIsKnownCompletely) {
+  const auto dv = test::readFile(test::dvClip());
+  parse(dv);
+  EXPECT_EQ(lengthForms(), " 0x81 0x01 0x81 0x01 0x01");
+  EXPECT_THAT(findings(), IsEmpty());
+  test::SetRecorder read;
+  test::parseMetadata(test::headerMetadataOf(dv), read);
+  EXPECT_EQ(read.sets.size(), 19U);
 }
 
 TEST_F(CoreFiles, EveryPropertyOfD10IsCodedBackWithItsBytesAndTag) {

@@ -30,6 +30,15 @@ TEST(Properties, AbsenceAndBadIndexesNameTheDeclaringClass) {
   EXPECT_EQ(brokenCondition([&] { storage->getPackageAt(0); }), "valid ContentStorage.packages index");
 }
 
+TEST(Properties, IdentitiesStartNewAndLinksToOthersStartZero) {
+  EXPECT_NE(MaterialPackage().getPackageUID(), MaterialPackage().getPackageUID());
+  EXPECT_NE(Identification().getThisGenerationUID(), Identification().getThisGenerationUID());
+  EXPECT_EQ(Identification().getProductUID(), MXFUID::zero());
+  EXPECT_EQ(SourceClip().getSourcePackageID(), UMID::zero());
+  EXPECT_EQ(Preface().getVersion(), 0x0102);
+  EXPECT_EQ(SoundDescriptor().getAudioSamplingRate(), (MXFRational{0, 1}));
+}
+
 TEST(Ownership, IsSingleAndWithoutCycles) {
   auto top = Sequence::create();
   const auto middle = Sequence::create();
