@@ -1,12 +1,13 @@
 #include "mxf/descriptors/default_descriptors.hpp"
 
-#include <algorithm>
 #include <array>
 
 #include <qorm/mxf/metadata/keys.hpp>
 
 #include "mxf/descriptors/picture_codes.hpp"
 #include "mxf/structure/essence_containers.hpp"
+#include "mxf/structure/versions.hpp"
+#include "util/lookup.hpp"
 
 namespace qorm {
 namespace {
@@ -68,10 +69,7 @@ const KLVKey& getD10PictureEssenceCoding(const KLVKey& container) {
 }
 
 const DVType& getDVType(const KLVKey& container) {
-  const auto type = std::find_if(dvTypes.begin(), dvTypes.end(),
-                                 [&](const DVType& row) { return row.variant == container[containerVariantByte]; });
-  util::assert_true(type != dvTypes.end(), "supported DV essence container");
-  return *type;
+  return util::require_row(dvTypes, &DVType::variant, container[containerVariantByte], "supported DV essence container");
 }
 
 void setRaster(PictureDescriptor& descriptor, const Raster& raster) {
@@ -135,7 +133,7 @@ std::shared_ptr<CDCIPictureDescriptor> createDVPictureDescriptor(const KLVKey& c
   const auto& type = getDVType(container);
   auto descriptor =
       createDescriptor(container, lines625, lines625 ? dvLines625 : dvLines525, type.coding, type.subsampling);
-  if (lines625) descriptor->setColourSiting(version < 0x0103 ? unknownSiting : lineAlternatingSiting);
+  if (lines625) descriptor->setColourSiting(version < mxfVersion1_3 ? unknownSiting : lineAlternatingSiting);
   return descriptor;
 }
 

@@ -8,21 +8,22 @@
 
 #include <qorm/mxf/metadata/sets/picture_descriptor.hpp>
 
+#include "mxf/structure/versions.hpp"
+
 namespace qorm {
 
-inline constexpr std::uint16_t firstVersionWithAFDByte = 0x0103;
 inline constexpr std::uint8_t afdCodeMask = 0x0F;
 inline constexpr int afdCodeShift = 3;
 
 /// Older files are found with either layout.
 constexpr std::uint8_t getActiveFormatCode(std::uint8_t byte, std::uint16_t version) {
-  const bool shifted = version >= firstVersionWithAFDByte || (byte & 0x70) != 0;
+  const bool shifted = version >= mxfVersion1_3 || (byte & 0x70) != 0;
   return (shifted ? byte >> afdCodeShift : byte) & afdCodeMask;
 }
 
 inline std::uint8_t makeActiveFormatByte(std::uint8_t code, const PictureDescriptor& picture, std::uint16_t version) {
   constexpr int wideFlag = 0x04;
-  if (version < firstVersionWithAFDByte) return code & afdCodeMask;
+  if (version < mxfVersion1_3) return code & afdCodeMask;
   // The flag follows the stored raster, not the aspect ratio property: delivered files rely on that.
   const auto ratio = static_cast<float>(picture.getStoredWidth()) / static_cast<float>(picture.getStoredHeight());
   const bool wide = std::abs(ratio - 4.0F / 3.0F) >= 0.2F;

@@ -9,6 +9,7 @@
 #include "mxf/dm/labels.hpp"
 #include "mxf/dm/packages.hpp"
 #include "util/arithmetic.hpp"
+#include "util/lookup.hpp"
 
 namespace qorm {
 namespace {
@@ -148,9 +149,7 @@ class Appender {
       schemes.push_back(AS11Labels::ukDPPScheme);
       addFramework(createUKDPPFramework(record_));
     } else if (!record_.getUTF8TextData().empty()) {
-      if (std::count(schemes.begin(), schemes.end(), TextBasedDMLabels::scheme) == 0) {
-        schemes.push_back(TextBasedDMLabels::scheme);
-      }
+      if (!util::contains(schemes, TextBasedDMLabels::scheme)) schemes.push_back(TextBasedDMLabels::scheme);
       // The text framework and its set keep their random UIDs: clients count on the generator's sequence.
       addStaticDMTrack(*material_, createProgrammeTextFramework(record_), nextTrackID(), generator_);
     }

@@ -108,8 +108,9 @@ void readTrack(const Track& track, Record& record) {
 }
 
 void readPicture(const PictureDescriptor& picture, std::uint16_t version, Record& record) {
-  if (picture.hasActiveFormatDescriptor())
+  if (picture.hasActiveFormatDescriptor()) {
     record.afd = getActiveFormatCode(picture.getActiveFormatDescriptor(), version);
+  }
   if (picture.hasCodingEquations()) record.codingEquations = picture.getCodingEquations();
 }
 

@@ -70,6 +70,19 @@ TEST_F(AS11, APlainFileReadsAsDefaults) {
   const auto read = createQormAS11Metadata(preface);
   EXPECT_TRUE(read->getShimName().empty() && read->getSegments().empty() && read->getMCALabelSubDescriptors().empty());
   EXPECT_EQ(read->getProgrammeHasText(), as11Absent);
+
+  const auto intra = test::clip("intra.mxf",
+                                "-f lavfi -i testsrc2=s=1920x1080:r=25 -frames:v 1 -c:v libx264 -pix_fmt yuv422p10le "
+                                "-avcintra-class 100 -colorspace bt709");
+  preface = test::parseModel(test::headerMetadataOf(test::readFile(intra)), factory);
+  EXPECT_EQ(createQormAS11Metadata(preface)->getCodingEquations(), MXFStandardKeys::codingEquationsBT709);
+}
+
+TEST_F(AS11, AFrameworkTextMustFitATwoByteLength) {
+  record->shimName = L"UK DPP SD";
+  record->synopsis.assign(32768, L'x');
+  append();
+  EXPECT_EQ(brokenCondition([&] { readBack(); }), "enough subsequent octets");
 }
 
 TEST_F(AS11, EveryValueOfAUKDPPShimSurvivesAFile) {
@@ -164,7 +177,8 @@ TEST_F(AS11, InvalidSegmentsLeaveTheModelAsItWas) {
   EXPECT_EQ(test::codeModel(preface, factory), before);
 }
 
-TEST_F(AS11, NewTracksContinueFromTheLargestID) {
+TEST_F(AS11, NewTracksContinueFromTheLargestIDAndNullEntriesAreSkipped) {
+  test::findDescriptor<MultipleDescriptor>(*preface)->addSubDescriptor(nullptr);
   material->getTrackAt(0)->setTrackID(7);
   material->addTrack(nullptr);
   append();
