@@ -15,36 +15,20 @@ struct TagRange {
 /// The order in which the items of one kind of set are written.
 struct ItemList {
   MaskedKLVKey identifiers;
-  TagRange tags[25];
+  TagRange tags[11];
 };
 
 constexpr MaskedKLVKey exactly(const KLVKey& identifier) {
   return {identifier, "FF.FF.FF.FF.FF.FF.FF.00.FF.FF.FF.FF.FF.FF.FF.FF"_ul};
 }
 
+// clang-format off
 constexpr ItemList UDAMItemLists[] = {
     {exactly(UDAMSingle1), {{0xE001, 0xE005}}},
-    {UDAMFamilyA,
-     {{0xE20A},
-      {0xE20B},
-      {0xE20C},
-      {0xE20D},
-      {0xE210},
-      {0xE211},
-      {0xE212},
-      {0xE213},
-      {0xE214},
-      {0xE203},
-      {0xE201},
-      {0xE208},
-      {0xE209},
-      {0xE207},
-      {0xE215},
-      {0xE202},
-      {0x8007}}},
-    {UDAMFamilyB, {{0xE101}, {0xE102}, {0xE116}, {0xE117}, {0xE118}, {0xE119}, {0xE10F}, {0xE110}, {0xE103},
-                   {0xE104}, {0xE10A}, {0xE105}, {0xE106}, {0xE107}, {0xE10B}, {0xE10C}, {0xE111}, {0xE112},
-                   {0xE113}, {0xE114}, {0xE115}, {0xE108}, {0xE10D}, {0xE10E}, {0xE109}}},
+    {UDAMFamilyA, {{0xE20A, 0xE20D}, {0xE210, 0xE214}, {0xE203}, {0xE201}, {0xE208, 0xE209}, {0xE207}, {0xE215},
+                   {0xE202}, {0x8007}}},
+    {UDAMFamilyB, {{0xE101, 0xE102}, {0xE116, 0xE119}, {0xE10F, 0xE110}, {0xE103, 0xE104}, {0xE10A}, {0xE105, 0xE107},
+                   {0xE10B, 0xE10C}, {0xE111, 0xE115}, {0xE108}, {0xE10D, 0xE10E}, {0xE109}}},
     {exactly(UDAMSingle2), {{0xE011}, {0xE012}}},
     {exactly(UDAMSingle3), {{0xE021}, {0x8500, 0x8512}, {0x851D}, {0x851E}}},
     {UDAMFamilyC, {{0xE300, 0xE304}}},
@@ -66,6 +50,7 @@ constexpr ItemList UDAMItemLists[] = {
     {exactly(member(UDAMFamilyE, 7)), {{0xE5A0}}},
     {exactly(UDAMSingle7), {{0xEE00}}},
 };
+// clang-format on
 
 // It only names the property inside the library: the item is written under its tag.
 constexpr KLVKey versionKey = MXFPseudoPropertyKeys::family.key.with(9, 0x03);

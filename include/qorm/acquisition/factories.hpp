@@ -24,8 +24,8 @@ class QORM_EXPORT AcquisitionMetadataObjectFactory : public MetadataRootFactory 
   void codeProperties(const std::shared_ptr<const MetadataRoot>& object, MXFPropertyMap& properties,
                       MetadataChildren& children) override;
 
-  /// Codes only what the class declares: neither instance UID nor dark properties.
-  virtual void codeItems(const AcquisitionMetadataObject& object, MXFPropertyMap& properties) const = 0;
+  /// Codes only what the class declares: neither instance UID nor dark properties. This base declares nothing.
+  virtual void codeItems(const AcquisitionMetadataObject&, MXFPropertyMap&) const {}
 
  protected:
   /// The label of the instance UID, then those of `rows`.
@@ -54,6 +54,7 @@ class QORM_EXPORT AcquisitionSetFactory : public SetFactory<SetClass, Acquisitio
   AcquisitionSetFactory(const KLVKey& key, std::initializer_list<PropertyRow> items)
       : Base(key, items), orderHint_(util::encode(Base::getItemOrder(this->rows()))) {}
 
+  /// The coded batch of labels that orders the items of a set.
   virtual const util::Bytes& getOrderHint(const SetClass&) const { return orderHint_; }
 
  private:

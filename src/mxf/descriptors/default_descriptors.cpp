@@ -69,7 +69,8 @@ const KLVKey& getD10PictureEssenceCoding(const KLVKey& container) {
 }
 
 const DVType& getDVType(const KLVKey& container) {
-  return util::require_row(dvTypes, &DVType::variant, container[containerVariantByte], "supported DV essence container");
+  return util::require_row(dvTypes, &DVType::variant, container[containerVariantByte],
+                           "supported DV essence container");
 }
 
 void setRaster(PictureDescriptor& descriptor, const Raster& raster) {

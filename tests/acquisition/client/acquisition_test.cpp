@@ -170,10 +170,29 @@ TEST_F(Acquisition, UserDefinedItemsFollowTheListOfTheirIdentifier) {
   EXPECT_THAT(errors->reports, testing::IsEmpty());
 }
 
+// A set of a client's own.
+class Slate : public AcquisitionMetadataObject {
+  QORM_SET_CLASS(Slate)
+
+  QORM_OPTIONAL(std::uint16_t, Take, take)
+};
+
+struct SlateFactory : SetFactory<Slate, AcquisitionMetadataObjectFactory> {
+  SlateFactory()
+      : SetFactory("06.0E.2B.34.02.53.01.01.0F.00.00.00.00.00.00.00"_ul,
+                   {{Set::take, 0x9000, "06.0E.2B.34.01.01.01.01.0F.00.00.00.00.00.00.01"_ul}}) {}
+};
+
+TEST(AcquisitionFactories, AClientMayDeriveItsOwn) {
+  MXFMetadataFactoryRegistry registry(makeFactories<SlateFactory>());
+  test::expectEverySetRoundTrips(registry, registry);
+}
+
 TEST(AcquisitionValues, AreCodedExactly) {
   for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
     const auto bytes = util::encode(static_cast<std::uint16_t>(word));
     ASSERT_EQ(util::encode(util::decode<Decimal16>(bytes)), bytes);
+    ASSERT_EQ(util::encode(util::decode<Binary16>(bytes)), bytes);
   }
   EXPECT_EQ(util::decode<Decimal16>(fromHex("F15E")), Decimal16(350, -1));
   EXPECT_EQ(brokenCondition([] { Decimal16(4096, 0); }), "valid Decimal16 mantissa");
