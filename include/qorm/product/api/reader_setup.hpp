@@ -55,15 +55,12 @@ struct QormReaderSettings {
   std::shared_ptr<ErrorHandler> errorHandler;
 };
 
-/// Implements the setters of `Reader`, an interface derived from `QormReaderSetup`.
+/// Implements the setters that every reader's interface has: those for what comes before the body of a partition.
 template <class Reader>
-class QORM_EXPORT WithReaderSettings : public Reader {
+class QORM_EXPORT WithSectionSettings : public Reader {
  public:
   void setMetadataFactory(std::shared_ptr<MXFMetadataFactory> factory) override {
     settings_.metadataFactory = std::move(factory);
-  }
-  void setGCEssenceKeyClassifier(std::shared_ptr<QormGCEssenceKeyClassifier> classifier) override {
-    settings_.classifier = std::move(classifier);
   }
   void setStructureHandler(std::shared_ptr<MXFStructureHandler> handler) override {
     settings_.structureHandler = std::move(handler);
@@ -74,25 +71,35 @@ class QORM_EXPORT WithReaderSettings : public Reader {
   void setIndexHandler(std::shared_ptr<MXFIndexHandler> handler) override {
     settings_.indexHandler = std::move(handler);
   }
-  void setGCStructureHandler(std::shared_ptr<MXFGCStructureHandler> handler) override {
-    settings_.gcStructureHandler = std::move(handler);
-  }
-  void setSDTICPSystemHandler(std::shared_ptr<MXFSDTICPSystemHandler> handler) override {
-    settings_.sdticpSystemHandler = std::move(handler);
-  }
-  void setKMProxySystemHandler(std::shared_ptr<MXFKMProxySystemHandler> handler) override {
-    settings_.kmProxySystemHandler = std::move(handler);
-  }
-  void setGCEssenceHandler(std::shared_ptr<MXFGCEssenceHandler> handler) override {
-    settings_.gcEssenceHandler = std::move(handler);
-  }
   void setErrorHandler(std::shared_ptr<ErrorHandler> handler) override { settings_.errorHandler = std::move(handler); }
 
  protected:
   const QormReaderSettings& settings() const { return settings_; }
+  QormReaderSettings& settings() { return settings_; }
 
  private:
   QormReaderSettings settings_;
+};
+
+/// Implements all setters of `Reader`, an interface derived from `QormReaderSetup`.
+template <class Reader>
+class QORM_EXPORT WithReaderSettings : public WithSectionSettings<Reader> {
+ public:
+  void setGCEssenceKeyClassifier(std::shared_ptr<QormGCEssenceKeyClassifier> classifier) override {
+    this->settings().classifier = std::move(classifier);
+  }
+  void setGCStructureHandler(std::shared_ptr<MXFGCStructureHandler> handler) override {
+    this->settings().gcStructureHandler = std::move(handler);
+  }
+  void setSDTICPSystemHandler(std::shared_ptr<MXFSDTICPSystemHandler> handler) override {
+    this->settings().sdticpSystemHandler = std::move(handler);
+  }
+  void setKMProxySystemHandler(std::shared_ptr<MXFKMProxySystemHandler> handler) override {
+    this->settings().kmProxySystemHandler = std::move(handler);
+  }
+  void setGCEssenceHandler(std::shared_ptr<MXFGCEssenceHandler> handler) override {
+    this->settings().gcEssenceHandler = std::move(handler);
+  }
 };
 
 }  // namespace qorm

@@ -12,25 +12,11 @@ namespace {
 
 using Locating = ReaderChain::Locating;
 
-class QormPartialReaderImpl final : public QormPartialReader {
+class QormPartialReaderImpl final : public WithSectionSettings<QormPartialReader> {
  public:
   explicit QormPartialReaderImpl(std::shared_ptr<std::istream> stream) : stream_(std::move(stream)) {
     core_.setStream(stream_.get());
   }
-
-  void setMetadataFactory(std::shared_ptr<MXFMetadataFactory> factory) override {
-    settings_.metadataFactory = std::move(factory);
-  }
-  void setStructureHandler(std::shared_ptr<MXFStructureHandler> handler) override {
-    settings_.structureHandler = std::move(handler);
-  }
-  void setMetadataHandler(std::shared_ptr<QormMetadataHandler> handler) override {
-    settings_.metadataHandler = std::move(handler);
-  }
-  void setIndexHandler(std::shared_ptr<MXFIndexHandler> handler) override {
-    settings_.indexHandler = std::move(handler);
-  }
-  void setErrorHandler(std::shared_ptr<ErrorHandler> handler) override { settings_.errorHandler = std::move(handler); }
 
   std::uint32_t readRunIn() override {
     std::uint32_t length = 0;
@@ -65,14 +51,13 @@ class QormPartialReaderImpl final : public QormPartialReader {
 
  private:
   void operate(Locating locating, auto operation) {
-    ReaderChain chain(settings_, nullptr, locating);
+    ReaderChain chain(settings(), nullptr, locating);
     core_.setStructureHandler(chain.structure());
     core_.setErrorHandler(chain.errorHandler());
     runAndDetach(core_, [&] { operation(chain); });
   }
 
   std::shared_ptr<std::istream> stream_;
-  QormReaderSettings settings_;
   MXFPartialReader core_;
 };
 

@@ -245,6 +245,21 @@ TEST(Validation, PointsAtTheSetConcernedAndSpansTheOperationsOfARandomReader) {
             findDescriptor<MPEGVideoDescriptor>(*hdModel())->getEndStreampos());
 }
 
+TEST(Validation, ReportsToTheErrorHandlerThatIsSetAtEachOperation) {
+  Recording found;
+  const auto reader = found.attachTo(createQormRandomReader(openFile(d10Clip()), QormValidationMode::STANDARD));
+  reader->readStructure();
+  for (int round = 0; round < 2; ++round) {
+    const auto errors = std::make_shared<ErrorRecorder>();
+    reader->setErrorHandler(errors);
+    reader->readStructure();
+    EXPECT_THAT(errors->reports, Contains(HasSubstr("unsupported MXF version")));
+    reader->readMetadata(0);
+    reader->setErrorHandler(nullptr);
+    EXPECT_EQ(errors.use_count(), 1);
+  }
+}
+
 TEST(Validation, ReachesTheDefaultFactoryButNotTheClients) {
   auto bytes = readFile(hdClip());
   bytes.at(bytes.find(textOf(fromHex("3B05 0002"))) + 1) = 0x07;  // the Preface's version becomes another property
