@@ -12,17 +12,10 @@ namespace {
 /// One read: a stream of events on `handler`, within one on `errorHandler`. Both are ended whatever happens.
 struct Reading {
   void run(Locator* locator) {
-    if (errorHandler) {
-      errorHandler->setLocator(locator);
-      errorHandler->startStream();
-    }
-    try {
-      readStream();
-    } catch (...) {
-      if (errorHandler) util::ignoring_exceptions([&] { errorHandler->endStream(); });
-      throw;
-    }
-    if (errorHandler) errorHandler->endStream();
+    if (!errorHandler) return readStream();
+    errorHandler->setLocator(locator);
+    errorHandler->startStream();
+    util::with_cleanup([&] { readStream(); }, [&] { errorHandler->endStream(); });
   }
 
   void readStream() {

@@ -5,6 +5,7 @@
 #include <qorm/mxf/structure/keys.hpp>
 
 #include "mxf/structure/report.hpp"
+#include "util/cleanup.hpp"
 
 namespace qorm {
 namespace {
@@ -50,11 +51,15 @@ void MXFStructureValidator::startStructure() {
 }
 
 void MXFStructureValidator::endStructure(bool interrupted) {
-  errorIf(!interrupted && !seen_.randomIndex && !seen_.headerStatesFooter, Ids::randomIndexPresence,
-          "missing random index or non-zero footerPartition in the header partition pack");
   state_ = State::beforeRunIn;
   locator_ = nullptr;
-  MXFStructureFilter::endStructure(interrupted);
+  // An error handler may throw, and no second `endStructure` will come.
+  util::with_cleanup(
+      [&] {
+        errorIf(!interrupted && !seen_.randomIndex && !seen_.headerStatesFooter, Ids::randomIndexPresence,
+                "missing random index or non-zero footerPartition in the header partition pack");
+      },
+      [&] { MXFStructureFilter::endStructure(interrupted); });
 }
 
 void MXFStructureValidator::partition(const KLVKey& key, const MXFPartitionPack& pack, std::uint64_t packByteCount) {

@@ -48,6 +48,7 @@ TEST_F(MXFStructureClips, MayHaveAnOpenHeader) {
   EXPECT_THAT(errors.reports, ElementsAre());
   EXPECT_EQ(structure.partitions.at(0).key, MXFStandardKeys::openIncompleteHeaderPartition);
   EXPECT_EQ(structure.partitions.at(0).pack.footerPartition, 0U);
+  EXPECT_EQ(run("mediainfo '--Inform=General;%Format_Settings%' " + quote(streamedMPEG2Clip())), "Open / Incomplete\n");
 }
 
 }  // namespace

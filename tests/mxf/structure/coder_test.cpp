@@ -86,6 +86,12 @@ TEST_F(MXFStructureCoderTest, RefusesInconsistentPacksBeforeWritingThem) {
   EXPECT_EQ(refusal(bodyKey, footer, 0, 1000), "padded length is multiple of alignment");
   EXPECT_EQ(out.str().size(), 512U);
   EXPECT_EQ(refusal(footerKey, footer, 512), "");
+
+  coder.randomIndex({});
+  Splitting s(false);
+  s.read(out.str());
+  EXPECT_EQ(s.structure.partitions.at(1).pack.previousPartition, 0U);
+  EXPECT_THAT(s.structure.randomIndexEntries, ElementsAre(MXFRandomIndexEntry{0, 0}, MXFRandomIndexEntry{0, 512}));
 }
 
 /// Whatever the bytes, the structure is ended, and an exception follows a fatal report of its message.

@@ -94,6 +94,35 @@ TEST(MXFSplitter, ClosesEverythingAfterAFatalFindingAndCanReadAgain) {
   }
 }
 
+TEST(MXFSplitter, ClosesEverythingWhenASectionHandlerFailsToEnd) {
+  struct FailingBody : DullKLVHandler {
+    void endStream(bool) override { throw std::runtime_error("end " + std::to_string(++ends)); }
+    int ends = 0;
+  } body;
+  StructureRecorder structure;
+  MXFSplitter splitter(&structure, &body, &body, &body, true);
+  for (const auto* message : {"end 1", "end 2"}) {
+    structure.events.clear();
+    std::istringstream in(partitionPack(headerKey) + item);
+    EXPECT_EQ(thrownMessage<std::runtime_error>([&] { GenericKLVReader(&splitter).read(in, 0); }), message);
+    EXPECT_THAT(structure.events,
+                ElementsAre("startStructure", "partition header", "endPartition header", "endStructure 1"));
+  }
+}
+
+TEST(MXFSplitter, CanReadAgainAfterTheErrorHandlerThrowsAtTheEnd) {
+  struct Strict : ErrorRecorder {
+    void error(const MXFDiagnosticId&, const std::string& message) override { throw std::runtime_error(message); }
+  } strict;
+  Splitting s(true);
+  s.splitter.setErrorHandler(&strict);
+  for (int read = 0; read < 2; ++read) {
+    EXPECT_THAT(thrownMessage<std::runtime_error>([&] { s.read(partitionPack(headerKey)); }),
+                testing::StartsWith("missing random index"));
+    EXPECT_THAT(s.structure.events.back(), testing::StartsWith("endStructure"));
+  }
+}
+
 TEST(MXFSplitter, ReadsOnAfterABadRandomIndex) {
   for (const auto& [value, condition] : {std::pair("00000018", "MXF Splitter has RIP entries"),
                                          {"00000000 0000000000000000 00000025", "correct RIP overall length"}}) {
