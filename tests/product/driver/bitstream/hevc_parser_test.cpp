@@ -240,6 +240,17 @@ TEST(HEVCParser, RefusesIndicesCountsAndWidthsOutOfBounds) {
     return annexB({sps, pps, unit(trailR, "1 ue=0 " + syntax + more)});
   };
   const std::string intra = "ue=2 u4=0 0 ue=0 ue=0 se=0 ";
+  // These two are sound but for their counts.
+  const auto longTerm = [](int count) {
+    const auto pictures = field("ue", count) + "000100*" + std::to_string(count);
+    return annexB(
+        {SPS{.references = "ue=0 1 ue=0 0"}, PPS{}, unit(trailR, "1 ue=0 ue=2 u4=0 0 ue=0 ue=0" + pictures + " se=0")});
+  };
+  const auto weighted = [](int count) {
+    const auto weights = field("ue", count - 1) + "ue=0 se=0 00*" + std::to_string(count);
+    return annexB(
+        {SPS{}, PPS{.tools = "0 1 0 0 0 0"}, unit(trailR, "1 ue=0 ue=1 u4=0 0 ue=0 ue=0 1" + weights + " ue=0 se=0")});
+  };
   std::vector<Refusal> cases;
   for (const auto& element : {
            annexB({vps("u6=0 ue=1024 0*1024 0 0")}),
@@ -261,6 +272,8 @@ TEST(HEVCParser, RefusesIndicesCountsAndWidthsOutOfBounds) {
            withSlice(richSPS, {}, "ue=2 u4=0 1 u2=0 ue=1 ue=0 u2=3"),
            withSlice(richSPS, {}, "ue=2 u4=0 1 u2=0 ue=0" + huge),
            withSlice({}, {.tools = "0 1 0 0 0 0"}, "ue=1 u4=0 0 ue=0 ue=0 1 ue=4294967295"),
+           longTerm(33),
+           weighted(16),
            withSlice({}, wavefronts, intra + huge),
            withSlice({}, wavefronts, intra + "ue=1 ue=32"),
            withSlice({}, {.tail = "0 ue=0 1"}, intra + huge),
@@ -268,6 +281,8 @@ TEST(HEVCParser, RefusesIndicesCountsAndWidthsOutOfBounds) {
     cases.push_back({element, badRead});
   }
   cases.push_back({annexB({vps("u6=0 ue=1023 0*1023 0 0"), SPS{}, PPS{}, idrSlice}), ""});
+  cases.push_back({longTerm(32), ""});
+  cases.push_back({weighted(15), ""});
   expectHEVCRefusals(cases);
 }
 

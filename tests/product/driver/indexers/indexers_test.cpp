@@ -82,6 +82,17 @@ TEST(MPEGIndexer, ClampsAndFlagsOffsetsBeyondAByte) {
   EXPECT_EQ(codingOf(MPEGIndexer(false).entry(128)), Coding(127, 0, 0x08));
 }
 
+TEST(PicOrderIndexer, ClampsAndFlagsTemporalOffsetsBeyondAByte) {
+  MXFIndexTableSegment segment;
+  PicOrderIndexer indexer(segment, false);
+  // The I picture is shown after the 129 pictures that follow it.
+  indexer.index({.idr = true, .pictureCodingType = I}, 0, {});
+  for (int count = -129; count < 0; ++count) indexer.index({.pictureCodingType = B, .picOrderCnt = count}, 0, {});
+  indexer.flush();
+  EXPECT_EQ(codingOf(segment.indexEntryArray.at(128)), Coding(1, -128, 0x13));
+  EXPECT_EQ(codingOf(segment.indexEntryArray.at(129)), Coding(-128, -128, 0x1B));
+}
+
 TEST(PicOrderIndexer, HoldsPicturesBackUntilTheCountRestarts) {
   MXFIndexTableSegment segment;
   PicOrderIndexer indexer(segment, false);

@@ -1,9 +1,9 @@
 #include "product/driver/bitstream/avc/parameter_sets.hpp"
 
-#include <algorithm>
 #include <array>
 
 #include "product/driver/bitstream/common_syntax.hpp"
+#include "util/lookup.hpp"
 
 namespace qorm {
 namespace {
@@ -88,7 +88,7 @@ void AVCParser::parseSequenceParameterSet(SequenceParameters& sps, Reader& in) {
   in.u(8, sps.profile_idc, sps.constraint_flags, sps.level_idc);
   in.ue(sps.seq_parameter_set_id);
   sps.chroma_format_idc = chroma420;
-  if (std::ranges::count(profilesWithChromaFormat, sps.profile_idc) > 0) parseSampleFormat(sps, in);
+  if (util::contains(profilesWithChromaFormat, sps.profile_idc)) parseSampleFormat(sps, in);
 
   sps.MaxFrameNum = parseCounterWidth(sps.log2_max_frame_num_minus4, in);
   in.ue(sps.pic_order_cnt_type);

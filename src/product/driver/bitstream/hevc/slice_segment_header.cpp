@@ -15,6 +15,7 @@ using SPS = HEVCParser::SequenceParameters;
 
 // H.265 7.4.7.1. An entry takes one bit to code and far more to keep, so the data's size is no bound.
 constexpr std::size_t maxActiveReferences = 15;
+constexpr std::size_t maxLongTermPictures = 32;
 
 constexpr std::uint8_t resolutionChosenPerSlice = 2;  // Of motion_vector_resolution_control_idc.
 
@@ -52,6 +53,7 @@ std::size_t parseLongTermPictures(Slice& slice, Reader& in) {
   if (sps.num_long_term_ref_pics_sps > 0) in.count(slice.num_long_term_sps);
   in.count(slice.num_long_term_pics);
   const auto count = in.checkedCount(std::uint64_t{slice.num_long_term_sps} + slice.num_long_term_pics);
+  in.require(count <= maxLongTermPictures);
   std::size_t used = 0;
   for (std::size_t i = 0; i < count; ++i) {
     auto& picture = slice.long_term_pictures.emplace_back();

@@ -20,8 +20,8 @@ struct HEVCParser::VideoParameters {
   std::uint16_t vps_reserved_0xffff_16bits = 0;
   ProfileTierLevel profile_tier_level;
   bool vps_sub_layer_ordering_info_present_flag = false;
-  std::vector<std::uint64_t>
-      vps_max_dec_pic_buffering_minus1;  ///< Like the next two, only the entries that were coded.
+  /// Like the next two, only the entries that were coded.
+  std::vector<std::uint64_t> vps_max_dec_pic_buffering_minus1;
   std::vector<std::uint64_t> vps_max_num_reorder_pics;
   std::vector<std::uint64_t> vps_max_latency_increase_plus1;
   std::uint8_t vps_max_layer_id = 0;
