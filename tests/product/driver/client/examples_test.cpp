@@ -1,0 +1,102 @@
+#include <qorm/product/metadata/metadata_model.hpp>
+
+#include "support/essence.hpp"
+#include "support/expect.hpp"
+#include "support/reading.hpp"
+
+namespace qorm::test {
+namespace {
+
+using testing::AllOf;
+using testing::EndsWith;
+using testing::HasSubstr;
+
+/// What an example prints on both outputs, and then its exit code.
+std::string example(const std::string& name, const std::string& arguments) {
+  return run(quote(std::filesystem::path(QORM_EXAMPLES_DIR) / name) + " " + arguments + " 2>&1; echo exit $?");
+}
+
+std::string probedTimecode(const ScratchFile& file) {
+  return run("ffprobe -v error -of csv=p=0 -show_entries format_tags=timecode " + file.quoted());
+}
+
+TEST(Examples, WriteInspectAndRetimeAClip) {
+  const ScratchFile file("bars.mxf");
+  ASSERT_EQ(example("write_clip", file.quoted() + " 3"), "exit 0\n");
+  EXPECT_THAT(example("inspect", file.quoted()),
+              EndsWith("\nedit units: 3\nstart timecode: 10:00:00:00\nfindings: 0\nexit 0\n"));
+
+  // The second bar is yellow.
+  const auto pixel = run("ffmpeg -v error -i " + file.quoted() +
+                         " -vf crop=2:2:130:300,format=yuv444p -frames:v 1 -f rawvideo - | od -An -tu1 -w4");
+  EXPECT_THAT(pixel, testing::MatchesRegex("( +16[12]){4}\n( +44){4}\n( +14[12]){4}\n"));
+
+  const auto digests = frameDigests(file.path());
+  EXPECT_EQ(example("set_timecode", file.quoted() + " 01:02:03:04"), "exit 0\n");
+  EXPECT_EQ(probedTimecode(file), "01:02:03:04\n");
+  EXPECT_EQ(frameDigests(file.path()), digests);
+  EXPECT_THAT(example("inspect", file.quoted()),
+              AllOf(HasSubstr("warning at byte "), HasSubstr("\nstart timecode: 01:02:03:04\n"), EndsWith("exit 0\n")));
+}
+
+TEST(Examples, RetimeEveryPartitionAndKeepTheXML) {
+  const auto record = wellFilledRecord(QormPictureFormat::ProRes);
+  record->xmlMetadata = "<a/>";
+  const ScratchFile file("clip.mxf", driven(std::make_shared<FrameSource>(record, Frames{noise(100)})));
+  EXPECT_EQ(example("set_timecode", file.quoted() + " 00:00:01:02"), "exit 0\n");
+
+  const Recording changed(openFile(file.path()));
+  EXPECT_EQ(std::count(changed.metadata.events.begin(), changed.metadata.events.end(), "xml <a/>"), 2);
+  for (const auto& model : changed.metadata.kept.models) {
+    EXPECT_EQ(createQormMasterMetadata(std::dynamic_pointer_cast<Preface>(model.at(0)))->getStartTimecode(), 27);
+  }
+}
+
+TEST(Examples, WorkOnAnotherProgramsFile) {
+  const ScratchFile file("other.mxf", readFile(videoStream("video.mxf", "320x180", 4, "-c:v mpeg2video")));
+  EXPECT_EQ(example("set_timecode", file.quoted() + " 23:59:59:24"), "exit 0\n");
+  EXPECT_EQ(probedTimecode(file), "23:59:59:24\n");
+  EXPECT_THAT(example("inspect", file.quoted()),
+              AllOf(HasSubstr("\nedit units: 4\nstart timecode: 23:59:59:24\n"), EndsWith("exit 0\n")));
+}
+
+TEST(Examples, FailWithOneLine) {
+  const auto original = readFile(videoStream("video.mxf", "320x180", 4, "-c:v mpeg2video"));
+  const ScratchFile clip("clip.mxf", original), text("text.mxf", "no MXF"), missing("missing.mxf");
+  const std::pair<std::string, std::string> cases[] = {
+      {"write_clip", ""},
+      {"write_clip", clip.quoted() + " 3x"},
+      {"write_clip", "/dev/full 1"},
+      {"inspect", missing.quoted()},
+      {"inspect", text.quoted() + " 2>&1 >/dev/null; (exit $?)"},
+      {"set_timecode", text.quoted() + " 00:00:00:00"},
+      {"set_timecode", clip.quoted() + " 00:00:00:25"},
+      {"set_timecode", clip.quoted() + " 00:00:00"},
+  };
+  for (const auto& [name, arguments] : cases) {
+    EXPECT_THAT(example(name, arguments), testing::MatchesRegex(name + ": [^\n]+\nexit 2\n")) << arguments;
+  }
+  EXPECT_TRUE(readFile(clip.path()) == original);
+}
+
+TEST(Examples, AreWhatTheReadmeQuotes) {
+  const std::filesystem::path root = QORM_SOURCE_DIR;
+  std::istringstream readme(readFile(root / "README.md"));
+  std::string program;
+  bool inCode = false;
+  int quoted = 0;
+  for (std::string line; std::getline(readme, line);) {
+    if (const auto link = line.find("(examples/"); line.ends_with(".cpp):")) {
+      program = readFile(root / line.substr(link + 1, line.size() - link - 3));
+    } else if (line.starts_with("```")) {
+      inCode = !inCode;
+    } else if (inCode && !line.ends_with("// ...")) {
+      EXPECT_NE(program.find(line + "\n"), std::string::npos) << line;
+      ++quoted;
+    }
+  }
+  EXPECT_GT(quoted, 0);
+}
+
+}  // namespace
+}  // namespace qorm::test

@@ -1,0 +1,254 @@
+// Whole files in every format: as other programs see them, read back, and validated.
+
+#include <functional>
+
+#include "support/error_recorder.hpp"
+#include "support/essence.hpp"
+#include "support/expect.hpp"
+#include "support/reading.hpp"
+
+namespace qorm::test {
+namespace {
+
+using enum QormPictureFormat;
+using enum QormSoundFormat;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Record = std::shared_ptr<QormDefaultMetadata>;
+
+/// Two frames are enough where each stands alone.
+Record shortRecord(QormEssenceFormat format) {
+  auto record = wellFilledRecord(format);
+  if (record->maxGOP <= 1) record->duration = 2;
+  if (getPictureFormat(format) == BrevanRaw) record->sampledSize = {2048, 1080};
+  return record;
+}
+
+Record shortRecord(QormPictureFormat picture, QormSoundFormat sound = AES3) {
+  return shortRecord(makeEssenceFormat(picture, sound));
+}
+
+Record shortened(Record record) {
+  record->duration = 2;
+  return record;
+}
+
+std::string pictureDigests(const std::string& input) {
+  return run("ffmpeg -v error " + input + " -map 0:v -fps_mode passthrough -f framemd5 - | awk '!/^#/ {print $NF}'");
+}
+
+std::vector<std::string> findingsIn(const std::string& file) {
+  struct : MXFKMProxySystemHandler {
+    void proxyMetadata(std::uint32_t, const std::vector<std::uint64_t>&) override {}
+  } proxy;
+  Recording recording;
+  ErrorRecorder errors;
+  const auto reader = recording.attachTo(createQormReader(streamOf(file), QormValidationMode::STANDARD));
+  reader->setKMProxySystemHandler(unowned(proxy));
+  reader->setErrorHandler(unowned(errors));
+  reader->read();
+  return errors.reports;
+}
+
+TEST(DrivenFiles, PlayInOtherPrograms) {
+  const Record records[] = {shortRecord(D10, D10Sound), shortRecord(DV),     shortRecord(MPEGHD),
+                            shortRecord(AVC),           shortRecord(HEVC),   shortened(avcIntraRecord()),
+                            shortRecord(VC3),           shortRecord(ProRes), shortRecord(Uncompressed, BWF)};
+  for (const auto& record : records) {
+    SCOPED_TRACE(record->essenceFormat);
+    const ScratchFile file("driven.mxf", driven(sourceFor(record)));
+    const auto stream = *encodedStream(*record, static_cast<int>(record->duration));
+    const std::string decoder = getPictureFormat(record->essenceFormat) == HEVC ? "-c:v hevc " : "";  // not recognised
+    const auto digests = pictureDigests(decoder + "-i " + file.quoted());
+    EXPECT_EQ(digests, pictureDigests("-i " + quote(stream)));
+    EXPECT_EQ(std::count(digests.begin(), digests.end(), '\n'), record->duration);
+    EXPECT_EQ(run("mediainfo --Inform='General;%Format_Profile%, %Format_Settings%, %FrameCount%' " + file.quoted()),
+              "OP-1a, Closed / Complete, " + std::to_string(record->duration) + "\n");
+  }
+}
+
+TEST(DrivenFiles, TellOtherProgramsTheDisplayOrder) {
+  const auto timesOf = [](const std::shared_ptr<FrameSource>& source) {
+    const ScratchFile file("driven.mxf", driven(source));
+    auto times = probeNumbers(file.path(), "packet=pts -select_streams 0");
+    times.resize(8);
+    return times;
+  };
+  for (const auto format : {MPEGHD, AVC, HEVC}) {
+    EXPECT_THAT(timesOf(sourceFor(shortRecord(format))), ElementsAre(0, 3, 1, 2, 6, 4, 5, 9));
+  }
+  const auto pyramid = accessUnits(avcStream(10, "scenecut=0:bframes=3:b-adapt=0"));
+  EXPECT_THAT(timesOf(std::make_shared<FrameSource>(shortRecord(AVC), pyramid)), ElementsAre(0, 4, 2, 1, 3, 8, 6, 5));
+}
+
+TEST(DrivenFiles, HaveEditUnitsOfConstantSize) {
+  const std::pair<Record, std::uint32_t> cases[] = {{shortRecord(D10, D10Sound), 312832},
+                                                    {shortRecord(DV), 161280},
+                                                    {shortRecord(VC3), 201728},
+                                                    {shortened(avcIntraRecord()), 582144},
+                                                    {shortRecord(Uncompressed), 1179452}};
+  for (const auto& [record, size] : cases) {
+    const Recording file(streamOf(driven(sourceFor(record))));
+    ASSERT_EQ(file.index.segments.size(), 1U);
+    EXPECT_EQ(file.index.segments[0].editUnitByteCount, size);
+    EXPECT_EQ(file.index.segments[0].indexDuration, 0);
+  }
+
+  const auto source = sourceFor(shortRecord(D10, D10Sound));
+  source->editUnits = source->record->duration = 10;
+  source->record->version = 0;
+  const auto bytes = driven(source);
+  const Recording file(streamOf(bytes));
+  EXPECT_EQ(bytes.size(), 3145728U);
+  EXPECT_EQ(file.structure.partitions.at(0).pack.footerPartition, 3145216U);
+  EXPECT_EQ(file.structure.partitions.at(0).pack.minorVersion, 2);
+  EXPECT_THAT(file.structure.randomIndexEntries, testing::IsEmpty());
+}
+
+void expectToReadBack(const std::shared_ptr<FrameSource>& source) {
+  const auto& record = *source->record;
+  SCOPED_TRACE(record.essenceFormat);
+  const auto stream = streamOf(driven(source));
+
+  const auto verifier = createVerifyingQormWriter(stream);
+  verifier->setVerifying(true);
+  EXPECT_NO_THROW(drive(source, verifier));
+
+  Recording read;
+  const auto reader = read.attachTo(createQormRandomReader(streamOf(stream->str()), QormValidationMode::NONE));
+  for (auto editUnit = source->editUnits; editUnit-- > 0;) {
+    const auto text = [](util::ByteSpan bytes) { return std::string(util::as_chars(bytes.data()), bytes.size()); };
+    std::vector expected{text(source->picture(editUnit))};
+    for (std::uint32_t i = 0; i < record.getAudioTrackCount(); ++i)
+      expected.push_back(text(source->sound(editUnit, i)));
+    if (record.ancData) expected.push_back(text(source->ancData));
+
+    reader->readEditUnit(0, editUnit);
+    std::vector<std::string> values;
+    for (auto& element : std::exchange(read.body.elements, {})) values.push_back(std::move(element.value));
+    EXPECT_TRUE(values == expected) << editUnit;
+  }
+}
+
+TEST(DrivenFiles, ReadBackAtAnyEditUnitInAll28Formats) {
+  expectToReadBack(sourceFor(shortRecord(D10, D10Sound)));
+  for (const auto picture : {DV, MPEGHD, BrevanRaw, AVC, VC3, ProRes, Uncompressed, RZTA, HEVC}) {
+    const auto frames = sourceFor(shortRecord(picture))->frames;
+    for (const auto sound : {AES3, BWF, PrivateAudio}) {
+      const auto record = shortRecord(picture, sound);
+      record->ancData = sound == BWF && picture != DV;
+      expectToReadBack(std::make_shared<FrameSource>(record, frames));
+    }
+  }
+  expectToReadBack(sourceFor(shortened(avcIntraRecord())));
+  expectToReadBack(sourceFor(shortened(studioProfileRecord())));
+}
+
+TEST(DrivenFiles, HoldTheUnevenFramesOf525Lines) {
+  for (const auto& [format, sizes] : {std::pair{QormEssenceFormats::d10, std::pair{208541U, 208542U}},
+                                      std::pair{QormEssenceFormats::dv, std::pair{120000U, 120000U}}}) {
+    const auto record = wellFilledRecord(format);
+    record->editRate = {30000, 1001};
+    record->duration = 5;
+    expectToReadBack(std::make_shared<FrameSource>(record, Frames{noise(sizes.first), noise(sizes.second)}));
+  }
+}
+
+TEST(DrivenFiles, AreFoundIncompleteWhenCutBeforeTheFooter) {
+  const auto source = sourceFor(shortRecord(AVC));
+  source->segmented = true;
+  auto bytes = driven(source);
+  bytes.resize(Recording(streamOf(bytes)).structure.partitions.back().pack.thisPartition);
+  const auto findings = findingsIn(bytes);
+  EXPECT_THAT(findings, testing::Contains(HasSubstr("missing footer partition")));
+  EXPECT_THAT(findings, testing::Contains(HasSubstr("missing random index")));
+}
+
+TEST(DrivenFiles, DrawOnlyTheKnownFindings) {
+  using Change = std::function<void(FrameSource&)>;
+  const Change none = [](auto&) {};
+  const Change segment = [](auto& s) { s.segmented = true; };
+  const Change addXML = [](auto& s) { s.record->xmlMetadata = "<a/>"; };
+  const Change to720Lines = [](auto& s) {
+    s.record->sampledSize = {1280, 720};
+    s.record->editRate = {50, 1};
+    s.record->bitRate = 111'616'000;
+    s.frames = {noise(100)};
+  };
+  const auto both = [](Change first, Change second) -> Change { return [=](auto& s) { first(s), second(s); }; };
+  const std::string coding = "warning: unexpected PictureDescriptor.PictureEssenceCoding value";
+  const std::string missingText = "warning: missing text based descriptive metadata";
+  const auto unsupported = "error: unsupported essenceContainers value";
+  const auto unexpected = "error: unexpected essenceContainers value";
+  const auto emphasis = "error: unexpected AES3AudioDescriptor.fixedChannelStatusData.emphasis value";
+  const auto frequency = "error: unexpected AES3AudioDescriptor.fixedChannelStatusData.sampling_frequency value";
+  const auto sizes =
+      "warning: unexpected PictureDescriptor.storedWidth, PictureDescriptor.storedHeight, "
+      "PictureDescriptor.displayWidth and PictureDescriptor.displayHeight values";
+  const auto cdci = [](const std::string& name) {
+    return "warning: unexpected CDCIPictureDescriptor." + name + " value";
+  };
+
+  const struct {
+    Record record;
+    Change change;
+    std::vector<std::string> findings{};
+  } cases[] = {
+      {shortRecord(D10, D10Sound), none},
+      {shortRecord(D10, D10Sound), [](auto& s) { setSound(*s.record, {8}, 16); }},
+      {shortRecord(DV), none},
+      {shortRecord(DV),
+       [](auto& s) {
+         s.record->editRate = {30000, 1001};
+         s.frames = {noise(120000)};
+       },
+       {cdci("colourSiting")}},
+      {shortRecord(MPEGHD), none},
+      {shortRecord(MPEGHD), both(segment,
+                                 [](auto& s) {
+                                   s.record->version = 0x0102, setSound(*s.record, {1, 1}, 16);
+                                 })},
+      {shortRecord(MPEGHD), segment, {"error: unexpected bodySID value"}},
+      {shortRecord(AVC), none},
+      {shortRecord(AVC), segment},
+      {shortRecord(AVC), [](auto& s) { s.record->xmlMetadata.clear(); }, {missingText}},
+      {shortRecord(AVC, BWF), none, {unsupported, unexpected, "error: Wave audio is unsupported", unexpected}},
+      {shortRecord(HEVC), none},
+      {shortRecord(HEVC, BWF), segment},
+      {shortened(avcIntraRecord()), none},
+      {shortened(avcIntraRecord()), to720Lines, {coding, missingText}},
+      {shortened(avcIntraRecord()),
+       both(to720Lines, addXML),
+       {coding, missingText, "warning: unexpected dark XML metadata"}},
+      {shortRecord(VC3), none},
+      {shortRecord(VC3), addXML, {"warning: unexpected text based descriptive metadata"}},
+      {shortRecord(VC3),
+       [](auto& s) { s.record->aes3ChannelStatus.clear(); },
+       {emphasis, frequency, emphasis, frequency}},
+      {shortRecord(VC3), [](auto& s) { s.record->duration = -1; }, {"warning: open or incomplete partition status"}},
+      {shortRecord(ProRes), none},
+      {shortRecord(ProRes, BWF), none},
+      {shortRecord(Uncompressed, BWF), none},
+      {shortRecord(Uncompressed, BWF),
+       [](auto& s) { s.record->componentDepth = 8, s.frames = {noise(875520)}; },
+       {cdci("ComponentDepth"), cdci("BlackReferenceLevel"), cdci("WhiteReferenceLevel"), cdci("ColourRange")}},
+      {shortRecord(Uncompressed), none, {unsupported, unexpected, "error: missing SoundDescriptor", unexpected}},
+      {shortened(studioProfileRecord()), none},
+      {shortRecord(BrevanRaw), none},
+      {shortRecord(RZTA), none},
+      {shortRecord(RZTA),
+       [](auto& s) {
+         s.record->profileAndLevel = 0x654, s.record->sampledSize = {3840, 2160};
+       },
+       {sizes, sizes}},
+  };
+  for (const auto& c : cases) {
+    const auto source = sourceFor(c.record);
+    c.change(*source);
+    const auto findings = findingsIn(driven(source));
+    EXPECT_EQ(findings, c.findings) << "row " << &c - cases;
+  }
+}
+
+}  // namespace
+}  // namespace qorm::test

@@ -1,0 +1,123 @@
+#include "product/driver/element_writing.hpp"
+
+#include "product/driver/essence_splitter.hpp"
+#include "product/metadata/essence_labels.hpp"
+#include "support/body_recorders.hpp"
+#include "support/expect.hpp"
+
+namespace qorm::test {
+namespace {
+
+using namespace MXFEssenceLabels;
+using testing::ElementsAre;
+
+struct Text : QormSourceBuffer {
+  explicit Text(std::string value) : text(std::move(value)) {}
+  const std::uint8_t* getData() const override {
+    EXPECT_FALSE(text.empty());
+    return util::as_bytes(text.data(), text.size()).data();
+  }
+  std::uint64_t getSize() const override { return text.size(); }
+
+  std::string text;
+};
+
+/// Each getter answers with its own name; the general ones only if `general` is set.
+struct NamingSource : QormSource {
+  static Buffer text(std::string value) { return std::make_shared<Text>(std::move(value)); }
+
+  std::shared_ptr<QormMasterMetadata> getMasterMetadata() override { return nullptr; }
+  bool isCBE() override { return false; }
+  bool nextEditUnit() override { return false; }
+  Buffer getD10PictureBuffer() override { return text("D-10 picture"); }
+  Buffer getD10SoundBuffer() override { return text("D-10 sound"); }
+  Buffer getCompoundBuffer() override { return text("compound"); }
+  Buffer getMPEGPictureBuffer() override { return text("MPEG"); }
+  Buffer getRawPictureBuffer() override { return text("RAW"); }
+  Buffer getAVCPictureBuffer() override { return text("AVC"); }
+  Buffer getAES3SoundBuffer(std::uint32_t n) override { return text("AES3 " + std::to_string(n)); }
+  Buffer getPictureBuffer(QormEssenceFormat, std::uint32_t n) override { return numbered("picture ", n); }
+  Buffer getSoundBuffer(QormEssenceFormat, std::uint32_t n) override { return numbered("sound ", n); }
+  Buffer getDataBuffer() override { return text(data); }
+  Buffer numbered(const char* name, std::uint32_t n) const {
+    return general ? text(name + std::to_string(n)) : nullptr;
+  }
+
+  bool general = false;
+  std::string data = "data";
+};
+
+struct ElementWriting : testing::Test {
+  void write(const std::vector<QormEssenceElement>& elements, QormEssenceFormat format = 0x0206) {
+    ElementWriter{source, format, &classifier, out, out}.write(elements);
+  }
+  std::string valueOf(QormEssenceFormat format, const KLVKey& key, std::uint8_t number) {
+    write({{key.with(elementNumberByte, number), 512}}, format);
+    return out.elements.back().value;
+  }
+
+  NamingSource source;
+  EssenceKeyClassifier classifier;
+  ContainerRecorder out;
+};
+
+TEST_F(ElementWriting, AsksTheFormatsOwnGetterOnlyAfterTheGeneralOne) {
+  const struct {
+    QormEssenceFormat format;
+    KLVKey key;
+    std::uint8_t number;
+    const char* general;
+    const char* fallback;
+  } cases[] = {
+      {0x0101, D10PictureElementKey, 0, "picture 0", "D-10 picture"},
+      {0x0203, MPEGPictureElementKey, 0, "picture 0", "MPEG"},
+      {0x0205, BrevanRawPictureElementKey, 0, "picture 0", "RAW"},
+      {0x0206, MPEGPictureElementKey, 0, "picture 0", "AVC"},
+      {0x0202, MPEGPictureElementKey, 1, "picture 1", ""},
+      {0x0101, D10SoundElementKey, 3, "sound 0", "D-10 sound"},
+      {0x0206, AES3SoundElementKey, 3, "sound 3", "AES3 3"},
+      {0x0406, BWFSoundElementKey, 3, "sound 3", ""},
+      {0x0202, DVCompoundElementKey, 0, "compound", "compound"},
+      {0x0206, ANCDataElementKey, 1, "data", "data"},
+  };
+  for (const auto& c : cases) {
+    source.general = true;
+    EXPECT_EQ(valueOf(c.format, c.key, c.number), c.general);
+    source.general = false;
+    EXPECT_EQ(valueOf(c.format, c.key, c.number), c.fallback);
+  }
+  EXPECT_EQ(brokenCondition([&] { valueOf(0x0101, D10PictureElementKey, 1); }), "supported picture element channel");
+  EXPECT_EQ(brokenCondition([&] { valueOf(0x0101, KLVKey(), 0); }), "supported Qorm Driver essence element key");
+}
+
+TEST_F(ElementWriting, StartsASliceAfterEachVariableElementButTheLast) {
+  write({{MPEGPictureElementKey, 64, 0x84, false}, {AES3SoundElementKey, 512}, {ANCDataElementKey, 32, 0x83, false}});
+  EXPECT_EQ(out.events, "aligned64 picture /aligned > < padded512 sound /padded aligned32 data /aligned");
+  EXPECT_THAT(out.forms, ElementsAre(0x84, 0x83));
+}
+
+TEST_F(ElementWriting, RefusesAValueThatLeavesNoRoomForFill) {
+  const auto outcome = [&](std::size_t size) {
+    source.data.assign(size, 'x');
+    return brokenCondition([&] { write({{DVCompoundElementKey, 512}, {ANCDataElementKey, 0x100}}); });
+  };
+  for (const auto size : {0xECU, 0xD8U, 0U}) EXPECT_EQ(outcome(size), "");
+  EXPECT_EQ(outcome(0xED), "valid CBE element size 0x115, element 1, expected maximum size 0x100");
+  EXPECT_EQ(outcome(0xDC), "valid CBE element size 0x104, element 1, expected maximum size 0x100");
+}
+
+TEST_F(ElementWriting, CopiesOnlyIntoABufferThatTheHandlerGives) {
+  std::uint8_t buffer[4]{};
+  out.essenceBuffer = buffer;
+  out.wanted = false;
+  write({{ANCDataElementKey, 512}});
+  EXPECT_EQ(out.events, "padded512 /padded");
+  EXPECT_THAT(buffer, testing::Each(0));
+
+  out.wanted = true;
+  write({{ANCDataElementKey, 512}});
+  EXPECT_THAT(buffer, ElementsAre('d', 'a', 't', 'a'));
+}
+
+}  // namespace
+}  // namespace qorm::test
