@@ -192,11 +192,15 @@ KLVKey getSoundElementKey(QormSoundFormat format) {
   util::fail_assertion("valid essence format");
 }
 
-bool hasAVCIntraShape(const QormMasterMetadata& record) {
+bool hasHighDefinitionSize(const QormMasterMetadata& record) {
   const auto size = record.getSampledSize();
-  const bool has1080Lines = record.isProgressive() ? util::is_one_of(size, {size1920x1080, size1440x1080})
-                                                   : util::is_one_of(size, {size1920x540, size1440x540});
-  return record.getMaxGOP() == 1 && (has1080Lines || util::is_one_of(size, {size1280x720, size960x720}));
+  if (size == size1280x720 || size == size960x720) return true;
+  return record.isProgressive() ? util::is_one_of(size, {size1920x1080, size1440x1080})
+                                : util::is_one_of(size, {size1920x540, size1440x540});
+}
+
+bool hasAVCIntraShape(const QormMasterMetadata& record) {
+  return record.getMaxGOP() == 1 && hasHighDefinitionSize(record);
 }
 
 std::optional<QormPictureFormat> findPictureFormat(const KLVKey& container) {

@@ -36,7 +36,10 @@ KLVKey getPictureElementKey(QormPictureFormat format);
 /// The key from which those of the sound elements, and the numbers of their tracks, are made.
 KLVKey getSoundElementKey(QormSoundFormat format);
 
-/// Whether the pictures are intra-only, and of a size that the AVC-Intra classes have.
+/// Whether the frames have 1080 or 720 lines, at full or three-quarter width: the sizes of the AVC-Intra classes.
+bool hasHighDefinitionSize(const QormMasterMetadata& record);
+
+/// Whether the pictures are intra-only, and of such a size.
 bool hasAVCIntraShape(const QormMasterMetadata& record);
 
 // The format that a container of a file holds, if it is a known one.

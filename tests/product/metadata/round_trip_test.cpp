@@ -1,3 +1,4 @@
+#include "mxf/structure/essence_containers.hpp"
 #include "product/metadata/models.hpp"
 #include "support/clips.hpp"
 #include "support/error_recorder.hpp"
@@ -207,6 +208,13 @@ TEST_F(RoundTrip, HasLimitsWithFilesOfAnotherWriter) {
   const auto dv50 = modelOf(encode("s=720x576:r=25", "-t 0.04 -c:v dvvideo -pix_fmt yuv422p")).condense();
   EXPECT_EQ(dv50->bitRate, 50'000'000U);
   EXPECT_EQ(brokenCondition([&] { code(dv50); }), "valid DV bit rate");
+
+  // DV-based 25 Mbit/s (SMPTE ST 314) comes back as IEC DV.
+  const auto dvBased = modelOf(encode("s=720x480:r=30000/1001", "-t 0.04 -c:v dvvideo -pix_fmt yuv411p"));
+  EXPECT_EQ(dvBased.picture->getEssenceContainer()[containerVariantByte], 0x40);
+  EXPECT_EQ(Model(dvBased.condense()).picture->getEssenceContainer()[containerVariantByte], 0x01);
+
+  EXPECT_EQ(dv50->identification.companyName, std::wstring(L"FFmpeg") + L'\0');
 
   EXPECT_THAT(factsOf(*modelOf(soundAtomClip()).condense()), include("essenceFormat=65535 audioChannelCount=0"));
   EXPECT_EQ(modelOf(streamedMPEG2Clip()).condense()->duration, -1);

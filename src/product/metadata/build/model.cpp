@@ -35,8 +35,9 @@ class ModelBuilder {
       preface->setDMSchemes({TextBasedDMLabels::scheme});
       addXML(*plan_.identify(xmlFramework));
     }
-    if (!lastSets_.empty())
+    if (!lastSets_.empty()) {
       preface->setDarkProperty(MXFPseudoPropertyKeys::primedSetOrderHint, util::encode(lastSets_));
+    }
     return preface;
   }
 

@@ -81,8 +81,9 @@ void deriveMPEGFamily(const ModelPlan& plan, PictureValues& picture) {
                                                           picture.componentDepth, plan.editRate, record.getBitRate());
   }
   setDefault(picture.storedSize.width, picture.displaySize.width);
-  if (isMissing(picture.storedSize.height))
+  if (isMissing(picture.storedSize.height)) {
     picture.storedSize.height = getMPEGHDStoredHeight(picture.displaySize.height);
+  }
 
   deriveRaster(picture, plan.progressive);
   if (record.isXYZ()) {
@@ -97,8 +98,9 @@ void deriveVC3(const ModelPlan& plan, PictureValues& picture) {
   setDefault(picture.aspectRatio, ratio16x9);
   setDefault(picture.subsampling, code == vc3RGB444Code ? chroma444 : chroma422);
   if (isMissing(picture.componentDepth)) picture.componentDepth = getVC3ComponentDepth(code);
-  if (isMissing(picture.storedSize.width))
+  if (isMissing(picture.storedSize.width)) {
     picture.storedSize.width = getVC3StoredWidth(picture.displaySize.width, code);
+  }
   setDefault(picture.storedSize.height, picture.displaySize.height);
   deriveHighDefinitionRaster(picture, plan.progressive);
   picture.coding = getVC3PictureEssenceCoding(code);

@@ -5,7 +5,6 @@
 #include "mxf/dm/packages.hpp"
 #include "product/metadata/container_rules.hpp"
 #include "product/metadata/model_rules.hpp"
-#include "product/metadata/picture_tables.hpp"
 #include "util/arithmetic.hpp"
 #include "util/lookup.hpp"
 

@@ -15,8 +15,9 @@ using SoundTrack = ModelPlan::SoundTrack;
 
 /// A condensed record has a rate for each channel, but a client may give one for each track.
 MXFRational samplingRateOf(const ModelPlan& plan, const SoundTrack& track) {
-  if (plan.soundFormat == D10Sound || plan.soundFormat == ALaw)
+  if (plan.soundFormat == D10Sound || plan.soundFormat == ALaw) {
     return getDefaultAudioSamplingRate(plan.format, zeroRate);
+  }
   const auto rate = plan.record.getAudioSamplingRate(track.firstChannel);
   if (rate.numerator != 0 && rate.denominator != 0) return rate;
   return getDefaultAudioSamplingRate(plan.format, plan.record.getAudioSamplingRate(track.index));
