@@ -5,6 +5,7 @@
 #include "nrt/codec_names.hpp"
 #include "nrt/enumerations.hpp"
 #include "nrt/numbers.hpp"
+#include "product/metadata/container_rules.hpp"
 #include "product/metadata/mpeg_rules.hpp"
 #include "product/metadata/picture_tables.hpp"
 #include "product/metadata/rates.hpp"
@@ -104,12 +105,6 @@ constexpr Vocabulary<std::uint8_t, 2> readTiers{writtenTiers.words, "supported H
 
 bool is8K(const QormPictureSize& size) { return size == size7680x4320 || size == size8192x4320; }
 
-bool isHD(const QormMasterMetadata& master) {
-  const auto size = master.getSampledSize();
-  if (size == size1280x720 || size == size960x720) return true;
-  return (size.width == 1920 || size.width == 1440) && getFrameHeight(size, master.isProgressive()) == 1080;
-}
-
 /// 0 if either rate is not given.
 std::uint32_t getBytesPerFrame(const QormMasterMetadata& master) {
   if (master.getBitRate() == 0 || getRoundedFrameRate(master.getEditRate()) < 1) return 0;
@@ -130,7 +125,7 @@ unsigned getAVCExtendedClass(const QormMasterMetadata& master) {
 }
 
 std::string formatAVCIntraClass(const QormMasterMetadata& master, bool decimalBitRate) {
-  if (!isHD(master)) {
+  if (!hasHighDefinitionSize(master)) {
     const bool is480 =
         decimalBitRate ? getAVCExtendedClass(master) == 480 : getBytesPerFrame(master) == class480BytesPerFrame;
     return is480 && master.getSampledSize().height == 2160 ? "480" : "";
@@ -147,8 +142,8 @@ std::string formatAVCIntraClass(const QormMasterMetadata& master, bool decimalBi
 std::string formatAVCLongGOPClass(const QormMasterMetadata& master, bool decimalBitRate) {
   const auto column = decimalBitRate ? &LongGOPClass::decimalBitRate : &LongGOPClass::streamBitRate;
   const auto* row = util::find_row(longGOPClasses, column, master.getBitRate());
-  return row && row->hd == isHD(master) && getProfile(master.getProfileAndLevel()) == AVCProfile::high422 ? row->word
-                                                                                                          : "";
+  const bool is422 = getProfile(master.getProfileAndLevel()) == AVCProfile::high422;
+  return is422 && row && row->hd == hasHighDefinitionSize(master) ? row->word : "";
 }
 
 std::string formatHEVCQuality(const QormMasterMetadata& master, bool intra) {
@@ -211,8 +206,9 @@ std::uint32_t getAVCIntraClassBitRate(std::uint8_t intraClass, const QormDefault
 
 std::uint32_t readAVCIntraBitRate(std::string_view name, const QormDefaultMetadata& master) {
   for (const auto intraClass : std::array<std::uint8_t, 3>{50, 100, 200}) {
-    if (name.starts_with("AVC" + std::to_string(intraClass) + cbgMark))
+    if (name.starts_with("AVC" + std::to_string(intraClass) + cbgMark)) {
       return getAVCIntraClassBitRate(intraClass, master);
+    }
   }
   // Without that mark a frame of class 100 has, at any rate, the bytes that it has at the 1.001 rates.
   const auto size = master.sampledSize;

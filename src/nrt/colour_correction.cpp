@@ -39,8 +39,9 @@ std::string placePoint(std::string digits, int exponent) {
 std::uint64_t toHalfMagnitude(std::uint32_t exponent, std::uint32_t mantissa) {
   constexpr std::uint32_t droppedBits = 13, smallestNormal = 113, smallestSubnormal = 103;
   if (exponent < smallestSubnormal) return 0;
-  if (exponent == 255)
+  if (exponent == 255) {
     return std::uint32_t{notFinite} << 10 | std::max(mantissa >> droppedBits, std::min(mantissa, 1U));
+  }
   if (exponent < smallestNormal) {
     return divideToNearestEven(1U << 23 | mantissa, 1U << (droppedBits + smallestNormal - exponent));
   }

@@ -81,7 +81,7 @@ UMID readBasicUMID(std::string_view text) {
 std::uint32_t makeLtcValue(const MXFRational& editRate, bool dropFrame, std::int64_t frameCount) {
   std::uint8_t multiplier = 0;
   const auto rate = static_cast<std::uint8_t>(getTimecodeRateAndMultiplier(editRate, multiplier));
-  const TimeAddressCoder coder(rate, dropFrame, std::max<std::uint8_t>(multiplier, 1));
+  const TimeAddressCoder coder(rate, dropFrame, std::max<std::uint8_t>(multiplier, 1));  // 0 for an edit rate of 0
   return toLtcValue(coder.toTimeAddress(frameCount));
 }
 

@@ -54,6 +54,7 @@ TEST(CodecNames, AreReadAndWrittenAlike) {
       {"AVC480_4096_2160_H422IP@L52", "25p", {4096, 2160}, 0x0206, 0x7A34, 399'974'400, 0},
       {"AVC35_1920_1080_H422P@L41", "50i", {1920, 1080}, 0x0206, 0x7A29, 34'996'224, 0},
       {"AVC280_3840_2160_H422P@L52", "50p", {3840, 2160}, 0x0206, 0x7A34, 280'000'000, 0},
+      {"AVC400_4096_2160_H422P@L52", "59.94p", {4096, 2160}, 0x0206, 0x7A34, 400'000'000, 0},
       {"AVC_Proxy_1280_720_MP@L31", "25p", {1280, 720}, 0x0206, 0x4D1F, 0, 0},
       {"HEVCHQ_7680_4320_M42210IP@L61MT", "59.94p", {7680, 4320}, 0x020B, 0x04B7, 2'639'831'040, 0},
       {"HEVC_7680_4320_M42210IP@L6MT", "25p", {7680, 4320}, 0x020B, 0x04B4, 0, 0},
@@ -103,6 +104,66 @@ TEST(CodecNames, AreRefusedWhenMalformed) {
   };
   for (const auto& row : cases) EXPECT_EQ(brokenCondition([&] { Clip(row.first, "25p"); }), row.second) << row.first;
   EXPECT_THROW(Clip("AVC100_1920_1080_HP@", "25p"), std::out_of_range);
+}
+
+TEST(CodecNames, AreRefusedForCodingsThatHaveNone) {
+  using Master = QormDefaultMetadata;
+  const auto* sstp = "MPEG4SStP_HQ_1920_1080_422";
+  const auto* hevc = "HEVC_1920_1080_M42210P@L4MT";
+  const struct {
+    const char* name;
+    void (*spoil)(Master&);
+    const char* condition;
+  } cases[] = {
+      {"VQR50", [](Master& m) { m.essenceFormat = 0x020C; }, "valid essence format"},
+      {"VQR50", [](Master& m) { m.bitRate = 45'000'000; }, "valid D-10 bitRate"},
+      {"DV25DATA", [](Master& m) { m.bitRate *= 2; }, "valid DV bitRate"},
+      {"DV25DATA", [](Master&) {}, "valid DV subsampling"},
+      {"MPEG2HD35_MP@HL", [](Master& m) { m.profileAndLevel = 0x48; }, "supported MPEG HD profileAndLevel"},
+      {sstp, [](Master& m) { m.sampledSize.height = 1556; }, "supported MPEG-4 SStP displaySize"},
+      {sstp, [](Master& m) { m.sampledSize.height = 720, m.bitRate /= 2; }, "supported MPEG-4 SStP bitRate/editRate"},
+      {sstp, [](Master& m) { m.rgb = true; }, "valid SStP subsampling/chroma"},
+      {"M71RAWHQ", [](Master& m) { m.profileAndLevel = 0x451; }, "valid BrevanRawProfileAndLevel"},
+      {"R-ZTA_G_ST_", [](Master& m) { m.profileAndLevel = 0xA61; }, "valid R-ZTAProfileAndLevel"},
+      {"VC3_LOW_1920_1080_8", [](Master& m) { m.profileAndLevel = 0; }, "valid VC3 codec string"},
+      {"ProRes422_1920_1080", [](Master& m) { m.profileAndLevel = 7; }, "recognised ProRes profile and level"},
+      {"AVC_1920_1080_HP@L4", [](Master& m) { m.profileAndLevel = 0x4228; }, "valid AVC profile"},
+      {hevc, [](Master& m) { m.profileAndLevel = 0x0378; }, "valid HEVC profile"},
+      {hevc, [](Master& m) { m.profileConstraint = 0x3400; },
+       "valid HEVC FormatRangeExtension profile constraint flags"},
+      {hevc, [](Master& m) { m.tier = 2; }, "valid HEVC tier"},
+  };
+  for (const auto& row : cases) {
+    const Clip clip(row.name, "25p");
+    setVideoLayout(*clip.master, 1920, 1080);
+    row.spoil(*clip.master);
+    EXPECT_EQ(brokenCondition([&] { formatVideoCodec(clip); }), row.condition) << row.name;
+  }
+}
+
+TEST(VideoLayout, ImpliesSubsamplingAndLineMap) {
+  const struct {
+    const char *name, *fps;
+    QormPictureSize frame;
+    QormSubsampling subsampling;
+    QormVideoLineMap lineMap;
+  } cases[] = {
+      {"VQR50", "50i", {720, 608}, {2, 1}, {7, 320}},
+      {"VQR50", "59.94i", {720, 512}, {2, 1}, {7, 270}},
+      {"DV25DATA_411", "50i", {720, 576}, {2, 2}, {23, 335}},
+      {"DV25DATA_420", "59.94i", {720, 480}, {4, 1}, {7, 285}},
+      {"MPEG2HD50_422P@HL", "50i", {1920, 1080}, {2, 1}, {}},
+      {"MPEG2HD35_MP@HL", "50p", {1280, 720}, {2, 2}, {26, 0}},
+      {"MPEG2HD35_MP@HL", "50p", {1440, 540}, {2, 2}, {42, 0}},
+      {"M83RAWSQ", "25p", {4096, 2160}, {}, {42, 0}},
+      {"R-ZTA_G_ST_", "25p", {4096, 2160}, {}, {}},
+  };
+  for (const auto& row : cases) {
+    const Clip clip(row.name, row.fps);
+    setVideoLayout(*clip.master, row.frame.width, row.frame.height);
+    EXPECT_EQ(clip.master->subsampling, row.subsampling) << row.name;
+    EXPECT_EQ(clip.master->videoLineMap, row.lineMap) << row.name;
+  }
 }
 
 TEST(CodecNames, TakeNominalBitRatesOnRequest) {

@@ -244,8 +244,9 @@ TEST(NonRealTimeParser, RefusesBadValuesAndThenStartsAfresh) {
   };
   const auto keeper = std::make_shared<test::RecordKeeper>();
   const auto parser = createNonRealTimeMetadataParser(keeper);
-  for (const auto& row : cases)
+  for (const auto& row : cases) {
     EXPECT_EQ(brokenCondition([&] { test::feedXML(*parser, inRoot(row.first)); }), row.second);
+  }
   test::feedXML(*parser, fullDocument);
   EXPECT_EQ(toXML(keeper->record), fullDocument);
 }
