@@ -15,7 +15,7 @@ namespace qorm {
 class VerifyingKLVHandler final : public KLVElementFunnel<DullKLVHandler> {
  public:
   /// What was written differs from the events.
-  class QORM_EXPORT exception : public std::runtime_error {
+  class exception : public std::runtime_error {
    public:
     explicit exception(const std::string& message);
     ~exception() override;

@@ -1,3 +1,5 @@
+#include <bit>
+
 #include <qorm/util/value_coding.hpp>
 
 namespace qorm::util {
@@ -45,7 +47,7 @@ std::wstring ValueCoder<std::wstring>::read(ByteReader& in) {
 
 void ValueCoder<std::wstring>::write(Bytes& out, const std::wstring& text) {
   for (const auto character : text) {
-    const auto codePoint = static_cast<std::uint32_t>(character);  // wchar_t may be signed
+    const auto codePoint = std::bit_cast<std::uint32_t>(character);  // wchar_t may be signed
     assert_true(codePoint <= lastCodePoint, "expected legal UTF-32 code point");
     if (codePoint < firstSupplementary) {
       externalize(out, static_cast<std::uint16_t>(codePoint));

@@ -62,6 +62,9 @@ const T& presentValue(const boost::optional<T>& property, const PropertyName& na
 
 }  // namespace qorm
 
+// The arguments are types and names being declared, which cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
+
 /// Opens a set class that serves only as a base.
 #define QORM_ABSTRACT_SET_CLASS(Class) \
  private:                              \
@@ -170,3 +173,5 @@ const T& presentValue(const boost::optional<T>& property, const PropertyName& na
   QORM_REFERENCE_BATCH(Target, Stem, name, element, false)                   \
   bool has##Plural() const { return name##_.isPresent(); }                   \
   void remove##Plural() { name##_.drop(); }
+
+// NOLINTEND(bugprone-macro-parentheses)

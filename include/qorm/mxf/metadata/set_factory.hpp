@@ -30,8 +30,7 @@ class QORM_EXPORT AbstractSetFactory : public Base {
 
   void codeProperties(const std::shared_ptr<const MetadataRoot>& object, MXFPropertyMap& properties,
                       MetadataChildren& children) override {
-    checkClass(object.get());
-    Base::codeProperties(object, properties, children);
+    codeBaseProperties(object, properties, children);
     for (const auto& row : rows_) row.code(*object, properties, children);
   }
 
@@ -47,6 +46,13 @@ class QORM_EXPORT AbstractSetFactory : public Base {
   }
 
   const std::vector<PropertyRow>& rows() const { return rows_; }
+
+  /// The first half of `codeProperties`, for a factory that orders its children otherwise.
+  void codeBaseProperties(const std::shared_ptr<const MetadataRoot>& object, MXFPropertyMap& properties,
+                          MetadataChildren& children) {
+    checkClass(object.get());
+    Base::codeProperties(object, properties, children);
+  }
 
   static void checkClass(const MetadataRoot* object) {
     if (!dynamic_cast<const Set*>(object)) util::fail_assertion(std::string("object is a ") + Set::className);

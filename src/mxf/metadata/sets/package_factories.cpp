@@ -40,7 +40,7 @@ void SourcePackageFactory::codeProperties(const std::shared_ptr<const MetadataRo
   if (!descriptorFirst_) return SetFactory::codeProperties(object, properties, children);
   checkClass(object.get());
   rows().front().code(*object, properties, children);
-  GenericPackageFactory::codeProperties(object, properties, children);
+  codeBaseProperties(object, properties, children);
 }
 
 }  // namespace qorm

@@ -38,8 +38,7 @@ ContentStorageFactory::ContentStorageFactory(bool essenceContainerDataFirst)
 void ContentStorageFactory::codeProperties(const std::shared_ptr<const MetadataRoot>& object,
                                            MXFPropertyMap& properties, MetadataChildren& children) {
   if (!essenceContainerDataFirst_) return SetFactory::codeProperties(object, properties, children);
-  checkClass(object.get());
-  MetadataObjectFactory::codeProperties(object, properties, children);
+  codeBaseProperties(object, properties, children);
   for (auto row = rows().rbegin(); row != rows().rend(); ++row) row->code(*object, properties, children);
 }
 

@@ -68,7 +68,7 @@ class VerifyingQormWriterImpl final : public QormWriterImpl<VerifyingQormWriter>
 
 std::shared_ptr<VerifyingQormWriter> createVerifyingQormWriter(std::shared_ptr<std::iostream> stream) {
   util::assert_true(stream, "has stream");
-  return std::make_shared<VerifyingQormWriterImpl>(stream);
+  return std::make_shared<VerifyingQormWriterImpl>(std::move(stream));
 }
 
 }  // namespace qorm

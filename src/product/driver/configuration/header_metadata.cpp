@@ -18,8 +18,8 @@ using enum QormPictureFormat;
 
 // These make 16 KiB or 512 KiB together with one block for the partition pack, or one more for the index.
 constexpr std::uint64_t blockSize = 512;
-constexpr std::uint64_t smallReserve = 16 * 1024 - blockSize;
-constexpr std::uint64_t largeReserve = 512 * 1024 - blockSize;
+constexpr std::uint64_t smallReserve = (16 << 10) - blockSize;
+constexpr std::uint64_t largeReserve = (512 << 10) - blockSize;
 constexpr std::uint64_t largeReserveBeforeIndex = largeReserve - blockSize;
 
 constexpr std::uint64_t reservePerTrack = 1024;

@@ -25,7 +25,7 @@ constexpr SegmentSize segmentSizes[] = {
 };
 
 /// The room for an AVC or HEVC index grows in these steps.
-constexpr std::uint64_t longGOPIndexStep = 512 * 1024;
+constexpr std::uint64_t longGOPIndexStep = 512 << 10;
 
 /// The edit units of ten seconds, rounded down to a multiple of `step`.
 std::uint32_t getUnitsInTenSeconds(const MXFRational& editRate, std::uint32_t step) {

@@ -19,7 +19,7 @@ class ModelBuilder {
   explicit ModelBuilder(ModelPlan plan) : plan_(std::move(plan)), record_(plan_.record) {}
 
   std::shared_ptr<Preface> build() && {
-    const auto preface = buildPreface();
+    auto preface = buildPreface();
     preface->addIdentification(buildIdentification());
     const auto storage = plan_.create<ContentStorage>();
     preface->setContentStorage(storage);
