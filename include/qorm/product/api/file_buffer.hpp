@@ -26,6 +26,8 @@ struct general_allocator : std::allocator<T> {};
 /// The general buffer copies every byte once more than needed, and fills itself whole after each seek. Reading MXF is
 /// mostly a few keys, then a large value that is taken or skipped. So this one reads large values straight into their
 /// destination, and after them or a seek fetches only a little at first.
+///
+/// Four bytes can be put back after any read. Given a buffer size or a put-back size, it is the general buffer.
 template <class Device, class Traits, class Mode>
 requires std::derived_from<Device, qorm::file_device> && std::derived_from<Mode, boost::iostreams::input>
 class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode>
@@ -33,42 +35,69 @@ class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode
   using General = stream_buffer<Device, Traits, qorm::detail::general_allocator<char>, Mode>;
 
  public:
-  using General::General;
+  stream_buffer() = default;
+  stream_buffer(const Device& device, std::streamsize bufferSize = defaultSize, std::streamsize putback = defaultSize) {
+    open(device, bufferSize, putback);
+  }
+
+  void open(const Device& device, std::streamsize bufferSize = defaultSize, std::streamsize putback = defaultSize) {
+    General::open(device, bufferSize, putback);
+    general_ = bufferSize != defaultSize || putback != defaultSize;
+    smallFetchesLeft_ = smallFetches;
+  }
 
  protected:
   typename Traits::int_type underflow() override {
     if (!this->gptr()) smallFetchesLeft_ = smallFetches;
-    if (smallFetchesLeft_ == 0 || this->pptr() || this->gptr() != this->egptr()) return General::underflow();
+    if (general_ || smallFetchesLeft_ == 0 || this->pptr() || this->gptr() != this->egptr()) {
+      return General::underflow();
+    }
     --smallFetchesLeft_;
-
-    auto* const first = small_.data() + putbackSize;
-    const auto kept = std::min<std::streamsize>(this->gptr() - this->eback(), putbackSize);
-    Traits::move(first - kept, this->gptr() - kept, static_cast<std::size_t>(kept));
-    this->setg(first - kept, first, first);
-    const auto count = (*this)->read(first, smallSize);
-    if (count <= 0) return Traits::eof();
-    this->setg(first - kept, first, first + count);
-    return Traits::to_int_type(*first);
+    keepForPutback(this->gptr(), 0);
+    const auto count = fetch(this->gptr(), smallSize);
+    this->setg(this->eback(), this->gptr(), this->gptr() + count);
+    return count == 0 ? Traits::eof() : Traits::to_int_type(*this->gptr());
   }
 
   std::streamsize xsgetn(char* destination, std::streamsize size) override {
     std::streamsize done = this->egptr() - this->gptr();
-    if (this->pptr() || size - done < smallSize) return General::xsgetn(destination, size);
+    if (general_ || this->pptr() || size < done + smallSize) return General::xsgetn(destination, size);
     std::copy_n(this->gptr(), done, destination);
-    this->setg(nullptr, nullptr, nullptr);
+    this->setg(this->eback(), this->egptr(), this->egptr());
+    smallFetchesLeft_ = smallFetches;
     while (done < size) {
-      const auto count = (*this)->read(destination + done, size - done);
-      if (count <= 0) break;
+      const auto count = fetch(destination + done, size - done);
+      if (count == 0) break;
+      keepForPutback(destination + done, count);
       done += count;
     }
     return done;
   }
 
  private:
-  static constexpr std::streamsize putbackSize = 4;
+  static constexpr std::streamsize defaultSize = -1;
+  static constexpr std::streamsize putbackSize = default_pback_buffer_size;
   static constexpr std::streamsize smallSize = 8192;
   static constexpr int smallFetches = 4;
 
+  /// 0 at the end of the file. Unless that is recorded, Boost's filters take it for a device that would block.
+  std::streamsize fetch(char* destination, std::streamsize size) {
+    const auto count = (*this)->read(destination, size);
+    if (count < 0) this->set_true_eof(true);
+    return std::max<std::streamsize>(count, 0);
+  }
+
+  /// Leaves the get area empty in `small_`, behind the last bytes taken: its own, then `count` that went past it.
+  void keepForPutback(const char* passed, std::streamsize count) {
+    auto* const first = small_.data() + putbackSize;
+    const auto newer = std::min(count, putbackSize);
+    const auto older = std::min<std::streamsize>(this->gptr() - this->eback(), putbackSize - newer);
+    Traits::move(first - newer - older, this->gptr() - older, static_cast<std::size_t>(older));
+    std::copy_n(passed + count - newer, newer, first - newer);
+    this->setg(first - newer - older, first, first);
+  }
+
   std::array<char, putbackSize + smallSize> small_;
   int smallFetchesLeft_ = smallFetches;
+  bool general_ = false;
 };

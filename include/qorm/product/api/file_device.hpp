@@ -18,6 +18,8 @@ namespace qorm {
 /// Copies share one descriptor, position and set of hints, without locking. The file is closed by `close` or with the
 /// last copy; closing a stream does not close it. Every failure throws `std::ios_base::failure`, as does every
 /// operation on a closed device other than `open`, `close` and `is_open`.
+///
+/// Flush a stream before seeking in it or asking `tellp`: Boost drops buffered bytes that it then fails to write.
 class QORM_EXPORT file_device {
  public:
   using char_type = char;

@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
-#include <qorm/mxf/body/container/handlers.hpp>
+#include <qorm/mxf/body/system/sdticp.hpp>
 #include <qorm/util/umid.hpp>
 
 namespace qorm {
 
 /// The tag of the item that holds the package's UMID.
-inline constexpr std::uint32_t umidMetadataTag = 0x83;
+inline constexpr std::uint32_t umidMetadataTag = packageMetadataUMIDTag;
 /// The tag of the items that hold KLV.
 inline constexpr std::uint32_t klvMetadataTag = 0x88;
 

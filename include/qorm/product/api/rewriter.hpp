@@ -18,11 +18,13 @@ namespace qorm {
 /// up the rest.
 ///
 /// First let a reader's `readStructure` and `readIndex(0, false)` feed the two initializing handlers. Then, for each
-/// change, select its place and send its events. With `direct` the bytes go into the file as they are coded; without,
-/// they are collected and written once complete, so that a refusal leaves the file as it was.
+/// change, select its place and send its events. Without `direct` the bytes are collected and written once complete, so
+/// that a refusal leaves the file as it was. With it they go into the file as they are coded: header metadata or an
+/// index that turns out too long has by then destroyed the old one, until a rewrite that fits is made.
 ///
 /// The handlers belong to the rewriter, are never null, and live as long as it does. There is no error handler: what
-/// does not fit, comes out of order or cannot be written throws `util::assertion_failure`.
+/// does not fit, comes out of order or cannot be written throws `util::assertion_failure`, and a place that
+/// cannot be read throws `klvutil::parse_error`.
 class QORM_EXPORT QormRewriter {
  public:
   virtual ~QormRewriter() = default;
@@ -37,11 +39,15 @@ class QORM_EXPORT QormRewriter {
   /// Takes stream offsets, never file offsets.
   virtual MXFIndexHandler* getInitializingIndexHandler() = 0;
 
-  /// Its `partition` replaces the pack that has the same `thisPartition`.
+  /// Its `partition` replaces the pack that has the same `thisPartition`. Later rewrites believe the new pack's byte
+  /// counts, so wrong ones can make them overwrite the index or essence of that partition.
   virtual MXFStructureHandler* getStructureHandler() = 0;
 
-  /// Takes `startMetadata`, `model`, optionally `xmlMetadata`, and `endMetadata`. After a failure, begin again with
-  /// `startMetadata`.
+  /// Takes `startMetadata`, `model`, optionally `xmlMetadata`, and `endMetadata`. The model replaces all that was
+  /// there, so an XML packet that is not sent again is lost. An empty model is refused, and no model changes nothing.
+  ///
+  /// A property keeps its local tag from one rewrite to the next: a model whose dynamic tags come out differently is
+  /// refused before it is written. Any failure makes the handler forget the tags; begin again with `startMetadata`.
   virtual QormMetadataHandler* getMetadataHandler() = 0;
   /// Partitions are counted from 0 in file order.
   /// @throws util::assertion_failure unless the partition is known and has header metadata.
@@ -54,11 +60,15 @@ class QORM_EXPORT QormRewriter {
   /// The grid that the new segments are aligned to; 512 until it is set.
   virtual void setIndexKAGSize(std::uint32_t size) = 0;
 
-  /// Enclose each change in `startEditUnit` and `endEditUnit`, which selects the next edit unit.
+  /// Enclose each change in `startEditUnit` and `endEditUnit`, which selects the next edit unit and must be sent
+  /// after a refusal too.
   virtual MXFGCStructureHandler* getGCStructureHandler() = 0;
-  /// The elements given replace the whole system item.
+  /// The elements given replace the whole system item, which is complete at the first essence element or the end of
+  /// the edit unit. One that does not fit leaves the old one, even with `direct`.
   virtual MXFSDTICPSystemHandler* getSDTICPSystemHandler() = 0;
-  /// Each element given replaces the one with its key.
+  /// Each element given replaces the one with its key. It is measured and then written at once, even without `direct`.
+  /// Clip-wrapped essence is a single element in edit unit 0: one frame sent there turns the rest of the clip into
+  /// fill.
   virtual MXFGCEssenceHandler* getGCEssenceHandler() = 0;
   /// A `bodySID` of 0 means the first essence container.
   /// @throws util::assertion_failure inside an edit unit.

@@ -45,21 +45,43 @@ class MetadataGroupFilter final : public QormMetadataFilter, private DullKLVHand
   bool inGroup_ = false;
 };
 
+/// A coder announces a length form once for many elements, so an output that takes over must be told of it.
+class OutputSwitch final : public DullKLVFilter {
+ public:
+  using DullKLVFilter::DullKLVFilter;
+
+  void switchTo(KLVHandler* output) {
+    setHandler(output);
+    if (berForm_ != noBERForm) output->berLengthForm(berForm_);
+  }
+
+  void berLengthForm(std::uint8_t form) override {
+    DullKLVFilter::berLengthForm(form);
+    berForm_ = form;
+  }
+
+ private:
+  std::uint8_t berForm_ = noBERForm;
+};
+
 class VerifyingQormWriterImpl final : public QormWriterImpl<VerifyingQormWriter> {
  public:
   explicit VerifyingQormWriterImpl(const std::shared_ptr<std::iostream>& stream)
       : QormWriterImpl(stream),
-        verifier_(stream.get(), getMXFWriter().getKLVHandler()),
-        metadataFilter_(*QormWriterImpl::getMetadataHandler(), verifier_) {}
+        klvWriter_(getMXFWriter().getKLVHandler()),
+        verifier_(stream.get(), klvWriter_),
+        metadataFilter_(*QormWriterImpl::getMetadataHandler(), verifier_) {
+    getMXFWriter().setKLVHandler(&output_);
+  }
 
   QormMetadataHandler* getMetadataHandler() override { return &metadataFilter_; }
 
-  void setVerifying(bool verifying) override {
-    verifying ? getMXFWriter().setKLVHandler(&verifier_) : getMXFWriter().resetKLVHandler();
-  }
+  void setVerifying(bool verifying) override { output_.switchTo(verifying ? &verifier_ : klvWriter_); }
   void setVerifyMetadata(bool verifyMetadata) override { metadataFilter_.setVerifyMetadata(verifyMetadata); }
 
  private:
+  KLVHandler* klvWriter_;
+  OutputSwitch output_{klvWriter_};
   VerifyingKLVHandler verifier_;
   MetadataGroupFilter metadataFilter_;
 };

@@ -126,36 +126,110 @@ TEST_F(FileDevice, NeverClosesADescriptorTwice) {
   EXPECT_EQ(::close(descriptor), 0);
 }
 
-TEST_F(FileDevice, AsAStreamMixesReadsWritesAndSeeksOfEverySize) {
+std::string randomBytes(std::mt19937& random, std::size_t size) {
+  std::string bytes(size, 0);
+  for (auto& byte : bytes) byte = static_cast<char>(random());
+  return bytes;
+}
+
+/// Does the same at random to a stream over `path` and to a string with a position.
+template <class Device, class Allocator>
+void compareWithString(const std::string& path, int hints) {
   std::mt19937 random(1);
-  std::string expected(400'000, 0);
-  for (auto& byte : expected) byte = static_cast<char>(random());
+  auto expected = randomBytes(random, 300'000);
   writeFile(path, expected);
-  const auto stream = openFile(path, ios::in | ios::out);
+  Device device;
+  device.open(path, ios::in | ios::out, hints);
+  boost::iostreams::stream<Device, std::char_traits<char>, Allocator> stream(device);
 
   std::size_t position = 0;
-  for (int step = 0; step < 2000; ++step) {
-    const auto size = std::min<std::size_t>(random() % (random() % 2 ? 100 : 90'000), expected.size() - position);
+  std::size_t canPutBack = 0;
+  for (int step = 0; step < 4000; ++step) {
+    SCOPED_TRACE(step);
+    const std::size_t sizes[]{random() % 6, random() % 100, 8190 + random() % 5, random() % 90'000};
+    const auto size = sizes[random() % std::size(sizes)];
     const auto length = static_cast<std::streamsize>(size);
-    std::string bytes(size, static_cast<char>(step));
-    switch (random() % 8) {
-      case 0: stream->seekg(static_cast<std::streamoff>(position = random() % expected.size())); continue;
-      case 1: stream->seekg(length, ios::cur); break;
-      case 2: stream->write(expected.replace(position, size, bytes).data() + position, length); break;
-      default: stream->read(bytes.data(), length); ASSERT_TRUE(bytes == expected.substr(position, size)) << step;
+    const auto back = std::min(size, position);
+    const auto afterRead = std::exchange(canPutBack, 0);
+    switch (random() % 14) {
+      case 0: stream.seekg(static_cast<std::streamoff>(position = random() % expected.size())); break;
+      case 1:
+        stream.seekg(-static_cast<std::streamoff>(back), ios::cur);
+        position -= back;
+        break;
+      case 2:
+        stream.seekg(-length, ios::end);
+        position = expected.size() - size;
+        break;
+      case 3:
+        if (size > expected.size() - position) break;
+        stream.seekg(length, ios::cur);
+        position += size;
+        break;
+      case 4:
+        if constexpr (requires { stream.flush(); }) {
+          const auto bytes = randomBytes(random, size);
+          stream.write(bytes.data(), length);
+          expected.replace(position, size, bytes);
+          position += size;
+        }
+        break;
+      case 5:
+        stream.close();
+        stream.open(device);
+        stream.seekg(static_cast<std::streamoff>(position));
+        break;
+      case 6: ASSERT_EQ(stream.tellg(), position); break;
+      case 7:
+        ASSERT_EQ(stream.peek(), position < expected.size() ? static_cast<unsigned char>(expected[position]) : EOF);
+        canPutBack = afterRead;
+        break;
+      case 8:
+      case 9:
+        for (std::size_t i = 0; i < afterRead; ++i) {
+          --position;
+          i % 2 ? stream.unget() : stream.putback(expected[position]);
+        }
+        break;
+      default:
+        std::string bytes(size, 0);
+        bytes.resize(static_cast<std::size_t>(stream.read(bytes.data(), length).gcount()));
+        ASSERT_TRUE(bytes == expected.substr(position, size));
+        ASSERT_EQ(stream.fail(), bytes.size() < size);
+        stream.clear(stream.rdstate() & ios::badbit);
+        position += bytes.size();
+        canPutBack = std::min<std::size_t>(afterRead + bytes.size(), 4);
     }
-    position += size;
-    ASSERT_TRUE(stream->good());
-    if (step % 5 == 0) {
-      ASSERT_EQ(stream->tellg(), position);
-    }
+    ASSERT_FALSE(stream.fail());
+    stream.clear();
+  }
+  stream.close();
+  EXPECT_TRUE(readFile(path) == expected);
+}
+
+TEST_F(FileDevice, AsAStreamDoesWhatItWouldWithTheGeneralBuffer) {
+  compareWithString<file_device, detail::general_allocator<char>>(path, 0);
+  for (const int hints : {0, +file_device::small_reads}) {
+    compareWithString<file_device, std::allocator<char>>(path, hints);
+    compareWithString<file_source, std::allocator<char>>(path, hints);
+  }
+}
+
+TEST_F(FileDevice, AsAStreamTellsFiltersOfItsEndAndKeepsToTheSizesGiven) {
+  std::string bytes(10'000, 0);
+  for (const std::streamsize size : {100, 10'000}) {
+    const auto stream = openFile<file_source>(path);
+    EXPECT_EQ(stream->read(bytes.data(), size).gcount(), 10);
+    EXPECT_TRUE(dynamic_cast<boost::iostreams::stream_buffer<file_source>&>(*stream->rdbuf()).true_eof());
   }
 
-  stream->seekg(-10'000, ios::end);
-  std::string tail(20'000, 0);
-  EXPECT_TRUE(stream->read(tail.data(), std::ssize(tail)).eof());
-  EXPECT_EQ(stream->gcount(), 10'000);
-  EXPECT_TRUE(readFile(path) == expected);
+  device.open(path, ios::in);
+  boost::iostreams::stream<file_device> stream(device, 2, 8);
+  stream.read(bytes.data(), 8);
+  EXPECT_EQ(device.seek(0, ios::cur), 8);
+  stream.peek();
+  for (int i = 0; i < 8; ++i) stream.unget();
+  EXPECT_EQ(stream.get(), '0');
 }
 
 }  // namespace

@@ -171,6 +171,28 @@ TEST(VerifyingWriter, ResumesWritingWhereAFileWasCut) {
   EXPECT_EQ(stream->str(), bytes);
 }
 
+TEST(VerifyingWriter, SwitchesEitherWayInsideHeaderMetadata) {
+  const auto model = hdModel();
+  const auto bytes = metadataFile(model).bytes();
+  const auto metadataStart = findKey(bytes, Keys::primerPack);
+  for (const bool verifiesFirst : {true, false}) {
+    const auto stream = streamOf(verifiesFirst ? bytes.substr(0, metadataStart) : bytes);
+    const auto writer = createVerifyingQormWriter(stream);
+    auto file = metadataFile(model);
+    file.content = [&](QormWriter&) {
+      writer->getMetadataHandler()->startMetadata();
+      stream->seekg(static_cast<std::streamoff>(metadataStart));
+      stream->seekp(static_cast<std::streamoff>(metadataStart));
+      writer->setVerifying(!verifiesFirst);
+      writer->getMetadataHandler()->model({model});
+      writer->getMetadataHandler()->endMetadata();
+    };
+    writer->setVerifying(verifiesFirst);
+    file.sendTo(*writer);
+    EXPECT_TRUE(stream->str() == bytes);
+  }
+}
+
 TEST(VerifyingWriter, CanTakeHeaderMetadataAsOneGroup) {
   const auto other = metadataFile(hdModel(), {"<longer/>"});
   const auto stream = streamOf();
@@ -254,6 +276,48 @@ TEST_F(Rewriter, LeavesTheFileAloneWhenItRefusesAndCanGoOn) {
   rewriter->setMetadataFactory(nullptr);
   rewrite(hdModel(), {"<a/>"});
   EXPECT_THAT(Recording(openFile(file.path())).metadata.events, Contains("xml <a/>"));
+}
+
+TEST_F(Rewriter, NeverTradesHeaderMetadataForNothing) {
+  auto& metadata = *rewriter->getMetadataHandler();
+  for (const bool direct : {false, true}) {
+    rewriter->selectMetadataPartition(0, direct);
+    metadata.startMetadata();
+    metadata.endMetadata();
+    metadata.startMetadata();
+    EXPECT_EQ(brokenCondition([&] { metadata.model({}); }), "valid metadata model");
+    metadata.startMetadata();
+    EXPECT_EQ(brokenCondition([&] { metadata.xmlMetadata(dataOf("<a/>"), 4); }), "is start of metadata");
+    EXPECT_TRUE(readFile(file.path()) == original);
+  }
+}
+
+TEST_F(Rewriter, RefusesOtherDynamicTagsOnceAndThenForgetsTheOld) {
+  constexpr auto label = "06.0E.2B.34.01.01.01.01.0F.01.01.02.00.00.00.00"_ul;
+  const auto model = hdModel();
+  model->setDarkProperty(label, {1});
+  rewriter->selectMetadataPartition(0, true);
+  rewrite(model);
+  const auto before = readFile(file.path());
+  model->setDarkProperty(label.with(11, 0x01), {1});
+  EXPECT_EQ(brokenCondition([&] { rewrite(model); }), "metadata coder consistent primer key -> tag");
+  EXPECT_TRUE(readFile(file.path()) == before);
+  EXPECT_EQ(brokenCondition([&] { rewrite(model); }), "");
+}
+
+TEST_F(Rewriter, ReportsAWriteThatFailsOnlyOnce) {
+  struct FlakyDevice : file_device {
+    std::streamsize write(const char* buffer, std::streamsize n) {
+      if (++writes == 5) throw std::ios::failure("disc error");
+      return file_device::write(buffer, n);
+    }
+    int writes = 0;
+  };
+  rewriter = learnedRewriter(openFile<FlakyDevice>(file.path(), std::ios::in | std::ios::out));
+  rewriter->selectMetadataPartition(0, true);
+  EXPECT_EQ(brokenCondition([&] { rewrite(hdModel()); }), "successful write()");
+  rewrite(hdModel(), {"<a/>"});
+  EXPECT_THAT(Recording(openFile(file.path())).metadata.events, ElementsAre("start", "model", "xml <a/>", "end"));
 }
 
 TEST_F(Rewriter, ReplacesAPackAnIndexAndAnElement) {

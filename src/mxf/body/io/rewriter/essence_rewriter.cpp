@@ -140,10 +140,7 @@ void MXFEssenceRewriter::closeSystemItem() {
 void MXFEssenceRewriter::abandonSystemItem() noexcept {
   const auto abandoned = std::move(systemItem_);
   if (!abandoned->isDirect()) return;
-  util::ignoring_exceptions([&] {
-    abandoned->region().write(file_.stream, 0, oldSystemItem_);
-    file_.stream.flush();
-  });
+  util::ignoring_exceptions([&] { abandoned->region().write(file_.stream, 0, oldSystemItem_); });
 }
 
 }  // namespace qorm

@@ -13,13 +13,14 @@ bool FileRegion::canBeFilledFrom(std::uint64_t contentSize) const {
   return rest >= util::smallestFillSize && fitsBERForm(rest - util::smallestFillSize, fourByteBERForm);
 }
 
-// The stream is positioned for every write, because others may have used it since the last.
+// The stream is positioned for every write, because others may have used it since the last. It is flushed too: the
+// next seek would do that anyway, but on a Boost stream a seek drops what it fails to write, and succeeds.
 void FileRegion::write(std::iostream& file, std::uint64_t offset, util::ByteSpan bytes) const {
   const auto end = offset + bytes.size();
   if (end > size) klvutil::fail_padded_length(size, end + util::smallestFillSize);
   mxfutil::clearReadFlags(file);
   util::assert_true(file.seekp(util::saturating_add(start, offset)), seekCondition);
-  util::assert_true(file.write(util::as_chars(bytes.data()), std::ssize(bytes)), writeCondition);
+  util::assert_true(file.write(util::as_chars(bytes.data()), std::ssize(bytes)).flush(), writeCondition);
 }
 
 RegionWriter::RegionWriter(std::iostream& file, const FileRegion& region, bool direct, std::uint32_t alignment)
@@ -41,8 +42,6 @@ void RegionWriter::finish() {
   const std::streamoff counted = monitor_.getLocator()->getPosition();
   util::assert_true(sink_.size == region().size && std::cmp_equal(counted, region().size), region().sizeCondition);
   if (!isDirect()) region().write(sink_.file, 0, sink_.held);
-  mxfutil::clearReadFlags(sink_.file);
-  util::assert_true(sink_.file.flush(), region().writeCondition);
 }
 
 std::streamsize RegionWriter::Sink::xsputn(const char* data, std::streamsize count) {

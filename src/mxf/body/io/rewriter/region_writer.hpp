@@ -16,7 +16,7 @@ struct FileRegion {
   /// Whether `contentSize` bytes fill the region, alone or with one fill item whose length takes four bytes.
   bool canBeFilledFrom(std::uint64_t contentSize) const;
 
-  /// Writes `bytes` at `offset` within the region; they must end there too.
+  /// Writes `bytes` at `offset` within the region, where they must end too, and flushes them.
   void write(std::iostream& file, std::uint64_t offset, util::ByteSpan bytes) const;
 
   std::int64_t start = 0;
@@ -42,7 +42,7 @@ class RegionWriter {
   /// Takes the elements. Its stream has been started.
   KLVHandler& handler();
 
-  /// Adds the fill, in the BER form last announced, then writes what was held back and flushes the file.
+  /// Adds the fill, in the BER form last announced, then writes what was held back.
   void finish();
 
  private:
