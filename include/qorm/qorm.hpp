@@ -14,6 +14,7 @@
 #include <qorm/klv/filter.hpp>
 #include <qorm/klv/handler.hpp>
 #include <qorm/klv/key.hpp>
+#include <qorm/mp4/reader/random_reader.hpp>
 #include <qorm/mxf/body/container/handlers.hpp>
 #include <qorm/mxf/body/diagnostics.hpp>
 #include <qorm/mxf/body/index/segment.hpp>

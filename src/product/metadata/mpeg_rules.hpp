@@ -35,6 +35,10 @@ inline constexpr std::uint8_t high444 = 244;
 /// The constraint_set3_flag, which marks the intra profiles.
 inline constexpr std::uint16_t avcIntraConstraint = 0x10;
 
+// Where an AVC or HEVC stream has its parameter sets (SMPTE ST 381-3).
+inline constexpr std::uint8_t inEveryAccessUnit = 0x20;
+inline constexpr std::uint8_t inEveryGOP = 0x30;
+
 /// The general_profile_idc of ITU-T H.265.
 namespace HEVCProfile {
 inline constexpr std::uint8_t main = 1;

@@ -13,12 +13,6 @@ namespace {
 
 using enum QormPictureFormat;
 
-// More bits of the system metadata bitmap (SMPTE ST 326).
-constexpr std::uint8_t labelBit = 0x40;
-constexpr std::uint8_t pictureItemBit = 0x08;
-constexpr std::uint8_t soundItemBit = 0x04;
-constexpr std::uint8_t dataItemBit = 0x02;
-
 constexpr std::uint32_t ancElementSize = 23 * 512;
 constexpr std::uint32_t ancValueSize = ancElementSize - 20;  ///< Less the key and the length.
 constexpr std::uint32_t rawANCValueSize = 11520;
@@ -52,9 +46,10 @@ std::uint32_t QormDefaultDriverConfiguration::getSystemItemType() const {
 
 std::uint8_t QormDefaultDriverConfiguration::getSystemMetadataBitmap() const {
   const auto& metadata = *state().masterMetadata;
-  std::uint8_t bitmap = labelBit | MXFSDTICPSystemMetadata::userStampBit | pictureItemBit;
-  if (metadata.getAudioChannelCount() != 0) bitmap |= soundItemBit;
-  if (carriesANCData(metadata)) bitmap |= dataItemBit;
+  using Pack = MXFSDTICPSystemMetadata;
+  std::uint8_t bitmap = Pack::labelBit | Pack::userStampBit | Pack::pictureItemBit;
+  if (metadata.getAudioChannelCount() != 0) bitmap |= Pack::soundItemBit;
+  if (carriesANCData(metadata)) bitmap |= Pack::dataItemBit;
   return bitmap;
 }
 

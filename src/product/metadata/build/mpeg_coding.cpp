@@ -13,10 +13,7 @@ constexpr std::uint8_t progressiveContent = 1;
 constexpr std::uint8_t interlacedContent = 2;
 constexpr std::uint8_t interlacedFrameContent = 3;
 
-// Where the stream has its parameter sets (SMPTE ST 381-3).
 constexpr std::uint8_t parameterSetsNotGiven = 0xFF;
-constexpr std::uint8_t inEveryAccessUnit = 0x20;
-constexpr std::uint8_t inEveryGOP = 0x30;
 
 /// What MPEG-2 and MPEG-4 descriptors name alike.
 template <class Set>

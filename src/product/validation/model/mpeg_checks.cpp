@@ -20,8 +20,6 @@ using AVC = AVCVideoSubDescriptor;
 using HEVC = HEVCVideoSubDescriptor;
 
 // Where the parameter sets stand (SMPTE ST 381-3).
-constexpr std::uint8_t inEveryAccessUnit = 0x20;
-constexpr std::uint8_t inEveryGOP = 0x30;
 constexpr std::uint8_t constantInEveryAccessUnit = 0xA0;
 
 enum CodedContentKind : std::uint8_t { progressiveFrames = 1, interlacedFields, interlacedFrames };

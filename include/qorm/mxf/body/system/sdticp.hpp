@@ -14,8 +14,10 @@ struct MXFSDTICPSystemMetadata {
 
   /// The bit of `systemMetadataBitmap` that announces control data in the same system item.
   static constexpr std::uint8_t controlDataBit = 0x01;
-  /// The bit that says that `userStamp` holds a value.
-  static constexpr std::uint8_t userStampBit = 0x10;
+  /// The bits that announce the items of the content package.
+  static constexpr std::uint8_t dataItemBit = 0x02, soundItemBit = 0x04, pictureItemBit = 0x08;
+  /// The bits that say that `userStamp` and `essenceContainer` hold a value.
+  static constexpr std::uint8_t userStampBit = 0x10, labelBit = 0x40;
   /// The type byte of a stamp that holds a SMPTE ST 12 timecode.
   static constexpr std::uint8_t timecodeStampType = 0x81;
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+#include <qorm/product/api/random_reader.hpp>
+
+namespace qorm {
+
+/// A random reader of MP4 that keeps `stream`, which must be able to seek. Nothing is read yet. The file appears as:
+///
+/// - one closed header partition, whose operational pattern holds the file's major brand in bytes 8 to 11;
+/// - a header-metadata model, followed by the XML of the "meta" box if there is any;
+/// - an index without segments;
+/// - one edit unit for each sample of the timed-metadata track, with an SDTI-CP system item and never with essence.
+///
+/// Partition indices and SIDs are ignored, as are the metadata factory, the key classifier and the proxy system
+/// handler. Nothing is validated, and asking for an initializing handler throws. The locator that the error handler is
+/// given lives as long as the reader.
+///
+/// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC or PCM ("ipcm", "twos", "in24", "fpcm"). Reading
+/// any other file throws `util::assertion_failure`; monochrome pictures throw `std::invalid_argument`, and a time value
+/// beyond the model's range throws `boost::numeric::positive_overflow`.
+/// @throws util::assertion_failure if `stream` is null.
+QORM_EXPORT std::shared_ptr<QormRandomReader> createQormMP4RandomReader(std::shared_ptr<std::istream> stream);
+
+}  // namespace qorm

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <qorm/util/rational.hpp>
+
+#include "mp4/reader/edit_unit.hpp"
+#include "mp4/reader/handles.hpp"
+
+namespace qorm {
+
+/// A track that has been put in use, with what its headers say.
+struct MP4Track {
+  /// `trackIndex` counts from 1.
+  MP4Track(zrwrap::Handle_zr7_play_t context, std::uint32_t trackIndex);
+
+  /// The time scale over `delta`, unreduced.
+  /// @throws boost::numeric::positive_overflow if either needs more than 31 bits.
+  MXFRational rateFor(std::uint32_t delta) const;
+
+  /// @throws util::assertion_failure if the sample tables are damaged. The cost follows the chunks, not the samples.
+  void checkSampleTables() const;
+  /// @throws util::assertion_failure if the track has a duration and declares more samples than `limit`.
+  void checkSampleCount(std::uint64_t limit) const;
+  /// The samples of "moov"; none if the track has no duration.
+  std::vector<MP4EditUnitEntry> listSamples() const;
+
+  zrwrap::Handle_zr7_play_t play;
+  std::uint32_t index;
+  zr7_play_tkhd_info tkhd{};
+  zr7_play_mdhd_info mdhd{};
+  zr7_play_hdlr_info hdlr{};
+  std::uint64_t mediaDuration = 0;     ///< Movie fragments included.
+  std::uint32_t firstSampleDelta = 0;  ///< 0 if the track has no duration.
+};
+
+}  // namespace qorm

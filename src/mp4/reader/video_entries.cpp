@@ -1,0 +1,218 @@
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include <boost/numeric/conversion/cast.hpp>
+
+#include "mp4/reader/sample_entries.hpp"
+#include "product/metadata/mpeg_rules.hpp"
+#include "product/metadata/picture_tables.hpp"
+#include "util/arithmetic.hpp"
+#include "util/lookup.hpp"
+
+namespace qorm {
+namespace {
+
+using enum QormPictureFormat;
+using zrwrap::check;
+using zrwrap::found;
+using zrwrap::fourCC;
+
+struct ProResFormat {
+  std::uint32_t format;
+  std::uint16_t profileAndLevel;
+};
+
+constexpr ProResFormat proResFormats[] = {{fourCC("apco"), 1}, {fourCC("apcs"), 2}, {fourCC("apcn"), 3},
+                                          {fourCC("apch"), 4}, {fourCC("ap4h"), 5}, {fourCC("ap4x"), 6}};
+
+/// The NAL unit types of HEVC, under which the parameter sets of AVC are kept too.
+constexpr std::uint8_t sequenceSetsKey = 33, pictureSetsKey = 34;
+
+// These take bytes of a decoder configuration record (ISO/IEC 14496-15), reserved bits included.
+std::uint8_t toLengthSize(std::uint8_t byte) { return static_cast<std::uint8_t>((byte & 0x03) + 1); }
+std::uint32_t toComponentDepth(std::uint8_t byte) { return (byte & 0x07U) + 8; }
+QormSubsampling toSubsampling(std::uint8_t byte) {
+  switch (byte & 0x03) {
+    case 1: return MXFSubsamplings::chroma420;
+    case 2: return MXFSubsamplings::chroma422;
+    case 3: return MXFSubsamplings::chroma444;
+    default: throw std::invalid_argument("unsupported subsampling");
+  }
+}
+
+/// Reduced unless a side is 0; not given if it is too large.
+MXFRational toAspectRatio(std::uint64_t width, std::uint64_t height) {
+  const auto divisor = width != 0 && height != 0 ? std::gcd(width, height) : 1;
+  if (!std::in_range<std::int32_t>(std::max(width, height) / divisor)) return MXFAspectRatios::none;
+  return {static_cast<std::int32_t>(width / divisor), static_cast<std::int32_t>(height / divisor)};
+}
+
+std::uint32_t toWholeMacroblocks(std::uint32_t size) { return static_cast<std::uint32_t>(util::round_up(size, 16)); }
+
+/// The last video entry of the maker's profile box, if the file has that box.
+std::optional<zr7_play_vprf_info> findVideoProfile(void* play) {
+  zr7_play_prof_entry_num counts{};
+  if (!found(zr7_play_get_uuid_prof_entry_num(play, &counts), "zr7_play_get_uuid_prof_entry_num")) return std::nullopt;
+  zr7_play_vprf_info profile{};
+  check(zr7_play_get_uuid_prof_vprf_info(play, counts.vprf, &profile), "zr7_play_get_uuid_prof_vprf_info");
+  return profile;
+}
+
+/// Analyses one visual sample entry.
+class VideoEntry {
+ public:
+  VideoEntry(void* play, void* stsd, std::uint32_t index, QormDefaultMetadata& metadata)
+      : play_(play), stsd_(stsd), index_(index), metadata_(metadata) {
+    check(zr7_play_get_stsd_visual_sample_entry_info(play_, stsd_, index_, &info_),
+          "zr7_play_get_stsd_visual_sample_entry_info");
+  }
+
+  void describePicture(const std::optional<zr7_play_vprf_info>& profile) {
+    const auto pixel = profile ? profile->pair10 : zr7_word_pair{1, 1};
+    metadata_.sampledSize = {info_.width, info_.height};
+    metadata_.aspectRatio =
+        toAspectRatio(std::uint64_t{info_.width} * pixel.high, std::uint64_t{info_.height} * pixel.low);
+    if (profile) metadata_.bitRate = util::checked_multiply<std::uint32_t>(profile->word6, 1000).value_or(0);
+  }
+
+  /// Returns the entry's sub-descriptor, or null. An entry that is neither AVC nor HEVC is taken for the codec that
+  /// came before it, and the library then refuses to give its configuration.
+  std::shared_ptr<MP4VideoSubDescriptor> describeCoding() {
+    if (info_.kind == ZR7_ENTRY_AVC) setPictureFormat(AVC);
+    if (info_.kind == ZR7_ENTRY_HEVC) setPictureFormat(HEVC);
+    const auto format = getPictureFormat(metadata_.essenceFormat);
+    if (format == AVC) return describeAVC();
+    if (format == HEVC) return describeHEVC();
+    if (format == noPictureFormat) describeProRes();
+    return nullptr;
+  }
+
+ private:
+  void setPictureFormat(QormPictureFormat format) {
+    metadata_.essenceFormat = makeEssenceFormat(format, getSoundFormat(metadata_.essenceFormat));
+  }
+
+  void setProfile(std::uint8_t profile, std::uint8_t level, std::uint16_t constraint, std::uint16_t intraConstraint) {
+    const bool intra = (constraint & intraConstraint) != 0;
+    metadata_.profileAndLevel = makeProfileAndLevel(profile, level);
+    metadata_.profileConstraint = constraint;
+    metadata_.maxGOP = intra ? 1 : 0;
+    metadata_.sequenceParameterSetFlag = intra ? inEveryAccessUnit : inEveryGOP;
+    metadata_.pictureParameterSetFlag = inEveryAccessUnit;
+  }
+
+  void describeProRes() {
+    const auto* row = util::find_row(proResFormats, &ProResFormat::format, info_.format);
+    if (!row) return;
+    setPictureFormat(ProRes);
+    metadata_.profileAndLevel = row->profileAndLevel;
+  }
+
+  std::shared_ptr<MP4VideoSubDescriptor> describeAVC() {
+    zr7_play_avcc_info avcc{};
+    const auto code = zr7_play_get_stsd_avc1_avcc_info(play_, stsd_, index_, &avcc);
+    if (!found(code, "zr7_play_get_stsd_avc1_avcc_info")) return nullptr;
+    setProfile(avcc.avc_profile_indication, avcc.avc_level_indication, avcc.profile_compatibility, avcIntraConstraint);
+    metadata_.componentDepth = toComponentDepth(avcc.bit_depth_luma_byte);
+    metadata_.subsampling = avcc.ext_present ? toSubsampling(avcc.chroma_format_byte) : MXFSubsamplings::none;
+
+    MP4ParameterSets sets;
+    for (std::uint32_t i = 1; i <= avcc.sps_count; ++i) {
+      sets[sequenceSetsKey].sets.push_back(
+          readUnit(zr7_play_get_stsd_avc1_sps_size, zr7_play_get_stsd_avc1_sps_body, "zr7_play_get_stsd_avc1_sps", i));
+    }
+    for (std::uint32_t i = 1; i <= avcc.pps_count; ++i) {
+      sets[pictureSetsKey].sets.push_back(
+          readUnit(zr7_play_get_stsd_avc1_pps_size, zr7_play_get_stsd_avc1_pps_body, "zr7_play_get_stsd_avc1_pps", i));
+    }
+    return createSubDescriptor(toLengthSize(avcc.length_size_byte), sets);
+  }
+
+  std::shared_ptr<MP4VideoSubDescriptor> describeHEVC() {
+    zr7_play_hvcc_info hvcc{};
+    const auto code = zr7_play_get_stsd_hvc1_hvcc_info(play_, stsd_, index_, &hvcc);
+    if (!found(code, "zr7_play_get_stsd_hvc1_hvcc_info")) return nullptr;
+    // Twelve of the 48 flags, from general_non_packed_constraint_flag on.
+    const auto constraint = static_cast<std::uint16_t>(hvcc.general_constraint_indicator_flags >> 30 & 0xFFF0);
+    const auto [parallelism, chromaFormat, lumaDepth, chromaDepth] = hvcc.format_bytes;
+    setProfile(hvcc.profile_byte & 0x1F, hvcc.general_level_idc, constraint, HEVCConstraint::intra);
+    metadata_.tier = hvcc.profile_byte >> 5 & 1;
+    metadata_.componentDepth = toComponentDepth(lumaDepth);
+    metadata_.subsampling = toSubsampling(chromaFormat);
+
+    MP4ParameterSets sets;
+    for (std::uint32_t i = 1; i <= hvcc.num_of_arrays; ++i) appendHEVCArray(i, sets);
+    return createSubDescriptor(toLengthSize(hvcc.frame_rate_byte), sets);
+  }
+
+  void appendHEVCArray(std::uint32_t array, MP4ParameterSets& sets) const {
+    zr7_play_hvcc_array_info info{};
+    check(zr7_play_get_stsd_hvc1_array_info(play_, stsd_, index_, array, &info), "zr7_play_get_stsd_hvc1_array_info");
+    auto& entry = sets[info.nal_unit_type];
+    entry.complete = info.array_completeness != 0;
+    for (std::uint32_t i = 1; i <= info.nal_unit_count; ++i) {
+      entry.sets.push_back(readUnit(zr7_play_get_stsd_hvc1_nal_unit_size, zr7_play_get_stsd_hvc1_nal_unit_body,
+                                    "zr7_play_get_stsd_hvc1_nal_unit", array, i));
+    }
+  }
+
+  /// Reads the NAL unit that `numbers` select, through two functions whose names begin with `stem`.
+  util::Bytes readUnit(auto getSize, auto getBody, const std::string& stem, auto... numbers) const {
+    std::uint32_t size = 0;
+    check(getSize(play_, stsd_, index_, numbers..., &size), stem + "_size");
+    util::Bytes unit(size);
+    check(getBody(play_, stsd_, index_, numbers..., size, unit.data()), stem + "_body");
+    return unit;
+  }
+
+  static std::shared_ptr<MP4VideoSubDescriptor> createSubDescriptor(std::uint8_t lengthSize,
+                                                                    const MP4ParameterSets& sets) {
+    auto subDescriptor = MP4VideoSubDescriptor::create();
+    subDescriptor->setLengthSize(lengthSize);
+    subDescriptor->setParameterSets(sets);
+    return subDescriptor;
+  }
+
+  void* play_;
+  void* stsd_;
+  std::uint32_t index_;
+  QormDefaultMetadata& metadata_;
+  zr7_play_visual_entry_info info_{};
+};
+
+void describeTiming(const MP4Track& track, QormDefaultMetadata& metadata) {
+  metadata.editRate = track.rateFor(track.firstSampleDelta);
+  if (track.firstSampleDelta == 0) return;
+  metadata.duration = boost::numeric_cast<std::int64_t>(track.mediaDuration / track.firstSampleDelta);
+}
+
+void completeSizes(const MP4Track& track, QormDefaultMetadata& metadata) {
+  auto& sampled = metadata.sampledSize;
+  if (sampled == QormPictureSize{}) sampled = {track.tkhd.width.integer, track.tkhd.height.integer};
+  metadata.storedSize = sampled;
+  if (util::is_one_of(getPictureFormat(metadata.essenceFormat), {AVC, HEVC})) {
+    metadata.storedSize = {toWholeMacroblocks(sampled.width), toWholeMacroblocks(sampled.height)};
+  }
+}
+
+}  // namespace
+
+void describeVideoTrack(const MP4Track& track, QormDefaultMetadata& metadata,
+                        std::shared_ptr<MP4VideoSubDescriptor>& subDescriptor) {
+  const auto stsd = zrwrap::openSampleDescriptions(track.play, track.index);
+  const auto count = zrwrap::countEntries(track.play, stsd);
+  const auto profile = findVideoProfile(track.play.get());
+  for (std::uint32_t i = 0; i < count; ++i) {
+    VideoEntry entry(track.play.get(), stsd.get(), i + 1, metadata);
+    entry.describePicture(profile);
+    if (auto described = entry.describeCoding()) subDescriptor = std::move(described);
+  }
+  describeTiming(track, metadata);
+  completeSizes(track, metadata);
+}
+
+}  // namespace qorm

@@ -1,0 +1,180 @@
+#include "mp4/reader/walk.hpp"
+
+#include <istream>
+#include <optional>
+#include <utility>
+
+#include <qorm/product/metadata/metadata_model.hpp>
+#include <qorm/product/validation/diagnostics.hpp>
+
+#include "klv/report.hpp"
+#include "mp4/reader/realtime_metadata.hpp"
+#include "mp4/reader/sample_entries.hpp"
+#include "mp4/reader/stream_callbacks.hpp"
+#include "mxf/dm/packages.hpp"
+#include "util/time_address.hpp"
+
+namespace qorm {
+namespace {
+
+using zrwrap::check;
+using zrwrap::fourCC;
+
+/// Stands for the operational pattern, with the major brand in place of the zeros.
+constexpr KLVKey MP4BrandLabel = "A9.51.02.42.AC.12.01.02.00.00.00.00.F1.BC.11.EE"_ul;
+constexpr std::size_t brandPosition = 8;
+
+/// Takes the start timecode and the drop-frame flag from a system item.
+class SystemMetadataHandler final : public MXFSDTICPSystemHandler {
+ public:
+  explicit SystemMetadataHandler(QormDefaultMetadata& metadata) : metadata_(metadata) {}
+
+  void systemMetadata(const MXFSDTICPSystemMetadata& pack) override {
+    if ((pack.systemMetadataBitmap & MXFSDTICPSystemMetadata::userStampBit) == 0) return;
+    const TimeAddress address{pack.userStamp[1], pack.userStamp[2], pack.userStamp[3], pack.userStamp[4]};
+    metadata_.dropFrame = getTimecodeDropFrame(address);
+    const auto coder = TimeAddressCoder::forEditRate(metadata_.editRate, metadata_.dropFrame);
+    metadata_.startTimecode = coder.toFrameCount(address);
+  }
+  void packageMetadata(const MXFGCLocalItems&) override {}
+  void pictureMetadata(const MXFGCLocalItems&) override {}
+  void soundMetadata(const MXFGCLocalItems&) override {}
+  void dataMetadata(const MXFGCLocalItems&) override {}
+  void controlData(std::uint32_t, const util::Bytes&) override {}
+
+ private:
+  QormDefaultMetadata& metadata_;
+};
+
+std::shared_ptr<QormDefaultMetadata> createMasterMetadata() {
+  auto metadata = std::make_shared<QormDefaultMetadata>();
+  metadata->progressive = true;
+  metadata->indexSID = 2;
+  metadata->bodySID = 1;
+  return metadata;
+}
+
+class MP4Walk {
+ public:
+  MP4Walk(std::istream& stream, ErrorHandler* errorHandler)
+      : stream_(stream), errorHandler_(errorHandler), play_(zrwrap::openPlay(com_, stream, boxStatus_)) {
+    contents_.masterMetadata = createMasterMetadata();
+  }
+
+  MP4FileContents run(InputLocator& locator) && {
+    const auto operationalPattern = (boxStatus_ & ZR7_BOX_FTYP) != 0 ? readBrandLabel() : KLVKey{};
+    if ((boxStatus_ & ZR7_BOX_MOOV) != 0) {
+      readMovieHeader();
+      findXML();
+      readTracks();
+    }
+    readStartTimecode(locator);
+    buildModel(operationalPattern);
+    return std::move(contents_);
+  }
+
+ private:
+  QormDefaultMetadata& metadata() { return *contents_.masterMetadata; }
+
+  KLVKey readBrandLabel() const {
+    zr7_play_ftyp_info ftyp{};
+    check(zr7_play_get_ftyp_info(play_.get(), &ftyp), "zr7_play_get_ftyp_info");
+    auto label = MP4BrandLabel;
+    util::store_big_endian(std::span(label.bytes).subspan(brandPosition, sizeof ftyp.major_brand), ftyp.major_brand);
+    return label;
+  }
+
+  void readMovieHeader() {
+    std::uint64_t duration = 0;  // Only that it can be worked out matters.
+    check(zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_WITH_FRAGMENTS, &duration),
+          "zr7_play_get_movie_duration");
+    zr7_play_mvhd_info mvhd{};
+    check(zr7_play_get_mvhd_info(play_.get(), &mvhd), "zr7_play_get_mvhd_info");
+    metadata().creationDate = toTimestamp(mvhd.creation_time);
+  }
+
+  MXFTimestamp toTimestamp(std::uint64_t time) const {
+    if (time == 0) return MXFTimestamp::zero();
+    zr7_com_date date{};
+    const auto code = zr7_com_convert_time_to_date(com_.get(), time, &date);
+    if (code == ZR7_ERR_OVERFLOW || !std::in_range<std::int16_t>(date.year)) return MXFTimestamp::zero();
+    check(code, "zr7_com_convert_time_to_date");
+    const auto byte = [](std::uint16_t field) { return static_cast<std::uint8_t>(field); };
+    const auto year = static_cast<std::int16_t>(date.year);
+    return {year, byte(date.month), byte(date.day), byte(date.hour), byte(date.minute), byte(date.second)};
+  }
+
+  void findXML() {
+    auto meta = zrwrap::openMeta(play_, ZR7_CONTAINER_FILE);
+    if (!meta) meta = zrwrap::openMeta(play_, ZR7_CONTAINER_MOVIE);
+    if (!meta) return;
+    zr7_play_xml_info xml{};
+    const auto code = zr7_play_get_meta_xml_info(play_.get(), meta.get(), &xml);
+    if (code == ZR7_OK && std::in_range<std::uint32_t>(xml.xml_size)) {
+      contents_.nrtXmlOffset = xml.xml_offset;
+      contents_.nrtXmlSize = static_cast<std::uint32_t>(xml.xml_size);
+    } else if (code != ZR7_ERR_NOT_FOUND) {
+      klvutil::report_error(QormDiagnosticIds::NRTMetadataInfo, "error getting NRT XML info", errorHandler_);
+    }
+  }
+
+  void readTracks() {
+    std::uint32_t count = 0;
+    check(zr7_play_get_track_num(play_.get(), &count), "zr7_play_get_track_num");
+    std::optional<MP4Track> timedMetadata;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const MP4Track track(play_, i + 1);
+      track.checkSampleTables();
+      switch (track.hdlr.handler_type) {
+        case fourCC("vide"): describeVideoTrack(track, metadata(), videoSubDescriptor_); break;
+        case fourCC("soun"): describeAudioTrack(track, metadata()); break;
+        case fourCC("meta"): track.checkSampleCount(fileSize()); timedMetadata = track;
+      }
+    }
+    if (timedMetadata) contents_.editUnits = timedMetadata->listSamples();
+
+    // A silent clip has the format of a silent MXF file: AES3 without channels.
+    auto& format = metadata().essenceFormat;
+    if (getPictureFormat(format) != noPictureFormat && getSoundFormat(format) == noSoundFormat) {
+      format = makeEssenceFormat(getPictureFormat(format), QormSoundFormat::AES3);
+    }
+  }
+
+  std::uint64_t fileSize() const {
+    std::uint64_t size = 0;
+    util::assert_true(zrwrap::streamCallbacks.fsize(&stream_, &size) == ZR7_OK, "successful seekg()");
+    return size;
+  }
+
+  void readStartTimecode(InputLocator& locator) {
+    if (contents_.editUnits.empty() || contents_.editUnits.front().size == 0) return;
+    constexpr bool lengthFormReported = true;  // That is left to the reading of edit units.
+    SystemMetadataHandler handler(metadata());
+    RealtimeMetadataParser parser(stream_, metadata(), &handler, errorHandler_, locator, lengthFormReported);
+    parser.asStream([&] { parser.parseRealtimeMetadataSample(0, contents_.editUnits.front()); });
+  }
+
+  void buildModel(const KLVKey& operationalPattern) {
+    contents_.preface = createQormMetadataModel(contents_.masterMetadata, nullptr, {.alwaysCDCIForAVC = true});
+    contents_.preface->setOperationalPattern(operationalPattern);
+    if (!videoSubDescriptor_) return;
+    const auto package = findFileSourcePackage(*contents_.preface->getContentStorage());
+    collectEssenceDescriptors(package).picture->addGenericSubDescriptor(videoSubDescriptor_);
+  }
+
+  std::istream& stream_;
+  ErrorHandler* errorHandler_;
+  std::uint32_t boxStatus_ = 0;
+  zrwrap::Handle_zr7_com_t com_ = zrwrap::openCommon();
+  zrwrap::Handle_zr7_play_t play_;
+  MP4FileContents contents_;
+  std::shared_ptr<MP4VideoSubDescriptor> videoSubDescriptor_;
+};
+
+}  // namespace
+
+MP4FileContents walkMP4File(std::istream& stream, ErrorHandler* errorHandler, InputLocator& locator) {
+  return MP4Walk(stream, errorHandler).run(locator);
+}
+
+}  // namespace qorm
