@@ -1,0 +1,200 @@
+// Files that ffmpeg wrote.
+
+#include <qorm/mp4/reader/random_reader.hpp>
+#include <qorm/mxf/descriptors/mp4_video.hpp>
+#include <qorm/mxf/descriptors/mpeg_audio.hpp>
+#include <qorm/mxf/descriptors/pcm_audio.hpp>
+#include <qorm/mxf/metadata/keys.hpp>
+#include <qorm/mxf/metadata/sets/picture_descriptor.hpp>
+#include <qorm/product/metadata/metadata_model.hpp>
+
+#include "../movies.hpp"
+#include "support/error_recorder.hpp"
+#include "support/expect.hpp"
+#include "support/reading.hpp"
+
+namespace qorm::test::mp4 {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+using testing::Pair;
+
+const std::string video = "-f lavfi -i testsrc2=s=320x180:r=25:d=2 ";
+const std::string audio = "-f lavfi -i sine=r=48000:d=2 ";
+const std::string x264 = "-c:v libx264 -pix_fmt yuv420p -g 25 -bf 2 -sc_threshold 0 ";
+const std::string x265 = "-c:v libx265 -preset ultrafast -x265-params log-level=none";
+const std::string stereoAVC = video + audio + "-ac 2 " + x264;
+/// Five frames are enough where only the headers count.
+const std::string brief = video + audio + "-ac 2 -t 0.2 ";
+
+struct Clip : Recording {
+  explicit Clip(const std::filesystem::path& path) {
+    const auto reader = attachTo(createQormMP4RandomReader(openFile(path)));
+    reader->setErrorHandler(unowned(errors));
+    reader->initialize(false);
+    reader->readMetadata(0);
+    reader->readAllEditUnits(1);
+    record = createQormMasterMetadata(metadata.kept.preface());
+  }
+
+  template <class T>
+  std::shared_ptr<T> descriptor() const {
+    return findDescriptor<T>(*metadata.kept.preface());
+  }
+
+  auto subDescriptor() const { return findMP4SubDescriptor(*metadata.kept.preface()); }
+
+  std::string codingLabel() const { return toString(descriptor<PictureDescriptor>()->getPictureEssenceCoding()); }
+
+  ErrorRecorder errors;
+  std::shared_ptr<QormMasterMetadata> record;
+};
+
+TEST(MP4Clips, AVCWithAAC) {
+  const auto path = clip("a.mp4", stereoAVC + "-c:a aac");
+  const Clip got(path);
+  EXPECT_THAT(got.structure.events,
+              ElementsAre("startStructure", "partition header", "endPartition header", "endStructure 0"));
+  const MXFPartitionPack pack = got.structure.partitions.at(0).pack;
+  EXPECT_THAT(got.structure.partitions[0], FieldsAre(MXFStandardKeys::closedCompleteHeaderPartition, pack, 0));
+  EXPECT_THAT(pack, FieldsAre(1, 2, 0, 0, 0, 0, 512, 0, 0, 0, 1, "A9.51.02.42.AC.12.01.02.69.73.6F.6D.F1.BC.11.EE"_ul,
+                              got.metadata.kept.preface()->getEssenceContainers()));
+  EXPECT_THAT(got.metadata.events, ElementsAre("start", "model", "end"));
+  EXPECT_EQ(got.body.events, "start end");
+
+  EXPECT_THAT(got.record->getEditRate(), FieldsAre(12800, 512));
+  EXPECT_EQ(got.record->getDuration(), 50);
+  EXPECT_EQ(got.record->getProfileAndLevel(), 100 << 8 | 12);
+  const auto picture = got.descriptor<CDCIPictureDescriptor>();
+  EXPECT_THAT(std::tuple(picture->getSampledWidth(), picture->getSampledHeight(), picture->getStoredWidth(),
+                         picture->getStoredHeight(), picture->getComponentDepth()),
+              FieldsAre(320, 180, 320, 192, 8));
+  EXPECT_THAT(picture->getAspectRatio(), FieldsAre(16, 9));
+  EXPECT_THAT(got.record->getSubsampling(), FieldsAre(2, 2));
+  EXPECT_THAT(got.codingLabel(), testing::EndsWith("31.40.01"));
+
+  EXPECT_EQ(got.subDescriptor()->getLengthSize(), 4);
+  const auto sets = got.subDescriptor()->getParameterSets();
+  const auto oneSet = FieldsAre(false, testing::SizeIs(1));
+  ASSERT_THAT(sets, ElementsAre(Pair(33, oneSet), Pair(34, oneSet)));
+  const auto stored = [&](std::uint8_t key) {
+    return nalUnit({sets.at(key).sets[0].begin(), sets.at(key).sets[0].end()});
+  };
+  const auto file = readFile(path);
+  EXPECT_EQ(file.find(u8(0xE1) + stored(33) + u8(1) + stored(34)), file.rfind("avcC") + 9);
+
+  const auto sound = got.descriptor<MPEGAudioDescriptor>();
+  EXPECT_EQ(got.record->getAudioTrackCount(), 1u);
+  EXPECT_THAT(std::tuple(sound->getChannelCount(), sound->getQuantizationBits(), sound->getAudioSamplingRate()),
+              FieldsAre(2, 16, FieldsAre(48000, 1)));
+}
+
+TEST(MP4Clips, TimedMetadataXMLAndProfile) {
+  const std::string umid = "a basic UMID of thirty-two bytes";
+  const auto setOf = [](std::uint32_t i) { return setKey + u32(0x83000004) + u32(i); };
+  std::string samples;
+  for (std::uint16_t i = 0; i < 50; ++i) {
+    samples += realtimeSample(ltc(i % 25, 25, 0, 3U + i / 25U) + realtimeTag(0xF002, umid), setOf(i), 8);
+  }
+  const ScratchFile data("rt.bin", samples), movie("g.mov");
+  run("ffmpeg -v error " + video + audio + "-f data -raw_packet_size 96 -i " + data.quoted() +
+      " -map 0 -map 1 -map 2 -ac 2 " + x264 + "-c:a pcm_s16be -c:d copy -tag:d gpmd -bsf:d " +
+      "'setts=ts=N*3600:duration=3600' -metadata creation_time=2020-01-02T03:04:05Z -brand mp42 " + movie.quoted());
+
+  const Clip got(movie.path());
+  EXPECT_THAT(got.errors.reports, ElementsAre());
+  EXPECT_EQ(got.record->getStartTimecode(), 93075);
+  EXPECT_EQ(got.record->getCreationDate(), MXFTimestamp(2020, 1, 2, 3, 4, 5));
+  EXPECT_THAT(got.descriptor<AES3AudioDescriptor>()->getAudioSamplingRate(), FieldsAre(48000, 1));
+  EXPECT_EQ(got.descriptor<AES3AudioDescriptor>()->getBlockAlign(), 4);
+  ASSERT_EQ(got.system.packs.size(), 50u);
+  ASSERT_EQ(got.system.sets.size(), 100u);
+  using Stamp = MXFSDTICPSystemMetadata::Stamp;
+  for (std::uint32_t i = 0; i < 50; ++i) {
+    EXPECT_THAT(got.system.packs[i],
+                FieldsAre(0x5C, 4, 0, i, 0, MXFStandardKeys::multipleWrappings, Stamp{}, testing::_));
+    EXPECT_THAT(got.system.sets[2 * i], ElementsAre(Pair(0x83, bytesOf(umid))));
+    EXPECT_THAT(got.system.sets[2 * i + 1], ElementsAre(Pair(0x88, bytesOf(setOf(i)))));
+  }
+  EXPECT_EQ(got.system.packs[0].userStamp, (Stamp{0x81, 0x00, 0x03, 0x02, 0x01}));
+  EXPECT_EQ(got.system.packs[49].userStamp, (Stamp{0x81, 0x24, 0x04, 0x02, 0x01}));
+
+  writeFile(movie.path(), readFile(movie.path()) + xmlBox("<a/>" + zeros(2)) + videoProfile(50000, 0x00040003));
+  const Clip extended(movie.path());
+  EXPECT_THAT(extended.metadata.events, ElementsAre("start", "model", "xml <a/>", "end"));
+  EXPECT_EQ(extended.record->getBitRate(), 50'000'000u);
+  EXPECT_THAT(extended.record->getAspectRatio(), FieldsAre(64, 27));
+}
+
+TEST(MP4Clips, AVCAndHEVCProfiles) {
+  const struct {
+    std::string options;
+    int profile, constraint, depth, maxGOP;
+    const char* label;
+  } cases[] = {
+      {x265 + " -pix_fmt yuv420p", 1, 0x4000, 8, 0, "41.10.01"},
+      {x265 + " -pix_fmt yuv420p10le", 2, 0x4000, 10, 0, "41.20.01"},
+      {x265 + " -pix_fmt yuv422p10le", 4, 0x7420, 10, 0, "42.20.01"},
+      {x265 + ":keyint=1 -pix_fmt yuv422p10le", 4, 0x74A0, 10, 1, "45.20.01"},
+      {"-c:v libx264 -pix_fmt yuv420p -profile:v baseline", 66, 0xC0, 8, 0, "31.10.01"},
+      {"-c:v libx264 -pix_fmt yuv422p10le -g 1", 122, 0x10, 10, 1, "32.30.01"},
+  };
+  for (const auto& [options, profile, constraint, depth, maxGOP, label] : cases) {
+    SCOPED_TRACE(options);
+    const auto path = clip("profile.mp4", brief + options);
+    const Clip got(path);
+    const auto level = run("ffprobe -v error -select_streams v -show_entries stream=level -of csv=p=0 " + quote(path));
+    EXPECT_THAT(std::tuple(got.record->getProfileAndLevel(), got.record->getProfileConstraint(),
+                           got.record->getComponentDepth(), got.record->getMaxGOP()),
+                FieldsAre(profile << 8 | std::stoi(level), constraint, depth, maxGOP));
+    EXPECT_THAT(got.codingLabel(), testing::EndsWith(label));
+    EXPECT_TRUE(got.subDescriptor()->getParameterSets().contains(33));
+  }
+}
+
+TEST(MP4Clips, ProResProfiles) {
+  for (int profile = 0; profile <= 5; ++profile) {
+    const Clip got(clip("prores.mov", brief + "-c:a pcm_s24be -c:v prores_ks -profile:v " + std::to_string(profile)));
+    EXPECT_EQ(got.descriptor<PictureDescriptor>()->getPictureEssenceCoding()[14], profile + 1);
+    EXPECT_THAT(got.record->getStoredSize(), FieldsAre(320, 180));
+    EXPECT_EQ(got.record->getQuantizationBits(), 24u);
+    EXPECT_FALSE(got.subDescriptor());
+  }
+}
+
+TEST(MP4Clips, SilentAndFragmented) {
+  EXPECT_EQ(Clip(clip("silent.mp4", video + x264)).record->getAudioChannelCount(), 0u);
+  const auto durationWith = [](const std::string& flags) {
+    return Clip(clip("fragments.mp4", stereoAVC + "-movflags " + flags)).record->getDuration();
+  };
+  EXPECT_EQ(durationWith("frag_keyframe+skip_trailer"), 50);
+  EXPECT_EQ(durationWith("frag_keyframe"), 52) << "the random-access box has presentation times";
+}
+
+TEST(MP4Clips, Refusals) {
+  const std::string key = "00112233445566778899aabbccddeeff";
+  const std::pair<std::string, const char*> cases[] = {
+      {"-vn", "supported essence format"},
+      {"-c:v mpeg4", "supported essence format"},
+      {"-c:v mjpeg", "supported essence format"},
+      {x264 + "-c:a pcm_s16le -f mov", "unsupported audio box type"},
+      {x264 + "-c:a pcm_s16be -ar 96000 -f mov", "unsupported audio box type"},
+      {x264 + "-c:a ac3", "unsupported audio box type"},
+      {x264 + "-c:a eac3", "unsupported audio box type"},
+      {x264 + "-encryption_scheme cenc-aes-ctr -encryption_key " + key + " -encryption_kid " + key,
+       "unsupported audio box type"},
+      {x264 + "-movflags frag_keyframe+empty_moov", "zr7_play_get_mediatime_by_sampleno succeeded"},
+  };
+  for (const auto& [options, condition] : cases) {
+    const auto path = clip("refused.mp4", brief + options);
+    EXPECT_EQ(brokenCondition([&] { Clip{path}; }), condition) << options;
+  }
+  for (const auto& encoder : {x264, x265}) {
+    const auto path = clip("grey.mp4", brief + encoder + " -pix_fmt gray");
+    EXPECT_EQ(thrownMessage<std::invalid_argument>([&] { Clip{path}; }), "unsupported subsampling");
+  }
+}
+
+}  // namespace
+}  // namespace qorm::test::mp4

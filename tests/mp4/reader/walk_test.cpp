@@ -1,0 +1,218 @@
+#include "mp4/reader/walk.hpp"
+
+#include <fstream>
+
+#include <boost/numeric/conversion/cast.hpp>
+
+#include <qorm/product/validation/diagnostics.hpp>
+
+#include "movies.hpp"
+#include "mxf/dm/packages.hpp"
+#include "support/error_recorder.hpp"
+#include "support/expect.hpp"
+#include "support/media.hpp"
+
+namespace qorm::test::mp4 {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+MP4FileContents walk(const std::string& file, ErrorHandler* errors = nullptr) {
+  std::istringstream stream(file);
+  InputLocator locator;
+  return walkMP4File(stream, errors, locator);
+}
+
+std::string movie(const std::vector<Track>& tracks) { return moov(traks(tracks)); }
+QormDefaultMetadata recordOf(const std::string& file) { return *walk(file).masterMetadata; }
+
+EssenceDescriptors descriptorsOf(const std::string& file) {
+  return collectEssenceDescriptors(findFileSourcePackage(*walk(file).preface->getContentStorage()));
+}
+
+std::shared_ptr<MP4VideoSubDescriptor> subDescriptorOf(const std::string& file) {
+  return findMP4SubDescriptor(*walk(file).preface);
+}
+
+/// Main 10, high tier, level 5.1.
+std::string hevcEntry(const std::vector<std::string>& arrays, std::size_t missingArrays = 0) {
+  auto hvcC = u8(1) + u8(0x22) + u32(0) + u8(0xB0) + zeros(5) + u8(153) + u16(0xF000) + u32(0xFCFDFAFA) + u16(0) +
+              u8(0x0C) + u8(arrays.size() + missingArrays);
+  for (const auto& array : arrays) hvcC += array;
+  return visualEntry("hvc1", box("hvcC", hvcC));
+}
+
+Track audioTrack(const std::string& format, std::uint16_t channels = 2, std::uint32_t rate = 48000,
+                 std::uint32_t delta = 1) {
+  return trackOf("soun", {audioEntry(format, "", channels)}, rate, delta);
+}
+
+TEST(MP4Walk, DescribesASilentClipWithoutABrand) {
+  const auto file = walk(movie({videoTrack()}));
+  const auto& record = *file.masterMetadata;
+  EXPECT_EQ(file.preface->getOperationalPattern().bytes, KLVKey::Array{});
+  EXPECT_EQ(record.essenceFormat, 0x0206u);
+  EXPECT_EQ(record.audioChannelCount, 0u);
+  EXPECT_THAT(record.editRate, FieldsAre(25000, 1000));
+  EXPECT_THAT(record.storedSize, FieldsAre(1920, 1088));
+  EXPECT_EQ(record.duration, 2);
+  EXPECT_EQ(record.indexSID, 2u);
+  EXPECT_EQ(record.sequenceParameterSetFlag, 0x30);
+  EXPECT_EQ(record.pictureParameterSetFlag, 0x20);
+  EXPECT_TRUE(record.progressive);
+
+  auto sizeless = movie({videoTrack(avcEntry(77, "", 0, 0))});
+  sizeless.replace(sizeless.find("mdia") - 12, 8, u32(720 << 16) + u32(480 << 16));  // the end of "tkhd"
+  EXPECT_THAT(recordOf(sizeless).sampledSize, FieldsAre(720, 480));
+}
+
+TEST(MP4Walk, ConvertsEveryCreationTime) {
+  const std::pair<std::uint64_t, MXFTimestamp> cases[] = {
+      {0, MXFTimestamp::zero()},          {61, {1904, 1, 1, 0, 1, 1}},   {2'082'844'800, {1970, 1, 1, 0, 0, 0}},
+      {1ULL << 40, MXFTimestamp::zero()}, {~0ULL, MXFTimestamp::zero()},
+  };
+  for (const auto& [time, date] : cases) {
+    const auto header = fullBox("mvhd", u64(time) + u64(0) + u32(1000) + u64(0) + zeros(80), 1);
+    EXPECT_EQ(recordOf(box("moov", header + traks({videoTrack()}))).creationDate, date) << time;
+  }
+}
+
+TEST(MP4Walk, GivesEachSoundTrackItsOwnRate) {
+  const auto file = movie({audioTrack("twos", 2, 44100), videoTrack(), audioTrack("ipcm", 1, 64000, 2)});
+  const auto sounds = descriptorsOf(file).sounds;
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_THAT(sounds[0]->getAudioSamplingRate(), FieldsAre(44100, 1));
+  EXPECT_THAT(sounds[1]->getAudioSamplingRate(), FieldsAre(64000, 2));
+  EXPECT_THAT(recordOf(file).audioTrackChannelCounts, ElementsAre(2, 1));
+
+  EXPECT_EQ(recordOf(movie({videoTrack(), audioTrack("in24")})).quantizationBits, 24u);
+  EXPECT_EQ(recordOf(movie({videoTrack(), audioTrack("fpcm")})).essenceFormat, 0x0606u);
+}
+
+TEST(MP4Walk, SpendsNothingOnEachSoundSample) {
+  auto sound = audioTrack("twos");
+  sound.tables =
+      table("stts", 2, {~0U, 1}) + table("stsc", 3, {1, ~0U, 1}) + constantStsz(4, ~0U) + table("stco", 1, {8});
+  EXPECT_EQ(recordOf(movie({videoTrack(), sound})).audioChannelCount, 2u);
+
+  sound.handler = "meta";
+  EXPECT_EQ(brokenCondition([&] {
+              walk(movie({videoTrack(), sound}));
+            }),
+            "zr7_play_get_sample_info_by_sampleno succeeded");
+}
+
+TEST(MP4Walk, TakesAspectAndBitRateFromTheProfileIfTheyFit) {
+  const auto profiled = [](std::uint16_t width, std::uint16_t height, std::uint32_t rate, std::uint32_t aspect) {
+    const auto record = recordOf(videoProfile(rate, aspect) + movie({videoTrack(avcEntry(77, "", width, height))}));
+    return std::tuple(record.aspectRatio.numerator, record.aspectRatio.denominator, record.bitRate);
+  };
+  EXPECT_THAT(profiled(1440, 1080, 4'294'967, 0x00040003), FieldsAre(16, 9, 4'294'967'000));
+  EXPECT_THAT(profiled(64000, 36000, 4'294'968, 0xFFFFFFFF), FieldsAre(16, 9, 0));
+  EXPECT_THAT(profiled(65521, 1, 1, 0xFFFF0001), FieldsAre(0, 0, 1000));
+  EXPECT_THAT(profiled(1440, 1080, 1, 0x00040000), FieldsAre(5760, 0, 1000));
+}
+
+TEST(MP4Walk, LetsALaterEntryReplaceTheCoding) {
+  const auto high422 = avcEntry(122, u32(0xFEFAFA00));
+  EXPECT_THAT(recordOf(movie({videoTrack(high422)})).subsampling, FieldsAre(2, 1));
+  const auto file = movie({trackOf("vide", {high422, avcEntry()}, 25, 1)});
+  EXPECT_THAT(recordOf(file).subsampling, FieldsAre(0, 0));
+  EXPECT_EQ(recordOf(file).componentDepth, 8u);
+  EXPECT_EQ(subDescriptorOf(file)->getLengthSize(), 2);
+}
+
+TEST(MP4Walk, JoinsHEVCArraysOfOneType) {
+  const auto file =
+      movie({videoTrack(hevcEntry({u8(0x80 | 34) + u16(2) + nalUnit("a") + nalUnit("b"),
+                                   u8(0x80 | 32) + u16(1) + nalUnit("v"), u8(34) + u16(1) + nalUnit("c")}))});
+  EXPECT_EQ(subDescriptorOf(file)->getParameterSets(),
+            (MP4ParameterSets{{32, {true, {{'v'}}}}, {34, {false, {{'a'}, {'b'}, {'c'}}}}}));
+  EXPECT_EQ(subDescriptorOf(file)->getLengthSize(), 1);
+  EXPECT_EQ(recordOf(file).profileAndLevel, 0x0299);
+  EXPECT_EQ(recordOf(file).profileConstraint, 0xC000);
+  EXPECT_EQ(recordOf(file).tier, 1);
+}
+
+TEST(MP4Walk, ListsTheLastTimedMetadataTrack) {
+  const auto listing = [](std::uint32_t firstDelta) {
+    return Track{.handler = "meta",
+                 .tables = table("stts", 2, {1, firstDelta, 1, 40}) + table("ctts", 2, {2, 90}) +
+                           table("stsc", 3, {1, 1, 1}) + stsz({0, 5}) + table("stco", 1, {0, 70})};
+  };
+  ErrorRecorder errors;
+  EXPECT_THAT(walk(movie({listing(0), videoTrack(), listing(40)}), &errors).editUnits,
+              ElementsAre(FieldsAre(0, 0, 40, 2), FieldsAre(70, 5, 40, 2)));
+  EXPECT_EQ(errors.streamsStarted, 0) << "the first sample is empty";
+  EXPECT_THAT(walk(movie({videoTrack(), listing(0)})).editUnits,
+              ElementsAre(FieldsAre(0, 0, 0, 0), FieldsAre(70, 5, 40, 0)));
+  EXPECT_THAT(walk(movie({videoTrack(), listing(40), {.handler = "meta"}})).editUnits, ElementsAre());
+}
+
+TEST(MP4Walk, CountsTheStartTimecodeAtTheEditRate) {
+  ErrorRecorder errors;
+  const auto sample = realtimeSample(ltc(5, 60, 0x01), setKey + u8(0));
+  const auto record = walk(withSamples({sample}, trackOf("vide", {avcEntry()}, 60000, 1001)), &errors).masterMetadata;
+  EXPECT_TRUE(record->dropFrame);
+  EXPECT_EQ(record->startTimecode, 3723 * 60 + 5 - (62 - 6) * 4);
+  EXPECT_THAT(errors.reports, ElementsAre());
+  EXPECT_EQ(errors.streamsEnded, 1);
+}
+
+TEST(MP4Walk, LooksForXMLInTheMovieOnlyWithoutAFileLevelMeta) {
+  const auto inMovie = moov(traks({videoTrack()}) + xmlBox("<m/>"));
+  EXPECT_EQ(walk(inMovie).nrtXmlOffset, inMovie.find("<m/>"));
+  EXPECT_EQ(walk(inMovie + xmlBox("<file/>")).nrtXmlSize, 7u);
+  ErrorRecorder errors;
+  EXPECT_EQ(walk(inMovie + fullBox("meta", hdlr("nrtm")), &errors).nrtXmlSize, 0u);
+  EXPECT_THAT(errors.reports, ElementsAre());
+}
+
+TEST(MP4Walk, GoesOnWithoutXMLThatIsTooLarge) {
+  const std::uint64_t size = (1ULL << 32) + 4;
+  const auto head = movie({videoTrack()}) + u32(1) + "meta" + u64(size + 40) + u32(0) +  //
+                    u32(1) + "xml " + u64(size + 20) + u32(0);
+  const ScratchFile file("sparse.mp4", head);
+  std::filesystem::resize_file(file.path(), head.size() + size);
+  std::ifstream stream(file.path(), std::ios::binary);
+  ErrorRecorder errors;
+  InputLocator locator;
+  EXPECT_EQ(walkMP4File(stream, &errors, locator).nrtXmlSize, 0u);
+  EXPECT_THAT(errors.reports, ElementsAre("error: error getting NRT XML info"));
+  EXPECT_THAT(errors.ids, ElementsAre(QormDiagnosticIds::NRTMetadataInfo));
+}
+
+TEST(MP4Walk, NamesWhatItRefuses) {
+  auto shortTable = audioTrack("twos");  // Its second chunk claims a sample too many.
+  shortTable.tables =
+      table("stts", 2, {5, 1}) + table("stsc", 3, {1, 3, 1}) + constantStsz(4, 5) + table("stco", 1, {8, 20});
+  const auto proRes = videoTrack(visualEntry("apch"));
+  const std::pair<std::string, const char*> cases[] = {
+      {box("ftyp", "mp42" + zeros(4)), "supported essence format"},
+      {u32(3) + "moov", "initialise succeeded"},
+      {withSamples({realtimeSample("")}, audioTrack("twos")), "valid essence format"},
+      {movie({videoTrack(), shortTable}), "zr7_play_get_sample_info_by_sampleno succeeded"},
+      {movie({videoTrack(), proRes}), "zr7_play_get_stsd_avc1_avcc_info succeeded"},
+      {movie({videoTrack(hevcEntry({})), proRes}), "zr7_play_get_stsd_hvc1_hvcc_info succeeded"},
+      {movie({videoTrack(hevcEntry({}, 1))}), "zr7_play_get_stsd_hvc1_array_info succeeded"},
+      {movie({videoTrack(hevcEntry({u8(33) + u16(1) + nalUnit("")}))}),
+       "zr7_play_get_stsd_hvc1_nal_unit_body succeeded"},
+      {makerBox("PROF", zeros(8)) + movie({videoTrack()}), "zr7_play_get_uuid_prof_vprf_info succeeded"},
+      {movie({audioTrack("twos", 0xFFFF), audioTrack("twos")}), "valid audioChannels count"},
+  };
+  for (const auto& [file, condition] : cases) {
+    EXPECT_EQ(brokenCondition([&, bytes = file] { walk(bytes); }), condition);
+  }
+
+  auto endless = videoTrack();
+  endless.tables =
+      table("stts", 2, {1, 1, ~1U, ~0U}) + table("stsc", 3, {1, ~0U, 1}) + constantStsz(1, ~0U) + table("stco", 1, {8});
+  for (const auto& track : {trackOf("vide", {avcEntry()}, 1U << 31, 1), trackOf("vide", {avcEntry()}, 1, 1U << 31),
+                            audioTrack("mp4a", 2, 1U << 31), endless}) {
+    EXPECT_THROW(walk(movie({track})), boost::numeric::positive_overflow);
+  }
+}
+
+}  // namespace
+}  // namespace qorm::test::mp4
