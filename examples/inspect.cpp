@@ -1,6 +1,6 @@
 // inspect FILE
 //
-// Reads an MXF file with validation, and prints each finding and a summary of the clip.
+// Reads an MXF file with validation, or an MP4 file, and prints each finding and a summary of the clip.
 
 #include <cstdint>
 #include <cstdio>
@@ -112,24 +112,44 @@ void printIfKnown(const char* what, void (*print)(const HeaderMetadata&), const 
   }
 }
 
+/// Whether the stream begins with a box that MP4 files begin with. It is left at its start.
+bool isMP4(std::istream& stream) {
+  std::string header(8, '\0');
+  stream.read(header.data(), std::ssize(header));
+  stream.clear();
+  stream.seekg(0);
+  const auto type = header.substr(4);
+  return type == "ftyp" || type == "moov" || type == "mdat" || type == "free" || type == "wide";
+}
+
 void inspect(const std::string& path) {
   const auto findings = std::make_shared<FindingPrinter>();
   const auto metadata = std::make_shared<HeaderMetadata>();
   const auto editUnits = std::make_shared<EditUnitCounter>();
   const auto bystander = std::make_shared<Bystander>();
+  const auto setHandlers = [&](qorm::QormReaderSetup& reader) {
+    reader.setErrorHandler(findings);
+    reader.setMetadataHandler(metadata);
+    reader.setGCStructureHandler(editUnits);
+    reader.setStructureHandler(std::make_shared<qorm::DullMXFStructureHandler>());
+    reader.setIndexHandler(bystander);
+    reader.setSDTICPSystemHandler(bystander);
+    reader.setKMProxySystemHandler(bystander);
+  };
 
   qorm::file_source file;
   file.open(path, std::ios::in);
   const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_source>>(file);
-  const auto reader = qorm::createQormReader(stream, qorm::QormValidationMode::STANDARD);
-  reader->setErrorHandler(findings);
-  reader->setMetadataHandler(metadata);
-  reader->setGCStructureHandler(editUnits);
-  reader->setStructureHandler(std::make_shared<qorm::DullMXFStructureHandler>());
-  reader->setIndexHandler(bystander);
-  reader->setSDTICPSystemHandler(bystander);
-  reader->setKMProxySystemHandler(bystander);
-  reader->read();
+  if (isMP4(*stream)) {
+    const auto reader = qorm::createQormMP4RandomReader(stream);
+    setHandlers(*reader);
+    reader->readMetadata(qorm::QormRandomReader::automaticPartition);
+    reader->readAllEditUnits(0);
+  } else {
+    const auto reader = qorm::createQormReader(stream, qorm::QormValidationMode::STANDARD);
+    setHandlers(*reader);
+    reader->read();
+  }
 
   printIfKnown("essence", printEssence, *metadata);
   std::cout << "edit units: " << editUnits->count << '\n';
