@@ -28,6 +28,7 @@ class QORM_EXPORT VerifyingQormWriter : public QormWriter {
 
 /// A verifying writer that keeps `stream`, which must be able to seek.
 /// @throws util::assertion_failure if `stream` is null.
-QORM_EXPORT std::shared_ptr<VerifyingQormWriter> createVerifyingQormWriter(std::shared_ptr<std::iostream> stream);
+QORM_EXPORT std::shared_ptr<VerifyingQormWriter> createVerifyingQormWriter(
+    const std::shared_ptr<std::iostream>& stream);
 
 }  // namespace qorm

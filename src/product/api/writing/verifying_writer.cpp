@@ -88,9 +88,9 @@ class VerifyingQormWriterImpl final : public QormWriterImpl<VerifyingQormWriter>
 
 }  // namespace
 
-std::shared_ptr<VerifyingQormWriter> createVerifyingQormWriter(std::shared_ptr<std::iostream> stream) {
+std::shared_ptr<VerifyingQormWriter> createVerifyingQormWriter(const std::shared_ptr<std::iostream>& stream) {
   util::assert_true(stream, "has stream");
-  return std::make_shared<VerifyingQormWriterImpl>(std::move(stream));
+  return std::make_shared<VerifyingQormWriterImpl>(stream);
 }
 
 }  // namespace qorm
