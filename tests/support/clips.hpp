@@ -36,12 +36,16 @@ inline std::filesystem::path avcClip() {
   return clip("avc.mxf", pictureAndToneInput + "-t 2 -c:v libx264 -pix_fmt yuv420p -g 12 -c:a pcm_s24le -ac 2");
 }
 
-/// 25 frames of D-10 at 50 Mbit/s, with 16-bit mono.
+/// ffmpeg's arguments for 25 frames of D-10 at 50 Mbit/s, up to those for the sound and the container.
+inline const std::string d10Arguments =
+    "-f lavfi -i testsrc2=s=720x608:r=25 " + toneInput +
+    "-t 1 -c:v mpeg2video -pix_fmt yuv422p -g 1 -flags +ildct+low_delay -dc 10 -intra_vlc 1 "
+    "-non_linear_quant 1 -qmax 12 -qmin 1 -ps 1 -top 1 -b:v 50M -minrate 50M -maxrate 50M "
+    "-bufsize 2000000 -rc_init_occupancy 2000000 ";
+
+/// That, with 16-bit mono.
 inline std::filesystem::path d10Clip() {
-  return clip("d10.mxf", "-f lavfi -i testsrc2=s=720x608:r=25 " + toneInput +
-                             "-t 1 -c:v mpeg2video -pix_fmt yuv422p -g 1 -flags +ildct+low_delay -dc 10 -intra_vlc 1 "
-                             "-non_linear_quant 1 -qmax 12 -qmin 1 -ps 1 -top 1 -b:v 50M -minrate 50M -maxrate 50M "
-                             "-bufsize 2000000 -rc_init_occupancy 2000000 -c:a pcm_s16le -fflags +bitexact -f mxf_d10");
+  return clip("d10.mxf", d10Arguments + "-c:a pcm_s16le -fflags +bitexact -f mxf_d10");
 }
 
 /// One second of 16-bit mono, wrapped as a single element.

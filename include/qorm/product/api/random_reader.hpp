@@ -30,7 +30,7 @@ class QORM_EXPORT QormRandomReader : public QormReaderSetup {
   /// Delivers the header metadata of one partition, counted from 0.
   virtual void readMetadata(std::uint32_t partitionIndex) = 0;
   /// Delivers the segments of `indexSID` (0: all) from memory, or no event at all if there are none. With
-  /// `fileOffsets` their entries hold offsets in the file.
+  /// `fileOffsets` their entries hold offsets in the file. No stream is read, so findings come without a locator.
   virtual void readIndex(std::uint32_t indexSID, bool fileOffsets) = 0;
 
   /// The same as `readEditUnits(bodySID, 0, -1)`.

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include <qorm/mxf/metadata/sets/picture_descriptor.hpp>
+#include <qorm/product/api/random_reader.hpp>
 #include <qorm/product/api/reader.hpp>
 #include <qorm/product/validation/diagnostics.hpp>
 
@@ -16,14 +17,23 @@
 namespace qorm::test {
 namespace {
 
+using testing::Contains;
+using testing::ContainsRegex;
 using testing::ElementsAre;
+using testing::Not;
 using Mode = QormValidationMode::Enum;
 using Reports = std::vector<std::string>;
 
-/// One pass of the sequential reader over a file.
+/// What a reader delivers and finds.
 struct Pass {
+  Pass() = default;
+  /// Reads `file` from front to back.
   Pass(const std::string& file, Mode mode) {
-    const auto reader = createQormReader(std::make_shared<std::istringstream>(file), mode);
+    attachTo(createQormReader(std::make_shared<std::istringstream>(file), mode))->read();
+  }
+
+  template <class Reader>
+  std::shared_ptr<Reader> attachTo(std::shared_ptr<Reader> reader) const {
     reader->setErrorHandler(errors);
     reader->setStructureHandler(structure);
     reader->setMetadataHandler(metadata);
@@ -31,7 +41,7 @@ struct Pass {
     reader->setSDTICPSystemHandler(system);
     reader->setGCStructureHandler(container);
     reader->setGCEssenceHandler(container);
-    reader->read();
+    return reader;
   }
 
   auto events() const {
@@ -69,7 +79,10 @@ Pass validate(const std::filesystem::path& path, Mode mode = Mode::STANDARD) {
 }
 
 TEST(ValidatingFiles, D10AndDVMustBeOfVersion1_2) {
-  EXPECT_EQ(validate(d10Clip()).count("error: unsupported MXF version"), 2U);
+  const auto d10 = clip("d10_4x24.mxf", d10Arguments + "-c:a pcm_s24le -d10_channelcount 4 -f mxf_d10");
+  const auto pass = validate(d10);
+  EXPECT_EQ(pass.count("error: unsupported MXF version"), 2U);
+  EXPECT_THAT(pass.errors->reports, Not(Contains(ContainsRegex("channelCount|quantizationBits"))));
   EXPECT_EQ(validate(dvClip()).count("error: unsupported MXF version"), 2U);
 }
 
@@ -123,6 +136,24 @@ TEST(ValidatingFiles, FindsOneChangedSystemItem) {
   EXPECT_THAT(findings(), ElementsAre("warning: unexpected MXFSDTICPSystemMetadata.continuityCount",
                                       "warning: timecode discontinuity detected, expected user stamp '00:00:00:24', "
                                       "actual '00:00:01:24'"));
+}
+
+TEST(ValidatingFiles, TheRandomReaderFindsTheSameAndKnowsWhereItStarts) {
+  auto file = readFile(mpeg2Clip());
+  const auto indexEditRate = fromHex("3F0B 0008 00000019 00000001");
+  file.at(file.find(std::string(indexEditRate.begin(), indexEditRate.end())) + 7) = 50;
+  const Pass sequential(file, Mode::STANDARD);
+  EXPECT_EQ(sequential.count("error: unexpected indexEditRate value"), 1U);
+
+  const Pass pass;
+  const auto reader = pass.attachTo(createQormRandomReader(std::make_shared<std::istringstream>(file), Mode::STANDARD));
+  reader->readStructure();
+  reader->readMetadata(0);
+  reader->readIndex(0, false);
+  reader->readEditUnits(0, 12, -1);
+  reader->readEditUnits(0, 3, 9);
+  EXPECT_EQ(pass.system->packs.size(), 22U);
+  EXPECT_THAT(pass.errors->reports, testing::UnorderedElementsAreArray(sequential.errors->reports));
 }
 
 }  // namespace
