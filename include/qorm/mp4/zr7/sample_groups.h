@@ -76,6 +76,7 @@ ZR7_EXPORT zr7_retcode zr7_play_get_moof_cff_subtitle_sample_group_entry_info(vo
                                                                               uint32_t entry,
                                                                               zr7_play_sample_group_entry_info* info);
 
+/// Without a "subs" box the first is ZR7_ERR_NOT_FOUND, and the other two are ZR7_ERR_ARGUMENT.
 ZR7_EXPORT zr7_retcode zr7_play_get_moof_subs_info(void* play, uint32_t track, uint32_t* entry_count);
 ZR7_EXPORT zr7_retcode zr7_play_get_moof_subs_entry_info(void* play, uint32_t track, uint32_t entry,
                                                          zr7_play_subs_entry_info* info);

@@ -24,9 +24,10 @@ zr7_retcode getUnitInfo(void* play, void* handle, std::uint32_t index, Record* i
 zr7_retcode getUnitBody(void* play, void* handle, std::uint32_t index, std::uint32_t bufferSize, void* buffer) {
   if (!given(play, handle, index, buffer)) return ZR7_ERR_ARGUMENT;
   const zr7_mtdt_unit& unit = *ZR7_TRY(unitOf(handle, index));
+  if (unit.loaded) return writeBody(play, unit.loaded->bytes(), bufferSize, buffer);
   ZR7_TRY(checkBodySize(unit.data.size, bufferSize));
   // Through a copy, so that a read that fails leaves the buffer untouched.
-  return writeBody(play, ZR7_TRY(zr7_l_play_get_body(unit.source(fileOf(play)), unit.data)), bufferSize, buffer);
+  return writeBody(play, ZR7_TRY(zr7_l_play_get_body(fileOf(play), unit.data)), bufferSize, buffer);
 }
 
 template <typename Record>

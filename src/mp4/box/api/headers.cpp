@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+
 #include "mp4/box/api/boundary.hpp"
 #include "mp4/box/handles/object_descriptors.hpp"
 
@@ -6,12 +9,28 @@ using namespace qorm::zr7;
 namespace {
 
 constexpr std::uint32_t ftypHeaderSize = 8;
+constexpr std::uint32_t brandSize = 4;
 
 Result<TableLayout> compatibleBrandsOf(void* play) {
   const zr7_location ftyp = topOf(play).ftyp;
   if (!ftyp) return ZR7_ERR_NOT_FOUND;
   if (ftyp.size < ftypHeaderSize) return ZR7_ERR_FORMAT;
-  return tableIn(ftyp.after(ftypHeaderSize), 4);
+  return tableIn(ftyp.after(ftypHeaderSize), brandSize);
+}
+
+/// Reads a block at a time: a damaged size stretches the list to the end of the file.
+Result<bool> zr7_l_play_is_ftyp_brand(const Source& file, const TableLayout& brands, std::uint32_t brand) {
+  if (brands.count == 0) return ZR7_ERR_NOT_FOUND;
+  std::array<std::uint8_t, maxEntriesPerRead * brandSize> block;
+  for (std::uint32_t done = 0; done < brands.count;) {
+    const std::uint32_t count = std::min(brands.count - done, maxEntriesPerRead);
+    ZR7_TRY(file.read(brands.entry(done).offset, std::span(block).first(count * brandSize)));
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if (loadWord(&block[i * brandSize]) == brand) return true;
+    }
+    done += count;
+  }
+  return false;
 }
 
 Result<TableLayout> downloadRatesOf(void* play) {
@@ -43,11 +62,7 @@ zr7_retcode zr7_play_get_ftyp_info(void* play, zr7_play_ftyp_info* info) {
 zr7_retcode zr7_play_is_compatible_brand(void* play, uint32_t brand, uint32_t* found) {
   if (!given(play, found)) return ZR7_ERR_ARGUMENT;
   const TableLayout brands = ZR7_TRY(compatibleBrandsOf(play));
-  if (brands.count == 0) return ZR7_ERR_NOT_FOUND;
-  for (std::uint32_t i = 0; i < brands.count; ++i) {
-    if (ZR7_TRY(brands.read(fileOf(play), i)).u32() == brand) return writeOutput(play, found, 1);
-  }
-  return writeOutput(play, found, 0);
+  return writeOutput(play, found, ZR7_TRY(zr7_l_play_is_ftyp_brand(fileOf(play), brands, brand)));
 }
 
 zr7_retcode zr7_play_get_compatible_brand_num(void* play, uint32_t* count) {

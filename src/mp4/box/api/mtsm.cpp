@@ -173,9 +173,8 @@ zr7_retcode zr7_play_get_mtsm_mdst_entry_info_by_mtdt(void* play, void* mtdt, ui
                                                       uint32_t* index, zr7_play_mdst_entry_info* info) {
   if (!given(play, mtdt, unit, entry, mtsm, index, info)) return ZR7_ERR_ARGUMENT;
   zr7_play_artwork_entry artwork{};
-  if (const zr7_retcode code = zr7_play_get_mtdt_artwork_manager_info(play, mtdt, unit, entry, &artwork);
-      code != ZR7_OK)
-    return code;
+  const zr7_retcode code = zr7_play_get_mtdt_artwork_manager_info(play, mtdt, unit, entry, &artwork);
+  if (code != ZR7_OK) return code;
   const auto isNamed = [&](const zr7_mtsm_record& record) {
     return record.mthd && record.mthd->mthd_id == artwork.mtsm_id;
   };

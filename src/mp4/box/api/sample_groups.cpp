@@ -76,8 +76,8 @@ zr7_retcode getDescription(void* play, std::uint32_t track, std::uint32_t handle
   return out.commit();
 }
 
-Result<SubSampleCache*> subSamplesOf(void* play, std::uint32_t track) {
-  return require(ZR7_TRY(fragmentOfCurrentSample(play, track))->boxes().subs);
+Result<SubSampleCache*> subSamplesOf(void* play, std::uint32_t track, zr7_code absent = ZR7_ERR_ARGUMENT) {
+  return require(ZR7_TRY(fragmentOfCurrentSample(play, track))->boxes().subs, absent);
 }
 
 Result<zr7_l_avcc_info*> avcnOf(void* play, std::uint32_t track) {
@@ -167,7 +167,7 @@ zr7_retcode zr7_play_get_moof_cff_subtitle_sample_group_entry_info(void* play, u
 
 zr7_retcode zr7_play_get_moof_subs_info(void* play, uint32_t track, uint32_t* entry_count) {
   if (!given(play, track, entry_count)) return ZR7_ERR_ARGUMENT;
-  return writeOutput(play, entry_count, ZR7_TRY(subSamplesOf(play, track))->entryCount());
+  return writeOutput(play, entry_count, ZR7_TRY(subSamplesOf(play, track, ZR7_ERR_NOT_FOUND))->entryCount());
 }
 
 zr7_retcode zr7_play_get_moof_subs_entry_info(void* play, uint32_t track, uint32_t entry,

@@ -12,7 +12,9 @@ zr7_traf_cache::zr7_traf_cache(const Source& file, const zr7_box_record& moof, c
       header_(header),
       boxes_(std::move(boxes)),
       before_(before),
+      beforeLastBlock_(before),
       timeline_(before),
+      endTime_(before.end),
       budgetLeft_(budget - boxes_.cost),
       unread_(file, header.children, fragmentFraming),
       runs_(file.com()) {}
@@ -26,6 +28,7 @@ Result<bool> zr7_traf_cache::readUntil(std::uint64_t time) {
   if (!runs_.empty() && time < runs_.front().first().time) {
     while (!runs_.empty()) dropFirstRun();
     unread_ = Children(*file_, header_.children, fragmentFraming);
+    timeline_ = before_;
   }
   while (!holds(time)) {
     if (!ZR7_TRY(readMore())) return false;
@@ -55,9 +58,8 @@ Status zr7_traf_cache::correct(const zr7_tfra_entry& entry, bool compositionMode
   if (decodeTime < sample.time) return ZR7_ERR_FORMAT;
 
   const std::uint64_t delta = decodeTime - sample.time;
-  timeline_.end = ZR7_TRY(zr7_l_calc_offset(timeline_.end, delta));
-  timeline_.syncEnd += delta;
-  before_ = Timeline::startingAt(before_.end + delta);
+  endTime_ = ZR7_TRY(zr7_l_calc_offset(endTime_, delta));
+  for (Timeline* const timeline : {&before_, &beforeLastBlock_, &timeline_}) *timeline = timeline->shifted(delta);
   for (zr7_trun_cache& held : runs_) held.shift(delta);
   return ZR7_OK;
 }
@@ -93,10 +95,11 @@ std::optional<std::uint32_t> zr7_traf_cache::currentSample() const {
 
 std::uint64_t zr7_traf_cache::nextSyncCandidate() const { return position_->run->nextSyncTime(position_->sample); }
 
-std::uint64_t zr7_traf_cache::previousSyncCandidateEnd(bool acrossFragments) const {
+std::uint64_t zr7_traf_cache::previousSyncCandidateEnd() const {
   const zr7_trun_cache& run = *position_->run;
-  if (const auto syncEnd = run.lastSyncEnd(position_->sample)) return *syncEnd;
-  return acrossFragments && run.first().time == startTime() ? before_.syncEnd : run.first().time;
+  if (const auto syncEnd = run.lastSyncEnd(run.first(), position_->sample)) return *syncEnd;
+  // A sample that had to be read lies in the last block, so a search never reads the same stretch over and over.
+  return position_->sample.time >= beforeLastBlock_.end ? beforeLastBlock_.syncEnd : run.first().time;
 }
 
 /// Reads the next block of records, of a new run if the last one is complete. False at the end of the track fragment.
@@ -107,10 +110,11 @@ Result<bool> zr7_traf_cache::readMore() {
     ZR7_TRY(addRun(trun->payload));
   }
   zr7_trun_cache& run = runs_.back();
+  const RunPoint blockStart = run.end();
   if (!run.complete()) ZR7_TRY(run.readBlock(*file_));
-  if (run.end().time > timeline_.end) {
-    timeline_ = {run.end().time, run.lastSyncEnd(run.end()).value_or(timeline_.syncEnd)};
-  }
+  beforeLastBlock_ = timeline_;
+  timeline_ = {run.end().time, run.lastSyncEnd(blockStart, run.end()).value_or(timeline_.syncEnd)};
+  endTime_ = std::max(endTime_, timeline_.end);
   return true;
 }
 

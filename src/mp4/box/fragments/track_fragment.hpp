@@ -16,6 +16,7 @@ struct Timeline {
   std::uint64_t syncEnd;
 
   static Timeline startingAt(std::uint64_t time) { return {time, time}; }
+  Timeline shifted(std::uint64_t delta) const { return {end + delta, syncEnd + delta}; }
 };
 
 /// The track fragment that a track is positioned on. Its runs are read as far as lookups need them, and the earliest
@@ -29,7 +30,10 @@ class zr7_traf_cache {
   zr7_dece_traf& boxes() { return boxes_; }
   std::uint64_t startTime() const { return before_.end; }
 
-  /// Up to the furthest sample ever read.
+  /// Of the furthest sample ever read.
+  std::uint64_t endTime() const { return endTime_; }
+
+  /// Up to the sample read last.
   const Timeline& timeline() const { return timeline_; }
 
   bool holds(std::uint64_t time) const;
@@ -51,10 +55,9 @@ class zr7_traf_cache {
   /// The number of the current sample within the track fragment. There is none once more has been read.
   std::optional<std::uint32_t> currentSample() const;
 
-  /// No sync sample lies between the current one and these two times. The second looks into earlier track fragments
-  /// if `acrossFragments` is set.
+  /// No sync sample lies between the current one and these two times.
   std::uint64_t nextSyncCandidate() const;
-  std::uint64_t previousSyncCandidateEnd(bool acrossFragments) const;
+  std::uint64_t previousSyncCandidateEnd() const;
 
  private:
   using Runs = PoolList<zr7_trun_cache>;
@@ -76,7 +79,9 @@ class zr7_traf_cache {
   FragmentHeader header_;
   zr7_dece_traf boxes_;
   Timeline before_;
+  Timeline beforeLastBlock_;
   Timeline timeline_;
+  std::uint64_t endTime_;
   std::uint64_t budgetLeft_;
   Children unread_;
   Runs runs_;

@@ -153,8 +153,8 @@ std::uint64_t zr7_trun_cache::nextSyncTime(RunPoint sample) const {
   return end_.time;
 }
 
-std::optional<std::uint64_t> zr7_trun_cache::lastSyncEnd(RunPoint point) const {
-  while (point.index > first_.index) {
+std::optional<std::uint64_t> zr7_trun_cache::lastSyncEnd(RunPoint from, RunPoint point) const {
+  while (point.index > from.index) {
     const SampleEntry sample = entry(point.index - 1);
     if (sample.isSync() && sample.duration != 0) return point.time;
     const bool alikeBackToFirst = header_.recordSize() == 0 && point.index > 1;

@@ -95,8 +95,8 @@ class zr7_trun_cache {
   /// The start of the first held sync sample after `sample`, or else the end of what is held.
   std::uint64_t nextSyncTime(RunPoint sample) const;
 
-  /// The end time of the last held sync sample before `point`.
-  std::optional<std::uint64_t> lastSyncEnd(RunPoint point) const;
+  /// The end time of the last sync sample between two held points.
+  std::optional<std::uint64_t> lastSyncEnd(RunPoint from, RunPoint point) const;
 
  private:
   RunPoint next(RunPoint point) const;

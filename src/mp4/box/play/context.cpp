@@ -36,7 +36,8 @@ Result<zr7_track_cache*> PlayContext::inUse(std::uint32_t track) const {
 }
 
 Result<PoolPtr<PlayContext>> openFile(CommonContext& com, void* file, const zr7_play_init_opt& options) {
-  ZR7_TRY(zr7_l_com_init_mem_mgr(com, options.total_memory, options.cache_percent, sizeof(PlayContext)));
+  constexpr std::uint64_t contextCost = sizeof(PlayContext) + blockHeaderSize;
+  ZR7_TRY(zr7_l_com_init_mem_mgr(com, options.total_memory, options.cache_percent, contextCost));
   auto play = ZR7_TRY(makePooled<PlayContext>(com, com, file, options));
   const std::uint64_t fileSize = ZR7_TRY(play->file.size());
   play->top = ZR7_TRY(zr7_l_play_psr_top(play->file, fileSize, options.walk_all_fragments != 0));

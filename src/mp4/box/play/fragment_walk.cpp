@@ -35,7 +35,7 @@ Result<std::uint64_t> zr7_l_play_get_init_elst_offst(const PlayContext& play, co
 /// Whether starting again at `entry` is better than going on from `traf`.
 bool leadsElsewhere(const zr7_tfra_entry& entry, const zr7_traf_cache& traf, std::uint64_t time) {
   const std::uint64_t moofStart = traf.moof().box.offset;
-  const std::uint64_t end = traf.timeline().end;
+  const std::uint64_t end = traf.endTime();
   if (entry.moofOffset == moofStart && entry.time <= end) return false;
   return time < traf.startTime() || (time >= end && entry.moofOffset >= moofStart);
 }

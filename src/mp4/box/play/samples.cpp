@@ -105,9 +105,7 @@ Result<std::uint64_t> searchSyncBefore(const PlayContext& play, zr7_track_cache&
 
   ZR7_TRY(visitFragmentSample(play, track, time));
   for (;;) {
-    // Random-access entries may put an earlier track fragment at other times than those it was passed at. Without
-    // them each step back would walk from the first "moof", which the jump avoids.
-    const std::uint64_t end = track.traf()->previousSyncCandidateEnd(track.tfra->empty());
+    const std::uint64_t end = track.traf()->previousSyncCandidateEnd();
     if (end <= track.moovEnd) return lastMoovSyncTime(play, track);
     const VisitedSample sample = ZR7_TRY(visitFragmentSample(play, track, end - 1));
     if (sample.isSync) return sample.time;

@@ -57,6 +57,8 @@ class MemorySource final : public Source {
 
   Status read(std::uint64_t offset, std::span<std::uint8_t> buffer) const override;
 
+  const Bytes& bytes() const { return bytes_; }
+
   /// Takes the string at the start of `range`, which runs to the end of it if it has no terminator. The copy is always
   /// terminated, unless the range is empty.
   Result<Bytes> takeString(zr7_location& range) const;

@@ -239,7 +239,9 @@ TEST(Interface, SurvivesDamagedFiles) {
 TEST(Memory, StaysUnderTheCapsAndReturnsToItsBaseline) {
   EXPECT_THAT(Client(fullMovie()).use(1).memory(), FieldsAre(0, 0, 0, 131072, 0, 131072));
   EXPECT_EQ(Client("", {1 << 20, 101, 0, 0, 0}).opened, ZR7_ERR_ARGUMENT);
-  EXPECT_EQ(Client("", {100, 0, 0, 0, 0}).opened, ZR7_ERR_ARGUMENT);
+  const std::uint64_t context = Client("", {1 << 20, 0, 0, 0, 0}).memory().pool1_used;
+  EXPECT_EQ(Client("", {context, 0, 0, 0, 0}).opened, ZR7_OK);
+  EXPECT_EQ(Client("", {context - 1, 0, 0, 0, 0}).opened, ZR7_ERR_ARGUMENT);
   EXPECT_EQ(Client(fullMovie(), {2000, 10, 0, 0, 0}).opened, ZR7_ERR_MEMORY);
 
   Client uncapped(fullMovie());

@@ -212,12 +212,27 @@ TEST(Fragments, AreNotWalkedAgainForEachStep) {
   EXPECT_THAT(sampleAt(indexed, 4005), isAt(4000, points[399].moofOffset));
   EXPECT_LT(indexed.host.reads - reads, 20u);
 
+  Client oneEntry(bytes + mfra(1, {{0, emptyMovie().size()}}));
+  EXPECT_EQ(oneEntry.use(1).get(zr7_play_search_sync_sample_by_mediatime, 1, 10 * count, 0, 0), 0u);
+  EXPECT_LT(oneEntry.host.reads, 20 * count);
+
   Client large(emptyMovie() + moof(trun(30'000, 0x200, std::vector<std::uint32_t>(30'000, 2))));
   large.use(1);
   for (std::uint32_t i = 0; i < 30'000; ++i) {
     ASSERT_EQ(std::get<1>(sampleAt(large, 10 * i, true)).chunk_rest_size, 2 * (30'000 - i));
   }
   EXPECT_LT(large.host.bytesRead, 2 * large.host.file.size());
+}
+
+TEST(Fragments, LargerThanTheBudgetAreNotReadAgainForEachStepBack) {
+  constexpr std::uint32_t count = 5000;
+  std::string manyRuns;
+  for (std::uint32_t i = 0; i < count; ++i) manyRuns += trun(1);
+  for (const std::string& runs : {manyRuns, trun(count, 0x200, std::vector<std::uint32_t>(count, 2))}) {
+    Client file(emptyMovie(notSync) + moof(trun(2) + trun(1, 0x4, {0}) + runs), cachesOf(4000));
+    EXPECT_EQ(file.use(1).get(zr7_play_search_sync_sample_by_mediatime, 1, 10 * count, 1, 0), 20u);
+    EXPECT_LT(file.host.bytesRead, 3 * file.host.file.size());
+  }
 }
 
 TEST(Fragments, SearchForSyncSamplesAcrossTheEndOfTheMovie) {
@@ -323,6 +338,8 @@ TEST(FragmentBoxes, AnswerForTheCurrentSample) {
   file.get(zr7_play_get_sample_info_by_mediatime, audioTrack, 0, 1, 0);
   EXPECT_EQ(file.code(zr7_play_get_moof_avcn_info, audioTrack), ZR7_ERR_STATE);
   EXPECT_EQ(file.code(zr7_play_get_moof_subs_info, audioTrack), ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(file.code(zr7_play_get_moof_subs_entry_info, audioTrack, 1), ZR7_ERR_ARGUMENT);
+  EXPECT_EQ(file.code(zr7_play_get_moof_subs_subsample_info, audioTrack, 1, 1), ZR7_ERR_ARGUMENT);
 }
 
 TEST(FragmentBoxes, LoseTheCurrentSampleWithItsRun) {

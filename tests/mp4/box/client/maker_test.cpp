@@ -51,6 +51,14 @@ TEST(MakerBoxes, DataUnitsAnswerAlikeLoadedOrNot) {
             ZR7_ERR_FORMAT);
 }
 
+TEST(MakerBoxes, LoadedDataIsHandedOutWithoutMoreMemory) {
+  Client file(fullMovie());
+  void* const mtdt = file.open(zr7_play_init_mtdt, zr7_play_fin_mtdt, 0, 100);
+  const std::uint64_t allocations = file.host.allocations;
+  EXPECT_EQ(file.body(13, zr7_play_get_mtdt_unit_body, mtdt, 1), terminated("a long title"));
+  EXPECT_EQ(file.host.allocations, allocations);
+}
+
 TEST(MakerBoxes, Definitions) {
   Client file(fullMovie());
   void* const mtdf = file.open(zr7_play_init_mtdf, zr7_play_fin_mtdf, 0);

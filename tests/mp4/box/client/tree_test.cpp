@@ -102,6 +102,12 @@ TEST(BoxTree, ReadsOnlyTheBytesThatItUses) {
   EXPECT_LT(file.host.bytesRead, 200u);
 }
 
+TEST(BoxTree, SearchesALongListOfBrandsInFewReads) {
+  Client file(box("ftyp", zeros(400'000) + "last"));
+  EXPECT_EQ(file.get(zr7_play_is_compatible_brand, fourcc("last")), 1u);
+  EXPECT_LT(file.host.reads, 200u);
+}
+
 TEST(HeaderBoxes, OfTheFile) {
   Client file(fullMovie());
   EXPECT_THAT(file.get(zr7_play_get_ftyp_info), FieldsAre(fourcc("isom"), 7));
