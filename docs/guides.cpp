@@ -1,0 +1,2 @@
+// Gives the code of the guides a program to be linked into.
+int main() {}
