@@ -1,0 +1,109 @@
+#include <array>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
+
+#include <qorm/product/api/random_reader.hpp>
+
+#include "client.hpp"
+#include "clips.hpp"
+#include "measuring.hpp"
+
+namespace qorm::bench {
+namespace {
+
+using enum QormValidationMode::Enum;
+
+Pass plainReadLoop(const Clip& clip) {
+  return [path = clip.path()] {
+    // Some processors copy several times slower to an address just past the start of a page.
+    alignas(4096) static std::array<char, 0x2'0000> block;
+    return milliseconds([&] {
+      const PlainFile file(path, O_RDONLY);
+      while (read(file.descriptor(), block.data(), block.size()) > 0) continue;
+    });
+  };
+}
+
+Pass sequentialRead(const Clip& clip, Stream stream, QormValidationMode::Enum mode) {
+  return [=, path = clip.path()] {
+    return milliseconds([&] { util::assert_true(readAll(path, stream, mode) == clip.editUnits(), "all is read"); });
+  };
+}
+
+Case reading(const Clip& clip, double target) {
+  return [=](benchmark::State& state, Stream stream) {
+    compare(state, sequentialRead(clip, stream, NONE), plainReadLoop(clip), {target, "ms; a plain read loop"});
+  };
+}
+
+Case validating(const Clip& clip) {
+  return [=](benchmark::State& state, Stream stream) {
+    compare(state, sequentialRead(clip, stream, STANDARD), sequentialRead(clip, stream, NONE),
+            {1.15, "ms; the read without validation"});
+  };
+}
+
+void opening(benchmark::State& state, Stream stream) {
+  const auto path = hourClip.path();
+  const auto readModel = [&] {
+    const auto reader = createQormRandomReader(openToRead(path, stream), NONE);
+    const auto client = attachClient(*reader);
+    reader->readMetadata(QormRandomReader::automaticPartition);
+    util::assert_true(client->models == 1, "the model is read");
+  };
+  const auto ffprobe = [](const std::string& arguments) -> Pass {
+    return [=] { return milliseconds([&] { test::run("ffprobe -v error " + arguments); }); };
+  };
+  const auto best = bestTimes(state, {[&] { return milliseconds(readModel); },
+                                      ffprobe("-show_streams " + test::quote(path)), ffprobe("-version")});
+  report(state, best[0], best[1] - best[2], {1, "ms; ffprobe, less its start-up"});
+}
+
+/// Each pass draws other edit units, from a reader that has opened the file already.
+Pass randomReads(const Clip& clip, Stream stream) {
+  constexpr int count = 1000;
+  const auto reader = createQormRandomReader(openToRead(clip.path(), stream), NONE);
+  reader->initialize(false);
+  return [=, client = attachClient(*reader), random = std::mt19937()]() mutable {
+    std::uniform_int_distribution<std::int64_t> editUnit(0, clip.editUnits() - 1);
+    client->pictures = 0;
+    return milliseconds([&] {
+      for (int i = 0; i < count; ++i) reader->readEditUnit(0, editUnit(random));
+      util::assert_true(client->pictures == count, "all is read");
+    });
+  };
+}
+
+void seeking(benchmark::State& state, Stream stream) {
+  compare(state, randomReads(hourClip, stream), randomReads(minuteClip, stream), {1.5, "ms; in a one-minute file"});
+}
+
+double peakMemory(const Clip& clip, Stream stream) {
+  return std::stod(test::run(test::quote(QORM_PEAK_MEMORY) + " " + test::quote(clip.path()) + " " + nameOf(stream)));
+}
+
+void memory(benchmark::State& state, Stream stream) {
+  while (state.KeepRunning()) report(state, peakMemory(gigabyteClip, stream), 32, {1, "MiB resident; the limit"});
+}
+
+void memoryGrowth(benchmark::State& state, Stream stream) {
+  while (state.KeepRunning()) {
+    report(state, peakMemory(gigabyteClip, stream), peakMemory(hundredMegabyteClip, stream),
+           {1.1, "MiB resident; at 100 MB"});
+  }
+}
+
+const bool added[] = {
+    addCase("read/gigabyte", 15, reading(gigabyteClip, 1.3)),
+    addCase("read/hour", 15, reading(hourClip, 5)),
+    addCase("validate/gigabyte", 15, validating(gigabyteClip)),
+    addCase("validate/hour", 15, validating(hourClip)),
+    addCase("open/hour", 15, opening),
+    addCase("seek/hour", 50, seeking),
+    addCase("memory/gigabyte", 1, memory),
+    addCase("memory/growth", 1, memoryGrowth),
+};
+
+}  // namespace
+}  // namespace qorm::bench
