@@ -15,7 +15,8 @@ struct Clip {
     const auto pictures = test::clip("pictures.m2v", std::string(coding) + " -t 2 -c:v mpeg2video -g 12 -bf 2");
     const auto looped = test::clip("pictures.mov", "-fflags +genpts -i " + test::quote(pictures) + " -c copy");
     return test::clip("clip.mxf", "-stream_loop " + std::to_string(seconds / 2 - 1) + " -i " + test::quote(looped) +
-                                      " -f lavfi -i sine=r=48000:d=" + std::to_string(seconds) + " -map 0 -c:v copy " + sound);
+                                      " -f lavfi -i sine=r=48000:d=" + std::to_string(seconds) + " -map 0 -c:v copy " +
+                                      sound);
   }
 
   constexpr std::int64_t editUnits() const { return 25 * seconds; }

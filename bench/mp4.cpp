@@ -1,0 +1,117 @@
+#include <cstdlib>
+#include <cstring>
+
+#include <qorm/mp4/reader/random_reader.hpp>
+#include <qorm/mp4/zr7.h>
+
+#include "client.hpp"
+#include "measuring.hpp"
+#include "support/elementary_streams.hpp"
+#include "support/mp4_boxes.hpp"
+
+namespace qorm::bench {
+namespace {
+
+using namespace test::mp4;
+using Size = std::uint64_t;
+
+constexpr std::uint32_t shortTrack = 60'000;
+constexpr std::uint32_t longTrack = 600'000;
+constexpr Target sameForEachSample{1.5, "ns a sample; in a track of 60,000"};
+
+constexpr int codedPictures = 1000;
+
+std::string picturesInput() {
+  return "-i " + test::quote(test::videoStream("pictures.mp4", "32x32", codedPictures, "-c:v libx264 -g 12 -bf 2"));
+}
+
+template <class Work>
+double nanosecondsEach(std::uint32_t samples, Work work) {
+  return milliseconds(work) * 1e6 / samples;
+}
+
+std::istream& streamOf(void* file) { return *static_cast<std::istream*>(file); }
+
+zr7_init streamCallbacks() {
+  zr7_init init{};
+  init.fread = [](void* file, void* buffer, Size count, Size* countRead) {
+    auto& in = streamOf(file).read(static_cast<char*>(buffer), static_cast<std::streamsize>(count));
+    *countRead = static_cast<Size>(in.gcount());
+    in.clear();
+    return 0;
+  };
+  init.fseek = [](void* file, std::int64_t offset, std::uint32_t) { return streamOf(file).seekg(offset) ? 0 : 1; };
+  init.fsize = [](void* file, Size* size) {
+    *size = static_cast<Size>(streamOf(file).seekg(0, std::ios::end).tellg());
+    return 0;
+  };
+  init.malloc = [](void*, Size size) { return std::malloc(size); };
+  init.free = [](void*, void* block) { std::free(block); };
+  init.memcmp = [](void*, const void* a, const void* b, Size count) { return std::memcmp(a, b, count); };
+  init.memmove = [](void*, void* to, Size, const void* from, Size count) { return std::memmove(to, from, count); };
+  init.memcpy = init.memmove;
+  init.memset = [](void*, void* block, int value, Size count) { return std::memset(block, value, count); };
+  return init;
+}
+
+void locateEverySample(std::istream& file, std::uint32_t samples) {
+  const auto check = [](zr7_retcode code) { util::assert_true(code == ZR7_OK, "the box library succeeds"); };
+  const auto callbacks = streamCallbacks();
+  const zr7_play_init_opt options{};
+  void *com = nullptr, *play = nullptr;
+  std::uint32_t boxes = 0;
+  check(zr7_com_init(&callbacks, &com));
+  check(zr7_play_init(com, &file, &options, &play, &boxes));
+  check(zr7_play_use_track(play, 1));
+  zr7_play_sample_info info;
+  for (std::uint32_t n = 1; n <= samples; ++n) check(zr7_play_get_sample_info_by_sampleno(play, 1, n, 1, &info));
+  check(zr7_play_fin(play));
+  check(zr7_com_fin(com));
+}
+
+/// Opens a track of reordered pictures in long chunks through the C interface, and locates each.
+Pass locating(std::uint32_t samples, Stream stream) {
+  const auto repeats = std::to_string(samples / codedPictures - 1);
+  const auto path = test::clip("track.mp4", "-stream_loop " + repeats + " " + picturesInput() + " -c copy");
+  return [=] { return nanosecondsEach(samples, [&] { locateEverySample(*openToRead(path, stream), samples); }); };
+}
+
+/// A timed-metadata track in which every sample holds a timecode and a UMID.
+void writeMetadataMovie(const test::ScratchFile& movie, std::uint32_t samples) {
+  const auto tags = u16(0xF001) + u16(16) + zeros(6) + u16(25) + zeros(8) + u16(0xF002) + u16(32) + zeros(32);
+  const auto sample = u16(8 + tags.size()) + zeros(6) + tags;
+  std::string track;
+  for (std::uint32_t i = 0; i < samples; ++i) track += sample;
+  const test::ScratchFile data("samples.bin", track);
+  test::run("ffmpeg -nostdin -v error " + picturesInput() + " -f data -raw_packet_size " +
+            std::to_string(sample.size()) + " -i " + data.quoted() +
+            " -map 0 -map 1 -c copy -tag:d gpmd -bsf:d 'setts=ts=N*1800:duration=1800' " + movie.quoted());
+}
+
+/// Opens such a track with the random reader, and reads each sample as an edit unit.
+Pass reading(std::uint32_t samples, Stream stream) {
+  const auto movie = std::make_shared<test::ScratchFile>("track.mov");
+  writeMetadataMovie(*movie, samples);
+  return [=] {
+    return nanosecondsEach(samples, [&] {
+      const auto reader = createQormMP4RandomReader(openToRead(movie->path(), stream));
+      const auto client = attachClient(*reader);
+      reader->readAllEditUnits(0);
+      util::assert_true(client->systemItems == samples, "all is read");
+    });
+  };
+}
+
+Case scaling(Pass (*everySample)(std::uint32_t, Stream)) {
+  return [=](benchmark::State& state, Stream stream) {
+    compare(state, everySample(longTrack, stream), everySample(shortTrack, stream), sameForEachSample);
+  };
+}
+
+const bool added[] = {
+    addCase("mp4/locate", 9, scaling(locating)),
+    addCase("mp4/read", 9, scaling(reading)),
+};
+
+}  // namespace
+}  // namespace qorm::bench
