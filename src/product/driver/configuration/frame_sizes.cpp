@@ -38,6 +38,8 @@ constexpr RZTASize rztaSizes[] = {
 };
 // clang-format on
 
+constexpr auto supportedRZTASize = "supported R-ZTA stored size and profile and level";
+
 /// The frame that, with its key and length, fills the nearest whole number of blocks. The size depends on the
 /// precision of each step.
 std::uint32_t computeRZTAFrameByteCount(std::uint16_t code, const QormPictureSize& storedSize) {
@@ -47,6 +49,7 @@ std::uint32_t computeRZTAFrameByteCount(std::uint16_t code, const QormPictureSiz
   const float compressed =
       static_cast<float>(2 * storedSize.width * storedSize.height) / (ratio ? ratio->compression : 1);
   const auto blocks = std::round(static_cast<float>((double{compressed} + keyAndLengthSize) / blockSize));
+  util::assert_true(blocks >= 1, supportedRZTASize);
   return static_cast<std::uint32_t>(blocks) * blockSize - keyAndLengthSize;
 }
 
@@ -83,7 +86,7 @@ std::uint32_t getRZTAFrameByteCount(std::uint16_t code, const QormPictureSize& s
     return storedSize.width == 1936 ? 736'744 : 1'904'104;
   }
   const auto* known = util::find_row(rztaSizes, &RZTASize::stored, storedSize);
-  util::assert_true(!known || util::contains(known->codes, code), "supported R-ZTA stored size and profile and level");
+  util::assert_true(!known || util::contains(known->codes, code), supportedRZTASize);
   if (code == 0x661 && storedSize == QormPictureSize{2064, 1096}) return 552'936;  // the one exception to the formula
   return computeRZTAFrameByteCount(code, storedSize);
 }

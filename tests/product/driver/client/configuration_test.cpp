@@ -96,6 +96,40 @@ TEST(DefaultConfiguration, SizesTheElementsOfEveryFormat) {
   EXPECT_THAT(Configured(wellFilledRecord(VC3), false, 0).elementSizes(), ElementsAre(188436, 5780, 5780));
 }
 
+/// The frame sizes are those that ffmpeg encodes.
+TEST(DefaultConfiguration, FitsTheFramesOfEveryIntraClass) {
+  constexpr std::uint64_t blockForKeyAndFill = 512;
+  const MXFRational fps25{25, 1}, fps29_97{30000, 1001}, fps50{50, 1}, fps59_94{60000, 1001};
+  const struct {
+    std::uint32_t lines;
+    MXFRational editRate;
+    std::uint32_t bitRate, frame;
+  } avcIntra[] = {
+      {1080, fps25, 54'272'000, 281088},   {1080, fps29_97, 53'575'680, 232960},
+      {720, fps50, 54'067'200, 140800},    {720, fps59_94, 53'329'920, 116736},
+      {1080, fps25, 111'820'800, 568832},  {1080, fps29_97, 111'083'520, 472576},
+      {720, fps50, 111'616'000, 284672},   {720, fps59_94, 110'837'760, 236544},
+      {1080, fps25, 226'918'400, 1144320}, {1080, fps29_97, 226'344'960, 952832},
+      {720, fps50, 226'713'600, 572416},   {720, fps59_94, 226'099'200, 476672},
+  };
+  for (const auto& c : avcIntra) {
+    const auto record = at(c.editRate, avcIntraRecord());
+    record->sampledSize.height = c.lines;
+    record->bitRate = c.bitRate;
+    EXPECT_EQ(Configured(record).elementSizes().at(0), c.frame + blockForKeyAndFill) << c.bitRate;
+  }
+
+  const std::pair<std::uint16_t, std::uint32_t> vc3[] = {
+      {1235, 917504}, {1237, 606208}, {1238, 917504}, {1241, 917504}, {1242, 606208}, {1243, 917504}, {1244, 606208},
+      {1250, 458752}, {1251, 458752}, {1252, 303104}, {1253, 188416}, {1258, 212992}, {1259, 417792},
+  };
+  for (const auto& [id, frame] : vc3) {
+    const auto record = wellFilledRecord(VC3);
+    record->profileAndLevel = id;
+    EXPECT_EQ(Configured(record).elementSizes().at(0), frame + blockForKeyAndFill) << id;
+  }
+}
+
 TEST(DefaultConfiguration, GivesEachChannelAnElementUnlessTracksAreGiven) {
   const auto record = wellFilledRecord(VC3, BWF);
   record->audioTrackChannelCounts.clear();
@@ -117,6 +151,8 @@ TEST(DefaultConfiguration, RefusesWhatItCannotLayOut) {
       {at({7, 1}, wellFilledRecord(AVC)), "valid roundedTiemcodeBase"},
       {with(wellFilledRecord(RZTA), [](auto& r) { r.sampledSize = {}; }),
        "R-ZTA display size unambiguously maps to stored size"},
+      {with(wellFilledRecord(RZTA), [](auto& r) { r.storedSize.width = 2048; }),
+       "supported R-ZTA stored size and profile and level"},
       {with(wellFilledRecord(VC3), [](auto& r) { r.audioTrackChannelCounts.clear(), r.audioChannelCount = ~0U; }),
        "valid audio track count"},
       {with(wellFilledRecord(KMProxy, ALaw), [](auto& r) { r.ancData = true; }),

@@ -37,6 +37,11 @@ TEST(FrameSizes, OfRZTA) {
   for (const auto& c : cases) EXPECT_EQ(getRZTAFrameByteCount(c.code, c.stored), c.bytes) << c.code << c.stored.width;
 }
 
+TEST(FrameSizes, OfVC3WithoutAnEncoderToCompareWith) {
+  EXPECT_EQ(getVC3FrameByteCount(1256), 1835008U);
+  EXPECT_EQ(getVC3FrameByteCount(1260), 417792U);
+}
+
 TEST(FrameSizes, RefuseWhatNoTableHas) {
   EXPECT_EQ(brokenCondition([] {
               getRZTAFrameByteCount(0x861, {4128, 2168});
