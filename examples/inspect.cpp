@@ -107,7 +107,7 @@ void printStartTimecode(const HeaderMetadata& metadata) {
 void printIfKnown(const char* what, void (*print)(const HeaderMetadata&), const HeaderMetadata& metadata) {
   try {
     print(metadata);
-  } catch (const std::runtime_error& failure) {
+  } catch (const std::exception& failure) {
     std::cout << what << ": unknown (" << failure.what() << ")\n";
   }
 }
