@@ -28,8 +28,9 @@ void describeAudioEntry(const MP4Track& track, const zr7_play_audio_entry_info& 
 
   metadata.audioChannelCount += entry.channelcount;
   checkChannelCount(metadata.audioChannelCount);
-  // An MP4 sample of AAC holds a whole frame of audio samples.
-  const auto rate = track.rateFor(row.sound == AAC ? 1 : track.firstSampleDelta);
+  // An MP4 sample of AAC holds a whole frame of audio samples, and an empty track has no sample to go by.
+  const bool byTimeScale = row.sound == AAC || track.firstSampleDelta == 0;
+  const auto rate = track.rateFor(byTimeScale ? 1 : track.firstSampleDelta);
   metadata.audioSamplingRates.resize(metadata.audioChannelCount, rate);
 }
 

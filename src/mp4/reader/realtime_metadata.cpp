@@ -90,7 +90,7 @@ auto RealtimeMetadataParser::readSample(const MP4EditUnitEntry& sample) -> std::
   bytes_.clear();
   stream_.clear();
   stream_.seekg(static_cast<std::streamoff>(offset_));
-  stream_ ? locate(0) : locator_.setPosition(-1);
+  locator_.setPosition(stream_ ? static_cast<std::streamoff>(offset_) : -1);
   if (sample.size < fixedHeaderSize) return reportError(invalidDataSize);
 
   readUpTo(fixedHeaderSize);

@@ -128,7 +128,10 @@ class MP4Walk {
       switch (track.hdlr.handler_type) {
         case fourCC("vide"): describeVideoTrack(track, metadata(), videoSubDescriptor_); break;
         case fourCC("soun"): describeAudioTrack(track, metadata()); break;
-        case fourCC("meta"): track.checkSampleCount(fileSize()); timedMetadata = track;
+        case fourCC("meta"):
+          track.checkSampleCount(fileSize());
+          timedMetadata = track;
+          break;
       }
     }
     if (timedMetadata) contents_.editUnits = timedMetadata->listSamples();

@@ -90,6 +90,16 @@ TEST(MP4Walk, GivesEachSoundTrackItsOwnRate) {
   EXPECT_EQ(recordOf(movie({videoTrack(), audioTrack("fpcm")})).essenceFormat, 0x0606u);
 }
 
+TEST(MP4Walk, TakesTheRateOfAnEmptySoundTrackFromItsTimeScale) {
+  const Track empty{.handler = "soun", .timescale = 32000, .entries = {audioEntry("twos", "", 1)}};
+  for (const auto& other : {audioTrack("twos", 2, 44100), audioTrack("mp4a")}) {
+    EXPECT_THAT(descriptorsOf(movie({videoTrack(), other, empty})).sounds.at(1)->getAudioSamplingRate(),
+                FieldsAre(32000, 1));
+    EXPECT_THAT(descriptorsOf(movie({videoTrack(), empty, other})).sounds.at(0)->getAudioSamplingRate(),
+                FieldsAre(32000, 1));
+  }
+}
+
 TEST(MP4Walk, SpendsNothingOnEachSoundSample) {
   auto sound = audioTrack("twos");
   sound.tables =
