@@ -10,7 +10,9 @@ namespace {
 constexpr std::uint64_t firstYear = 1904;
 constexpr std::uint64_t yearsPerCycle = 400;
 constexpr std::uint64_t daysPerCycle = 146097;
-constexpr std::uint64_t secondsPerDay = 86400;
+constexpr std::uint64_t secondsPerMinute = 60;
+constexpr std::uint64_t secondsPerHour = 60 * secondsPerMinute;
+constexpr std::uint64_t secondsPerDay = 24 * secondsPerHour;
 
 constexpr bool isLeapYear(std::uint64_t year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
 constexpr std::uint64_t daysOfYear(std::uint64_t year) { return isLeapYear(year) ? 366 : 365; }
@@ -63,9 +65,9 @@ zr7_retcode zr7_com_convert_time_to_date(void* com, uint64_t seconds, zr7_com_da
   for (; days >= daysOfMonth(year, month); ++month) days -= daysOfMonth(year, month);
 
   const auto field = [](std::uint64_t value) { return static_cast<std::uint16_t>(value); };
-  return writeStored(
-      contentsOf<CommonContext>(com), date,
-      {field(year), month, field(days + 1), field(seconds / 3600 % 24), field(seconds / 60 % 60), field(seconds % 60)});
+  return writeStored(contentsOf<CommonContext>(com), date,
+                     {field(year), month, field(days + 1), field(seconds / secondsPerHour % 24),
+                      field(seconds / secondsPerMinute % 60), field(seconds % secondsPerMinute)});
 }
 
 zr7_retcode zr7_com_convert_date_to_time(void* com, const zr7_com_date* date, uint64_t* seconds) {
@@ -74,7 +76,7 @@ zr7_retcode zr7_com_convert_date_to_time(void* com, const zr7_com_date* date, ui
   std::uint64_t days = cycles * daysPerCycle + date->day - 1;
   for (std::uint64_t year = firstYear + cycles * yearsPerCycle; year < date->year; ++year) days += daysOfYear(year);
   for (std::uint16_t month = 1; month < date->month; ++month) days += daysOfMonth(date->year, month);
-  *seconds = days * secondsPerDay + date->hour * 3600u + date->minute * 60u + date->second;
+  *seconds = days * secondsPerDay + date->hour * secondsPerHour + date->minute * secondsPerMinute + date->second;
   return ZR7_OK;
 }
 

@@ -9,7 +9,7 @@ using namespace qorm::zr7;
 namespace {
 
 constexpr std::uint32_t ftypHeaderSize = 8;
-constexpr std::uint32_t brandSize = 4;
+constexpr std::size_t brandSize = 4;
 
 Result<TableLayout> compatibleBrandsOf(void* play) {
   const zr7_location ftyp = topOf(play).ftyp;

@@ -141,7 +141,7 @@ Status zr7_traf_cache::addRun(zr7_location payload) {
 /// Room for all records of a run, at the cost of earlier runs, or else for as many as the whole budget holds.
 Result<Bytes> zr7_traf_cache::makeRoom(const TrunHeader& header) {
   const std::uint64_t recordSize = header.recordSize();
-  std::uint64_t size = recordSize * header.sampleCount();
+  std::uint64_t size = header.sizeOfRecords(header.sampleCount());
   while (budgetLeft_ < trunCost + size && !runs_.empty()) dropFirstRun();
   if (budgetLeft_ < trunCost + std::min(size, recordSize)) return ZR7_ERR_MEMORY;
   if (budgetLeft_ < trunCost + size) size = (budgetLeft_ - trunCost) / recordSize * recordSize;

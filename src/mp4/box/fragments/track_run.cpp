@@ -72,9 +72,9 @@ SampleEntry TrunHeader::decode(std::uint32_t index, const std::uint8_t* record) 
 Result<RunPoint> TrunHeader::readRecords(const Source& file, RunPoint from, std::uint32_t count,
                                          std::uint8_t* records) const {
   if (recordSize() == 0) return advance(from, {.duration = defaultDuration_, .size = defaultSize_}, count);
-  ZR7_TRY(file.read(records_.entry(from.index).offset, {records, count * recordSize()}));
+  ZR7_TRY(file.read(records_.entry(from.index).offset, {records, sizeOfRecords(count)}));
   for (std::uint32_t i = 0; i < count; ++i) {
-    from = ZR7_TRY(advance(from, decode(from.index, records + i * recordSize()), 1));
+    from = ZR7_TRY(advance(from, decode(from.index, records + sizeOfRecords(i)), 1));
   }
   return from;
 }
@@ -109,11 +109,11 @@ Status zr7_trun_cache::readBlock(const Source& file) {
     const std::uint32_t held = end_.index - first_.index;
     if (const std::uint32_t kept = capacity - count; held > kept) {
       first_ = pointOf(end_.index - kept);
-      zr7_l_memmove(file.com(), records_.data(), records_.size(), records_.data() + (held - kept) * recordSize,
-                    kept * recordSize);
+      zr7_l_memmove(file.com(), records_.data(), records_.size(), records_.data() + header_.sizeOfRecords(held - kept),
+                    header_.sizeOfRecords(kept));
     }
   }
-  end_ = ZR7_TRY(header_.readRecords(file, end_, count, records_.data() + (end_.index - first_.index) * recordSize));
+  end_ = ZR7_TRY(header_.readRecords(file, end_, count, recordOf(end_.index)));
   return ZR7_OK;
 }
 
@@ -122,9 +122,7 @@ void zr7_trun_cache::shift(std::uint64_t delta) {
   end_.time += delta;
 }
 
-SampleEntry zr7_trun_cache::entry(std::uint32_t index) const {
-  return header_.decode(index, records_.data() + (index - first_.index) * header_.recordSize());
-}
+SampleEntry zr7_trun_cache::entry(std::uint32_t index) const { return header_.decode(index, recordOf(index)); }
 
 RunPoint zr7_trun_cache::pointOf(std::uint32_t index) const {
   if (header_.recordSize() == 0) {
@@ -161,6 +159,10 @@ std::optional<std::uint64_t> zr7_trun_cache::lastSyncEnd(RunPoint from, RunPoint
     point = alikeBackToFirst ? pointOf(1) : previous(point);
   }
   return std::nullopt;
+}
+
+std::uint8_t* zr7_trun_cache::recordOf(std::uint32_t index) const {
+  return records_.data() + header_.sizeOfRecords(index - first_.index);
 }
 
 // The sums over held samples were checked when they were read.

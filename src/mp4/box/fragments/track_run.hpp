@@ -35,6 +35,7 @@ class TrunHeader {
 
   /// 0 if every sample takes the defaults. Nothing then steps through the samples, of which there may be billions.
   std::uint32_t recordSize() const { return records_.entrySize; }
+  std::uint64_t sizeOfRecords(std::uint32_t count) const { return records_.sizeOf(count); }
 
   bool hasSignedCompositionOffsets() const { return version_ == 1; }
   bool hasDataOffset() const;
@@ -99,6 +100,7 @@ class zr7_trun_cache {
   std::optional<std::uint64_t> lastSyncEnd(RunPoint from, RunPoint point) const;
 
  private:
+  std::uint8_t* recordOf(std::uint32_t index) const;
   RunPoint next(RunPoint point) const;
   RunPoint previous(RunPoint point) const;
 

@@ -80,8 +80,10 @@ struct TableLayout {
   std::uint32_t entrySize = 0;
   std::uint32_t count = 0;
 
+  std::uint64_t sizeOf(std::uint32_t entries) const { return std::uint64_t{entries} * entrySize; }
+
   /// The entry `index`, counting from 0.
-  zr7_location entry(std::uint32_t index) const { return {offset + std::uint64_t{index} * entrySize, entrySize}; }
+  zr7_location entry(std::uint32_t index) const { return {offset + sizeOf(index), entrySize}; }
 
   Result<Fields> read(const Source& source, std::uint32_t index) const {
     return Fields::read(source, entry(index), entrySize);

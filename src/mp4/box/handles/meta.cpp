@@ -12,7 +12,7 @@ Status readExtents(const Source& file, const zr7_l_iloc_info& iloc, zr7_location
   const std::uint32_t extentSize = 0u + iloc.indexSize + iloc.offsetSize + iloc.lengthSize;
   if (extentSize == 0) return ZR7_OK;
   const TableLayout table = tableIn(rest, extentSize, item.extentCount);
-  rest = rest.after(table.count < item.extentCount ? rest.size : table.count * extentSize);
+  rest = rest.after(table.count < item.extentCount ? rest.size : table.sizeOf(table.count));
   item.extentCount = table.count;
   item.extents = ZR7_TRY(readTable(file, table, [&iloc](Fields& in) {
     return zr7_play_iloc_extent_info{in.number(iloc.indexSize), in.number(iloc.offsetSize), in.number(iloc.lengthSize)};

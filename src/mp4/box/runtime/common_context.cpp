@@ -5,7 +5,7 @@
 namespace qorm::zr7 {
 namespace {
 
-constexpr std::uint64_t defaultCacheBudget = 128 * 1024;
+constexpr std::uint64_t defaultCacheBudget = std::uint64_t{128} * 1024;
 constexpr std::uint32_t blockMark = "ZR7"_cc;
 
 PoolAccount& accountOf(CommonContext& com, Pool pool) { return pool == Pool::caches ? com.caches : com.structures; }

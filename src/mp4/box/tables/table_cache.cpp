@@ -20,7 +20,7 @@ Status zr7_table_cache::load(std::uint64_t index) {
   const std::uint32_t wanted = std::min(pageSize_, layout_.count - first_);
   for (std::uint32_t done = 0; done < wanted;) {
     const std::uint32_t count = std::min(wanted - done, maxEntriesPerRead);
-    const auto room = buffer_.view().subspan(done * layout_.entrySize, count * layout_.entrySize);
+    const auto room = buffer_.view().subspan(layout_.sizeOf(done), layout_.sizeOf(count));
     ZR7_TRY(file_->read(layout_.entry(first_ + done).offset, room));
     done += count;
   }

@@ -18,7 +18,7 @@ class zr7_table_cache {
 
   CommonContext& com() const { return file_->com(); }
   std::uint32_t count() const { return layout_.count; }
-  std::uint64_t bufferSize() const { return std::uint64_t{pageSize_} * layout_.entrySize; }
+  std::uint64_t bufferSize() const { return layout_.sizeOf(pageSize_); }
 
   /// The indexes of the entries that can be had without a read are [firstHeld(), endHeld()).
   std::uint32_t firstHeld() const { return first_; }
