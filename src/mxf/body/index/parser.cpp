@@ -128,7 +128,7 @@ void MXFIndexParser::primedSet(const MXFPrimedSet& set) {
   checkConsistency(segment, errorHandler_);
   segment.start = set.start;
   segment.end = set.end;
-  handler_.indexTableSegment(segment);
+  deliver(std::move(segment));
 }
 
 void MXFIndexParser::unknownLocalTag(std::uint16_t tag) {

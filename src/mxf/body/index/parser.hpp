@@ -28,6 +28,8 @@ class MXFIndexParser : public MXFPrimedSetParser {
   bool wantsPrimedSet(const KLVKey& setKey) override { return isIndexTableSegmentKey(setKey); }
   void primedSet(const MXFPrimedSet& set) override;
   void unknownLocalTag(std::uint16_t tag) override;
+  /// A subclass that keeps the segments takes them here: a copy costs an allocation for each entry.
+  virtual void deliver(MXFIndexTableSegment&& segment) { handler_.indexTableSegment(segment); }
 
  private:
   MXFIndexHandler& handler_;

@@ -8,6 +8,7 @@
 
 #include "klv/input.hpp"
 #include "mxf/body/index/parser.hpp"
+#include "mxf/body/io/dull_defaults.hpp"
 #include "mxf/body/io/last_partition_search.hpp"
 #include "mxf/body/io/partial_reader.hpp"
 #include "mxf/body/io/seeking.hpp"
@@ -58,18 +59,18 @@ class MXFPartitionGrabber final : public DullMXFStructureHandler {
 };
 
 /// Collects the segments of one index, and stops the read at its end.
-class MXFIndexGrabber final : public MXFIndexHandler {
+class MXFIndexGrabber final : private DullIndexHandler, public MXFIndexParser {
  public:
-  MXFIndexGrabber(MXFIndexTableSegments& segments, bool& stop) : segments_(segments), stop_(stop) {}
-
-  void start() override {}
-  void end() override { stop_ = true; }
-  /// Where no fill follows a pack, the element after it is read even though the read has been stopped.
-  void indexTableSegment(const MXFIndexTableSegment& segment) override {
-    if (!stop_) segments_.push_back(segment);
-  }
+  MXFIndexGrabber(MXFIndexTableSegments& segments, bool& stop)
+      : MXFIndexParser(static_cast<MXFIndexHandler&>(*this)), segments_(segments), stop_(stop) {}
 
  private:
+  void end() override { stop_ = true; }
+  /// Where no fill follows a pack, the element after it is read even though the read has been stopped.
+  void deliver(MXFIndexTableSegment&& segment) override {
+    if (!stop_) segments_.push_back(std::move(segment));
+  }
+
   MXFIndexTableSegments& segments_;
   bool& stop_;
 };
@@ -242,9 +243,8 @@ std::optional<Opening::Partition> Opening::read(std::uint64_t offset, Extent ext
   MXFPartitionGrabber grabber(partition.record, extent != Extent::packAndIndex, skippedIndexSID_, stop);
   DullKLVHandler metadataSkipper;
   MXFIndexGrabber indexGrabber(partition.segments, stop);
-  MXFIndexParser indexParser(indexGrabber);
   mxfutil::StartStreamStopper bodyStopper(&stop);
-  MXFSplitter splitter(&grabber, &metadataSkipper, &indexParser, &bodyStopper, false);
+  MXFSplitter splitter(&grabber, &metadataSkipper, &indexGrabber, &bodyStopper, false);
   try {
     mxfutil::readKLV(stream_, {index_.fileOffset(offset)}, splitter, stop);
   } catch (const std::exception& failure) {

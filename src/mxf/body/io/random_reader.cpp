@@ -34,13 +34,6 @@ MXFIndexTableSegment withFileOffsets(MXFIndexTableSegment segment, const MXFInde
   return segment;
 }
 
-class DullIndexHandler final : public MXFIndexHandler {
- public:
-  void start() override {}
-  void end() override {}
-  void indexTableSegment(const MXFIndexTableSegment&) override {}
-};
-
 /// Stops a read at the first element of the edit unit after the last one wanted. An edit unit begins wherever the
 /// first key of the read occurs.
 class GCEditUnitCounter final : public KLVElementFunnel<DullKLVFilter> {
@@ -146,8 +139,7 @@ void MXFRandomReader::readMetadata(std::uint32_t partitionIndex) {
 
 void MXFRandomReader::readIndex(std::uint32_t indexSID, bool fileOffsets) {
   if (fileOffsets) checkKnown();
-  DullIndexHandler dull;
-  auto& handler = indexHandler_ ? *indexHandler_ : dull;
+  auto& handler = *orDull(indexHandler_);
   bool started = false;
   for (const auto& segment : segments_) {
     if (indexSID != 0 && segment.indexSID != indexSID) continue;
