@@ -2,7 +2,7 @@
 
 namespace qorm {
 
-KLVHandler& KLVForwarder::presentTarget() {
+inline KLVHandler& KLVForwarder::presentTarget() {
   auto* handler = target();
   util::assert_true(handler, "handler is present");
   return *handler;

@@ -19,8 +19,19 @@ void KLVInput::readFromStream(char* data, std::uint64_t size) {
   checkRead(!stream_.read(data, static_cast<std::streamsize>(size)).fail());
 }
 
-void KLVInput::seekForward(std::uint64_t count) {
+// Fill often ends just beyond the buffer. The next one must be fetched in any case, so a seek would save nothing.
+void KLVInput::skipBeyondBuffer(std::uint64_t count) {
+  constexpr std::uint64_t shortestSeek = 512;
   checkSeek(util::checked_add(position_, count).has_value());
+  const auto buffered = GetArea::size(*stream_.rdbuf());
+  if (buffered != 0 && count - buffered < shortestSeek && takeBuffered(buffered)) {
+    count -= buffered;
+    if (!peekFindsEnd() && takeBuffered(count)) return;
+  }
+  seekForward(count);
+}
+
+void KLVInput::seekForward(std::uint64_t count) {
   klvutil::clear_eof(stream_);
   stream_.seekg(static_cast<std::streamoff>(count), std::ios::cur);
   checkSeek(!stream_.fail());

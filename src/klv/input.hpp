@@ -22,12 +22,12 @@ class KLVInput {
 
   /// `position` is where `stream` stands.
   KLVInput(std::istream& stream, bool seekable, std::streamoff position = 0)
-      : stream_(stream), seekable_(seekable), position_(static_cast<std::uint64_t>(position)) {}
+      : stream_(stream), ios_(stream), seekable_(seekable), position_(static_cast<std::uint64_t>(position)) {}
 
   std::streamoff position() const { return static_cast<std::streamoff>(position_); }
   /// What `tellg` would say, were the end-of-file flag clear.
-  std::streamoff tell() const { return stream_.fail() ? -1 : position(); }
-  bool good() const { return stream_.good(); }
+  std::streamoff tell() const { return ios_.fail() ? -1 : position(); }
+  bool good() const { return ios_.good(); }
 
   void read(char* data, std::uint64_t size) {
     if (const auto* buffered = takeBuffered(size)) {
@@ -40,7 +40,7 @@ class KLVInput {
 
   /// A file lets this go beyond its end; see `checkSkippedBytesExist`.
   void skip(std::uint64_t count) {
-    if (!takeBuffered(count)) seekable_ ? seekForward(count) : ignore(count);
+    if (!takeBuffered(count)) seekable_ ? skipBeyondBuffer(count) : ignore(count);
     position_ += count;
   }
 
@@ -52,9 +52,14 @@ class KLVInput {
 
   /// A big-endian number of `size` bytes, eight at most.
   std::uint64_t readNumber(std::size_t size) {
-    std::array<std::uint8_t, sizeof(std::uint64_t)> bytes{};
-    read(util::as_chars(bytes.data()), size);
-    return util::load_big_endian({bytes.data(), size});
+    std::array<char, sizeof(std::uint64_t)> spare;
+    const auto* bytes = takeBuffered(size);
+    if (!bytes) {
+      readFromStream(spare.data(), size);
+      bytes = spare.data();
+    }
+    position_ += size;
+    return util::load_big_endian(util::as_bytes(bytes, size));
   }
 
   klvutil::BERLength readBERLength() {
@@ -67,7 +72,7 @@ class KLVInput {
   }
 
   /// Whether no byte follows; if so, the end-of-file flag is set.
-  bool atEnd() { return GetArea::size(*stream_.rdbuf()) == 0 && peekFindsEnd(); }
+  bool atEnd() { return GetArea::size(*ios_.rdbuf()) == 0 && peekFindsEnd(); }
 
   /// Fails as the seek should have if the stream stands beyond its end.
   void checkSkippedBytesExist();
@@ -88,16 +93,18 @@ class KLVInput {
 
   /// Consumes the next `count` bytes if they are all buffered; else null.
   const char* takeBuffered(std::uint64_t count) {
-    if (!good() || count > GetArea::size(*stream_.rdbuf())) return nullptr;
-    return GetArea::take(*stream_.rdbuf(), count);
+    if (!good() || count > GetArea::size(*ios_.rdbuf())) return nullptr;
+    return GetArea::take(*ios_.rdbuf(), count);
   }
 
   void readFromStream(char* data, std::uint64_t size);
+  void skipBeyondBuffer(std::uint64_t count);
   void seekForward(std::uint64_t count);
   void ignore(std::uint64_t count);
   bool peekFindsEnd();
 
   std::istream& stream_;
+  const std::ios& ios_;  ///< The stream's virtual base, which costs two loads each time it is looked up.
   bool seekable_;
   bool hasSought_ = false;
   std::uint64_t position_;

@@ -220,6 +220,12 @@ TEST_F(KLVReaderTest, NoticesAStreamCutInsideASkippedValue) {
   EXPECT_EQ(refusal(cut), "unsuccessful seekg()");
   EXPECT_EQ(refusal(UnseekableStream(cut)), "unsuccessful ignore()");
 
+  // The file ends with the stream's first buffer, or a little later.
+  for (const std::size_t size : {BUFSIZ - 1U, BUFSIZ + 10U}) {
+    const ScratchFile file("cut.klv", element(itemKey, BUFSIZ + 100).substr(0, size));
+    EXPECT_EQ(refusal(std::ifstream(file.path())), "unsuccessful seekg()");
+  }
+
   // As a signed offset, this length leads back to the key.
   const auto endless = keyed(itemKey, "88 FFFFFFFFFFFFFFE7");
   EXPECT_EQ(refusal(endless), "unsuccessful seekg()");
@@ -276,13 +282,13 @@ TEST_F(KLVReaderTest, SeeksOverLargeValuesButNotForEachSmallElement) {
     int refills = 0;
   } buffer;
   auto bytes = element(itemKey, 4000000);
-  for (int i = 0; i < 2000; ++i) bytes += element(itemKey, 4);
+  for (int i = 0; i < 500; ++i) bytes += element(itemKey, 200);
   const ScratchFile file("small.klv", bytes);
   std::istream in(buffer.open(file.path(), std::ios::in));
   handler.wanted = false;
   reader.read(in, 0);
   EXPECT_EQ(handler.positions.back(), std::ssize(bytes));
-  EXPECT_LT(buffer.seeks, 20);
+  EXPECT_LT(buffer.seeks, 10);
   EXPECT_LT(buffer.refills, 20);
 }
 

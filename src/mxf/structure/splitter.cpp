@@ -142,9 +142,9 @@ void MXFSplitter::value(const char* data, std::uint64_t size) {
   handlerInsideElement("MXF splitter expected value").value(data, size);
 }
 
-void MXFSplitter::refresh() {
+inline void MXFSplitter::refresh() {
   util::assert_true(locator_, "has locator");
-  delegatedLocator_.setPosition(locator_->getPosition());
+  delegatedLocator_.setPosition(std::streamoff(locator_->getPosition()));
 }
 
 std::uint64_t MXFSplitter::bytesSincePackStart() const {
