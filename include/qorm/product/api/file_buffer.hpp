@@ -1,6 +1,6 @@
 #pragma once
 
-// Every Boost stream over a file device reads through this buffer; a client need not name it.
+// Every Boost stream over a file device goes through this buffer; a client need not name it.
 
 #include <algorithm>
 #include <array>
@@ -25,11 +25,12 @@ struct general_allocator : std::allocator<T> {};
 
 /// The general buffer copies every byte once more than needed, and fills itself whole after each seek. Reading MXF is
 /// mostly a few keys, then a large value that is taken or skipped. So this one reads large values straight into their
-/// destination, and after them or a seek fetches only a little at first.
+/// destination, and after them or a seek fetches only a little at first. It writes large values straight from their
+/// source too, in the same whole buffers.
 ///
 /// Four bytes can be put back after any read. Given a buffer size or a put-back size, it is the general buffer.
 template <class Device, class Traits, class Mode>
-requires std::derived_from<Device, qorm::file_device> && std::derived_from<Mode, boost::iostreams::input>
+requires std::derived_from<Device, qorm::file_device>
 class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode>
     : public stream_buffer<Device, Traits, qorm::detail::general_allocator<char>, Mode> {
   using General = stream_buffer<Device, Traits, qorm::detail::general_allocator<char>, Mode>;
@@ -49,7 +50,7 @@ class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode
  protected:
   typename Traits::int_type underflow() override {
     if (!this->gptr()) smallFetchesLeft_ = smallFetches;
-    if (general_ || smallFetchesLeft_ == 0 || this->pptr() || this->gptr() != this->egptr()) {
+    if (!reads || general_ || smallFetchesLeft_ == 0 || this->pptr() || this->gptr() != this->egptr()) {
       return General::underflow();
     }
     --smallFetchesLeft_;
@@ -61,7 +62,7 @@ class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode
 
   std::streamsize xsgetn(char* destination, std::streamsize size) override {
     std::streamsize done = this->egptr() - this->gptr();
-    if (general_ || this->pptr() || size < done + smallSize) return General::xsgetn(destination, size);
+    if (!reads || general_ || this->pptr() || size < done + smallSize) return General::xsgetn(destination, size);
     std::copy_n(this->gptr(), done, destination);
     this->setg(this->eback(), this->egptr(), this->egptr());
     smallFetchesLeft_ = smallFetches;
@@ -74,7 +75,20 @@ class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode
     return done;
   }
 
+  std::streamsize xsputn(const char* source, std::streamsize size) override {
+    const std::streamsize capacity = this->epptr() - this->pbase();
+    const std::streamsize room = this->epptr() - this->pptr();
+    if (general_ || capacity == 0 || size < room + capacity) return General::xsputn(source, size);
+    std::copy_n(source, room, this->pptr());
+    this->pbump(static_cast<int>(room));
+    (*this)->write(this->pbase(), capacity);
+    this->setp(this->pbase(), this->epptr());
+    const auto done = room + (*this)->write(source + room, (size - room) / capacity * capacity);
+    return done + General::xsputn(source + done, size - done);
+  }
+
  private:
+  static constexpr bool reads = std::derived_from<Mode, input>;
   static constexpr std::streamsize defaultSize = -1;
   static constexpr std::streamsize putbackSize = default_pback_buffer_size;
   static constexpr std::streamsize smallSize = 8192;

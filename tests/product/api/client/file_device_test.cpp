@@ -146,7 +146,7 @@ void compareWithString(const std::string& path, int hints) {
   std::size_t canPutBack = 0;
   for (int step = 0; step < 4000; ++step) {
     SCOPED_TRACE(step);
-    const std::size_t sizes[]{random() % 6, random() % 100, 8190 + random() % 5, random() % 90'000};
+    const std::size_t sizes[]{random() % 6, random() % 100, 8190 + random() % 5, random() % 150'000};
     const auto size = sizes[random() % std::size(sizes)];
     const auto length = static_cast<std::streamsize>(size);
     const auto back = std::min(size, position);
@@ -213,6 +213,23 @@ TEST_F(FileDevice, AsAStreamDoesWhatItWouldWithTheGeneralBuffer) {
     compareWithString<file_device, std::allocator<char>>(path, hints);
     compareWithString<file_source, std::allocator<char>>(path, hints);
   }
+}
+
+TEST_F(FileDevice, AsAStreamWritesValuesOfAnySizeInTheirPlaces) {
+  std::mt19937 random(1);
+  device.open(path, ios::out);
+  boost::iostreams::stream<file_sink> stream(file_sink{device});
+  std::string expected;
+  for (const std::size_t size : {300'000U, 20U, 131'072U, 27'659U, 65'536U, 65'537U, 131'072U, 1'000'000U, 1U}) {
+    const auto bytes = randomBytes(random, size);
+    stream << bytes;
+    expected += bytes;
+    if (size > 500'000) {
+      EXPECT_EQ(stream.tellp(), expected.size());
+    }
+  }
+  stream.close();
+  EXPECT_TRUE(readFile(path) == expected);
 }
 
 TEST_F(FileDevice, AsAStreamTellsFiltersOfItsEndAndKeepsToTheSizesGiven) {
