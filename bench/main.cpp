@@ -16,7 +16,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto figure = [&](const char* name) { return run.counters.at(name).value; };
     std::printf("%-26s %10.2f %10.2f %6.2f %6.2f %-6s %s\n", run.run_name.function_name.c_str(), figure("measured"),
                 figure("against"), figure("ratio"), figure("target"),
-                figure("ratio") <= figure("target") ? "met" : "MISSED", run.report_label.c_str());
+                figure("measured") <= figure("target") * figure("against") ? "met" : "MISSED",
+                run.report_label.c_str());
     std::fflush(stdout);
   }
 };

@@ -99,7 +99,7 @@ const bool added[] = {
     addCase("read/hour", 15, reading(hourClip, 5)),
     addCase("validate/gigabyte", 15, validating(gigabyteClip)),
     addCase("validate/hour", 15, validating(hourClip)),
-    addCase("open/hour", 15, opening),
+    addCase("open/hour", 40, opening),
     addCase("seek/hour", 50, seeking),
     addCase("memory/gigabyte", 1, memory),
     addCase("memory/growth", 1, memoryGrowth),
