@@ -134,7 +134,7 @@ MXFRational readCaptureFps(std::string_view text) {
 std::string formatChannelName(std::uint32_t channel) { return "CH" + std::to_string(std::uint64_t{channel} + 1); }
 
 std::string formatSamplingRate(const MXFRational& rate) {
-  if (rate.numerator == 0 || rate.denominator == 0) return {};
+  if (!isGiven(rate)) return {};
   const std::int64_t numerator = rate.numerator;
   util::assert_true(numerator % rate.denominator == 0, "integer audio sampling rate");
   return std::to_string(numerator / rate.denominator);

@@ -15,9 +15,6 @@ using namespace MXFSubsamplings;
 using namespace MXFVideoLineMaps;
 using enum QormPictureFormat;
 
-constexpr std::uint32_t d10StoredLines625 = 608;
-constexpr std::uint32_t d10StoredLines525 = 512;
-
 /// What a size implies in a format.
 struct Layout {
   QormPictureFormat format;
@@ -67,14 +64,14 @@ void deriveUncompressed(QormDefaultMetadata& master) {
 std::uint64_t getVerticalLineCount(const QormMasterMetadata& master) {
   auto size = master.getSampledSize();
   if (master.getEssenceFormat() == QormEssenceFormats::d10) {
-    size.height = (size.height == size720x288.height ? d10StoredLines625 : d10StoredLines525) / 2;
+    size.height = (size.height == raster625.displayHeight ? raster625 : raster525).storedHeight;
   }
   return getFrameHeight(size, master.isProgressive());
 }
 
 void setVideoLayout(QormDefaultMetadata& master, std::uint32_t width, std::uint32_t lineCount) {
   if (master.essenceFormat == QormEssenceFormats::d10) {
-    lineCount = 2 * (lineCount == d10StoredLines625 ? size720x288 : size720x243).height;
+    lineCount = 2 * (lineCount == 2 * raster625.storedHeight ? raster625 : raster525).displayHeight;
   }
   master.sampledSize = {width, master.progressive ? lineCount : lineCount / 2};
 

@@ -51,8 +51,6 @@ MXFRational toAspectRatio(std::uint64_t width, std::uint64_t height) {
   return {static_cast<std::int32_t>(width / divisor), static_cast<std::int32_t>(height / divisor)};
 }
 
-std::uint32_t toWholeMacroblocks(std::uint32_t size) { return static_cast<std::uint32_t>(util::round_up(size, 16)); }
-
 /// The last video entry of the maker's profile box, if the file has that box.
 std::optional<zr7_play_vprf_info> findVideoProfile(void* play) {
   zr7_play_prof_entry_num counts{};

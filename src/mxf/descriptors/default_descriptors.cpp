@@ -59,11 +59,6 @@ constexpr std::array<DVType, 8> dvTypes{{
     {0x51, "06.0E.2B.34.04.01.01.01.04.01.02.02.02.02.04.00"_ul, chroma422},
 }};
 
-// Colour sitings of SMPTE ST 377-1.
-constexpr std::uint8_t coSiting = 0;
-constexpr std::uint8_t lineAlternatingSiting = 5;  // new in version 1.3
-constexpr std::uint8_t unknownSiting = 0xFF;
-
 const KLVKey& getD10PictureEssenceCoding(const KLVKey& container) {
   return d10Codings.at(container[containerVariantByte] - 1U);
 }
@@ -101,7 +96,7 @@ void setEightBitComponents(CDCIPictureDescriptor& descriptor, const Subsampling&
   descriptor.setComponentDepth(8);
   descriptor.setHorizontalSubsampling(subsampling.horizontal);
   descriptor.setVerticalSubsampling(subsampling.vertical);
-  descriptor.setColourSiting(coSiting);
+  descriptor.setColourSiting(MXFColourSitings::coSiting);
   descriptor.setReversedByteOrder(false);
   descriptor.setPaddingBits(0);
   descriptor.setBlackReferenceLevel(16);
@@ -134,7 +129,10 @@ std::shared_ptr<CDCIPictureDescriptor> createDVPictureDescriptor(const KLVKey& c
   const auto& type = getDVType(container);
   auto descriptor =
       createDescriptor(container, lines625, lines625 ? dvLines625 : dvLines525, type.coding, type.subsampling);
-  if (lines625) descriptor->setColourSiting(version < mxfVersion1_3 ? unknownSiting : lineAlternatingSiting);
+  if (lines625) {
+    descriptor->setColourSiting(version < mxfVersion1_3 ? MXFColourSitings::unknown
+                                                        : MXFColourSitings::lineAlternating);
+  }
   return descriptor;
 }
 

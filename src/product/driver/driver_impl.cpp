@@ -7,6 +7,7 @@
 #include <qorm/product/driver/default_configuration.hpp>
 
 #include "klv/coding.hpp"
+#include "mxf/dm/packages.hpp"
 #include "product/driver/configuration/conditions.hpp"
 #include "product/driver/element_writing.hpp"
 #include "product/driver/indexers/intra_indexer.hpp"
@@ -359,7 +360,7 @@ void QormDriverImpl::writeIndex(std::span<const MXFIndexTableSegment> segments) 
 /// Of constant-size essence, while the pack is still the header's; 0 if the duration is unknown.
 std::uint64_t QormDriverImpl::getFooterOffset() const {
   const auto duration = masterMetadata()->getDuration();
-  if (duration == -1) return 0;
+  if (duration == unknownDuration) return 0;
   const auto& pack = file_.pack;
   std::uint64_t packSize = configuration_->getPartitionPackByteCount();
   if (packSize == 0) packSize = util::pad(getElementSize(util::encode(pack).size(), fourByteBERForm), pack.kagSize);

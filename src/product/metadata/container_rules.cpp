@@ -203,6 +203,11 @@ bool hasAVCIntraShape(const QormMasterMetadata& record) {
   return record.getMaxGOP() == 1 && hasHighDefinitionSize(record);
 }
 
+bool carriesXMLInModel(const QormMasterMetadata& record) {
+  const auto format = getPictureFormat(record.getEssenceFormat());
+  return format == AVC ? !hasAVCIntraShape(record) : util::is_one_of(format, {VC3, RZTA, HEVC});
+}
+
 std::optional<QormPictureFormat> findPictureFormat(const KLVKey& container) {
   if (const auto* mapping = util::find_row(pictureMappings, &PictureMapping::container, container)) {
     return mapping->format;

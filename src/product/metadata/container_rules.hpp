@@ -42,6 +42,9 @@ bool hasHighDefinitionSize(const QormMasterMetadata& record);
 /// Whether the pictures are intra-only, and of such a size.
 bool hasAVCIntraShape(const QormMasterMetadata& record);
 
+/// Whether the non-real-time XML goes into a text set of the model, not into a packet after the sets.
+bool carriesXMLInModel(const QormMasterMetadata& record);
+
 // The format that a container of a file holds, if it is a known one.
 std::optional<QormPictureFormat> findPictureFormat(const KLVKey& container);
 std::optional<QormSoundFormat> findSoundFormat(const KLVKey& container);

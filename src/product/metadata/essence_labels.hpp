@@ -52,8 +52,6 @@ inline constexpr MaskedKLVKey uncompressedCodingFamily{"06.0E.2B.34.04.01.01.01.
                                                        "FF.FF.FF.FF.FF.FF.FF.00.FF.FF.FF.FF.00.00.00.00"_ul};
 inline constexpr auto uncompressed422Depth8Coding = "06.0E.2B.34.04.01.01.0A.04.01.02.01.01.02.01.01"_ul;
 inline constexpr auto uncompressed422Depth10Coding = "06.0E.2B.34.04.01.01.0A.04.01.02.01.01.02.02.01"_ul;
-inline constexpr MaskedKLVKey vc3CodingFamily{"06.0E.2B.34.04.01.01.00.04.01.02.02.71.00.00.00"_ul,
-                                              "FF.FF.FF.FF.FF.FF.FF.00.FF.FF.FF.FF.FF.00.00.00"_ul};
 inline constexpr auto vc3RGB444Coding = "06.0E.2B.34.04.01.01.0A.04.01.02.02.71.16.00.00"_ul;
 inline constexpr MaskedKLVKey proResCodingFamily{"06.0E.2B.34.04.01.01.0D.04.01.02.02.03.06.00.00"_ul,
                                                  MXFMPEGLabels::lastTwoBytesFree};

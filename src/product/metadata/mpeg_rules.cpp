@@ -3,6 +3,8 @@
 #include <span>
 
 #include "mxf/descriptors/mpeg_labels.hpp"
+#include "mxf/descriptors/picture_codes.hpp"
+#include "mxf/structure/versions.hpp"
 #include "product/metadata/picture_tables.hpp"
 #include "product/metadata/rates.hpp"
 #include "util/arithmetic.hpp"
@@ -251,7 +253,7 @@ QormPictureSize getMPEGHDStoredSize(std::uint16_t profileAndLevel, bool progress
 std::uint32_t getMPEGHDStoredHeight(std::uint32_t displayHeight) {
   util::assert_true(util::is_one_of(displayHeight, {540, 720, 1080, 1556, 2160, 4320}),
                     "recognized MPEGHD displayHeight");
-  return static_cast<std::uint32_t>(util::round_up(displayHeight, 16));  // whole macroblocks
+  return toWholeMacroblocks(displayHeight);
 }
 
 void getAVCProfileFromCoding(const KLVKey& coding, const MXFRational& editRate, std::uint8_t& profile,
@@ -281,8 +283,8 @@ std::uint8_t getAVCLevel(std::uint8_t profile, const QormPictureSize& sampledSiz
                          const MXFRational& editRate, std::uint32_t bitRate, const KLVKey& coding) {
   if (const auto level = intraClassLevel(coding, sampledSize, progressive, editRate)) return level;
   const auto* known = util::find_row(avcProfiles, &AVCProfileRow::profile, profile);
-  const auto columns = util::round_up(sampledSize.width, 16) / 16;
-  const auto rows = util::round_up(getFrameHeight(sampledSize, progressive), 16) / 16;
+  const auto columns = util::round_up(sampledSize.width, macroblockSize) / macroblockSize;
+  const auto rows = util::round_up(getFrameHeight(sampledSize, progressive), macroblockSize) / macroblockSize;
   const auto macroblocksPerSecond = frameRateClass(editRate) * columns * rows;
   if (!known || macroblocksPerSecond == 0 || bitRate == 0) return 0;
   const auto* lowest = util::find_row(avcLevels, [&](const auto& limits) {
@@ -350,9 +352,8 @@ QormSubsampling getDefaultSubsampling(bool isMPEG4SStP, std::uint16_t profileAnd
 }
 
 std::uint8_t getColourSiting(const QormSubsampling& subsampling, std::uint16_t mxfVersion) {
-  // SMPTE ST 377-1; the vertical midpoint came with version 1.3.
-  constexpr std::uint8_t coSiting = 0, verticalMidpoint = 6, unknown = 255;
-  if (subsampling == chroma420) return mxfVersion < 0x0103 ? unknown : verticalMidpoint;
+  using namespace MXFColourSitings;
+  if (subsampling == chroma420) return mxfVersion < mxfVersion1_3 ? unknown : verticalMidpoint;
   if (subsampling == chroma422 || subsampling == chroma444) return coSiting;
   util::assert_true(subsampling == MXFSubsamplings::none, "recognized MPEG subsampling");
   return unknown;

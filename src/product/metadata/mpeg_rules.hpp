@@ -6,6 +6,8 @@
 #include <qorm/product/metadata/picture_geometry.hpp>
 #include <qorm/util/rational.hpp>
 
+#include "util/arithmetic.hpp"
+
 // Profiles, levels and coding labels of MPEG-2, MPEG-4 Simple Studio Profile (SStP), AVC and HEVC. Rules that classify
 // answer 0 for what they do not cover; rules that translate throw `util::assertion_failure`.
 
@@ -38,6 +40,19 @@ inline constexpr std::uint16_t avcIntraConstraint = 0x10;
 // Where an AVC or HEVC stream has its parameter sets (SMPTE ST 381-3).
 inline constexpr std::uint8_t inEveryAccessUnit = 0x20;
 inline constexpr std::uint8_t inEveryGOP = 0x30;
+inline constexpr std::uint8_t constantInEveryAccessUnit = 0xA0;
+
+// Coded content types (SMPTE ST 381). For AVC and HEVC they tell how the two fields are coded.
+inline constexpr std::uint8_t progressiveContent = 1;
+inline constexpr std::uint8_t interlacedContent = 2;
+inline constexpr std::uint8_t interlacedFrameContent = 3;
+
+inline constexpr std::uint32_t macroblockSize = 16;
+
+/// The stored width or height of a picture that shows `size`.
+constexpr std::uint32_t toWholeMacroblocks(std::uint32_t size) {
+  return static_cast<std::uint32_t>(util::round_up(size, macroblockSize));
+}
 
 /// The general_profile_idc of ITU-T H.265.
 namespace HEVCProfile {

@@ -13,16 +13,10 @@ using namespace MXFAspectRatios;
 using namespace MXFPictureSizes;
 using namespace MXFSupportedEditRates;
 
-struct UncompressedSystem {
-  std::uint32_t displayHeight;
-  std::int32_t displayYOffset;
-  QormPictureSize storedSize;
-};
+constexpr StoredRaster uncompressedRasters[] = {raster525, raster625};
 
-constexpr UncompressedSystem uncompressedSystems[] = {{243, 13, {720, 512}}, {288, 16, {720, 608}}};
-
-const UncompressedSystem& uncompressedSystem(std::uint32_t displayHeight, const char* condition) {
-  return util::require_row(uncompressedSystems, &UncompressedSystem::displayHeight, displayHeight, condition);
+const StoredRaster& uncompressedRaster(std::uint32_t displayHeight, const char* condition) {
+  return util::require_row(uncompressedRasters, &StoredRaster::displayHeight, displayHeight, condition);
 }
 
 struct ProxyConfiguration {
@@ -51,7 +45,8 @@ QormPictureSize getUncompressedStoredSize(const QormPictureSize& sampledSize, co
                                           bool progressive) {
   util::assert_true(!progressive, "uncompressed is interlaced");
   util::assert_true(subsampling == MXFSubsamplings::chroma422, "uncompressed is 422");
-  return uncompressedSystem(sampledSize.height, "recognised uncompressed display size").storedSize;
+  return {StoredRaster::width,
+          2 * uncompressedRaster(sampledSize.height, "recognised uncompressed display size").storedHeight};
 }
 
 std::uint32_t getUncompressedFrameByteCount(const QormPictureSize& sampledSize, const QormSubsampling& subsampling,
@@ -63,7 +58,7 @@ std::uint32_t getUncompressedFrameByteCount(const QormPictureSize& sampledSize, 
 }
 
 std::int32_t getUncompressedDisplayYOffset(std::uint32_t displayHeight) {
-  return uncompressedSystem(displayHeight, "recognized uncompressed display height").displayYOffset;
+  return uncompressedRaster(displayHeight, "recognized uncompressed display height").displayYOffset;
 }
 
 std::uint32_t getKMProxyStoredHeight(const MXFRational& editRate) {

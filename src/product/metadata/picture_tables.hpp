@@ -60,6 +60,20 @@ inline constexpr QormVideoLineMap kmProxy525{23, 286};
 inline constexpr QormVideoLineMap kmProxy625{23, 336};
 }  // namespace MXFVideoLineMaps
 
+/// One field of a standard-definition picture that is stored with the lines of its vertical interval, as D-10 and
+/// uncompressed pictures are.
+struct StoredRaster {
+  static constexpr std::uint32_t width = 720;
+
+  std::uint32_t storedHeight;
+  std::uint32_t displayHeight;
+  QormVideoLineMap lineMap;
+  std::int32_t displayYOffset;
+};
+
+inline constexpr StoredRaster raster525{256, 243, MXFVideoLineMaps::interlaced525, 13};
+inline constexpr StoredRaster raster625{304, 288, MXFVideoLineMaps::interlaced625, 16};
+
 /// The lines of both fields together.
 constexpr std::uint64_t getFrameHeight(const QormPictureSize& size, bool progressive) {
   return std::uint64_t{size.height} * (progressive ? 1 : 2);

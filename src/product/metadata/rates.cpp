@@ -23,7 +23,7 @@ constexpr ContentPackageRate contentPackageRates[] = {
 
 MXFRational getDefaultAudioSamplingRate(QormEssenceFormat format, const MXFRational& samplingRate) {
   using enum QormSoundFormat;
-  if (samplingRate.numerator != 0 && samplingRate.denominator != 0) return samplingRate;
+  if (isGiven(samplingRate)) return samplingRate;
   const auto sound = getSoundFormat(format);
   if (sound == ALaw) return samplingRate8kHz;
   util::assert_true(util::is_one_of(sound, {D10Sound, AES3, BWF, PrivateAudio}), "valid essence format");

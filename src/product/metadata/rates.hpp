@@ -29,6 +29,8 @@ inline constexpr std::array all{fps23_98, fps24,    fps25, fps29_97, fps30,     
 inline constexpr std::array standardDefinition{fps25, fps29_97};
 inline constexpr std::array kmProxy{fps23_98, fps25, fps29_97};
 inline constexpr std::array highDefinition{fps23_98, fps24, fps25, fps29_97, fps30, fps50, fps59_94, fps60};
+/// The rates at which two frames share a timecode.
+inline constexpr std::array doubleRates{fps47_95, fps48, fps50, fps59_94, fps60};
 
 }  // namespace MXFSupportedEditRates
 
@@ -36,6 +38,10 @@ inline constexpr std::array highDefinition{fps23_98, fps24, fps25, fps29_97, fps
 inline constexpr MXFRational zeroRate{0, 1};
 inline constexpr MXFRational samplingRate8kHz{8000, 1};
 inline constexpr MXFRational samplingRate48kHz{48000, 1};
+
+constexpr bool isGiven(const MXFRational& samplingRate) {
+  return samplingRate.numerator != 0 && samplingRate.denominator != 0;
+}
 
 /// `samplingRate` if it is given, else the rate of the format's sound kind.
 /// @throws util::assertion_failure if the kind has no rate of its own, as AAC has not.

@@ -7,12 +7,13 @@
 
 #include "klv/fill.hpp"
 #include "mxf/structure/filter.hpp"
+#include "mxf/structure/versions.hpp"
 
 namespace qorm {
 
 /// Whether the pack is of MXF 1.3 or later, whose fill keys have the version 2.
 constexpr bool isVersion13OrLater(const MXFPartitionPack& pack) {
-  return ((pack.majorVersion & 0xFF) << 8 | (pack.minorVersion & 0xFF)) >= 0x0103;
+  return ((pack.majorVersion & 0xFF) << 8 | (pack.minorVersion & 0xFF)) >= mxfVersion1_3;
 }
 
 /// Lets the header partition pack choose the version of the fill keys, unless the stream already has one.

@@ -34,7 +34,7 @@ QormEssenceElement variableElement(const KLVKey& key, std::uint32_t alignment, s
 }
 
 MXFRational givenOr48kHz(const MXFRational& samplingRate) {
-  return samplingRate.numerator == 0 || samplingRate.denominator == 0 ? samplingRate48kHz : samplingRate;
+  return isGiven(samplingRate) ? samplingRate : samplingRate48kHz;
 }
 
 std::uint64_t getD10FrameByteCount(const QormMasterMetadata& metadata) {

@@ -84,10 +84,8 @@ MXFMetadataModel QormDefaultDriverConfiguration::getMetadataModel(const std::sha
 }
 
 std::string QormDefaultDriverConfiguration::getXMLMetadata() const {
-  const auto& s = state();
-  const bool hasPacket =
-      s.format() == AVC ? hasAVCIntraShape(*s.masterMetadata) : !util::is_one_of(s.format(), {VC3, RZTA, HEVC});
-  return hasPacket ? s.masterMetadata->getXMLMetadata() : std::string();
+  const auto& metadata = *state().masterMetadata;
+  return carriesXMLInModel(metadata) ? std::string() : metadata.getXMLMetadata();
 }
 
 }  // namespace qorm

@@ -8,6 +8,7 @@
 #include <qorm/mxf/structure/keys.hpp>
 #include <qorm/product/driver/default_configuration.hpp>
 
+#include "mxf/dm/packages.hpp"
 #include "product/driver/configuration/conditions.hpp"
 #include "product/driver/configuration/metadata_filter.hpp"
 #include "util/time_address.hpp"
@@ -17,7 +18,7 @@ namespace qorm {
 struct QormDefaultDriverConfiguration::Pimpl {
   QormPictureFormat format() const { return getPictureFormat(masterMetadata->getEssenceFormat()); }
   bool isStudioProfile() const { return format() == QormPictureFormat::MPEGHD && masterMetadata->isMPEG4SStP(); }
-  bool isDurationKnown() const { return masterMetadata->getDuration() != -1; }
+  bool isDurationKnown() const { return masterMetadata->getDuration() != unknownDuration; }
   bool isHeaderClosed() const { return isClosedPartitionKey(headerPartitionKey); }
 
   KLVKey footerPartitionKey() const;

@@ -18,10 +18,8 @@ constexpr std::uint32_t ancValueSize = ancElementSize - 20;  ///< Less the key a
 constexpr std::uint32_t rawANCValueSize = 11520;
 
 std::uint32_t getStudioProfileANCDataSize(const QormMasterMetadata& metadata) {
-  using namespace MXFSupportedEditRates;
   const auto width = metadata.getSampledSize().width;
-  const std::uint32_t lines =
-      util::is_one_of(metadata.getEditRate(), {fps47_95, fps48, fps50, fps59_94, fps60}) ? 3 : 6;
+  const std::uint32_t lines = util::contains(MXFSupportedEditRates::doubleRates, metadata.getEditRate()) ? 3 : 6;
   return lines * (width == 2048 ? 1920 : width & 0xFFFF);
 }
 

@@ -8,11 +8,6 @@
 namespace qorm {
 namespace {
 
-// Coded content types (SMPTE ST 381). For AVC and HEVC they tell how the two fields are coded.
-constexpr std::uint8_t progressiveContent = 1;
-constexpr std::uint8_t interlacedContent = 2;
-constexpr std::uint8_t interlacedFrameContent = 3;
-
 constexpr std::uint8_t parameterSetsNotGiven = 0xFF;
 
 /// What MPEG-2 and MPEG-4 descriptors name alike.

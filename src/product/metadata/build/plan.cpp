@@ -77,9 +77,8 @@ ModelPlan::ModelPlan(const QormMasterMetadata& metadata, MXFUIDGenerator& uids, 
       soundTracks(planSoundTracks(record, soundFormat)),
       soundElementKey(getSoundElementKey(soundFormat)),
       hasANCData(carriesANCData(record)) {
-  const bool avcIntra = pictureFormat == AVC && hasAVCIntraShape(record);
-  describesAVCAsMPEG = avcIntra && !options.alwaysCDCIForAVC;
-  if (!avcIntra && util::is_one_of(pictureFormat, {AVC, VC3, RZTA, HEVC})) xml = record.getXMLMetadata();
+  describesAVCAsMPEG = pictureFormat == AVC && hasAVCIntraShape(record) && !options.alwaysCDCIForAVC;
+  if (carriesXMLInModel(record)) xml = record.getXMLMetadata();
 
   const MXFTimestamp now;
   const auto orNow = [&](const MXFTimestamp& date) { return date == MXFTimestamp::zero() ? now : date; };

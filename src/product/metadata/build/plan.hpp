@@ -7,6 +7,8 @@
 
 #include <qorm/product/metadata/master_metadata.hpp>
 
+#include "mxf/structure/versions.hpp"
+
 namespace qorm {
 
 /// What steers the building of one model: the record, checked, and the values that several steps derive from it.
@@ -39,7 +41,7 @@ struct ModelPlan {
   }
 
   std::uint32_t dataTrackID() const { return pictureTrackID + 1 + static_cast<std::uint32_t>(soundTracks.size()); }
-  bool isBeforeVersion13() const { return record.getVersion() < 0x0103; }
+  bool isBeforeVersion13() const { return record.getVersion() < mxfVersion1_3; }
 
   /// The origin, the duration and `beyond` more edit units; unknown if the duration is.
   std::int64_t storedDuration(std::int64_t beyond = 0) const;

@@ -19,7 +19,7 @@ MXFRational samplingRateOf(const ModelPlan& plan, const SoundTrack& track) {
     return getDefaultAudioSamplingRate(plan.format, zeroRate);
   }
   const auto rate = plan.record.getAudioSamplingRate(track.firstChannel);
-  if (rate.numerator != 0 && rate.denominator != 0) return rate;
+  if (isGiven(rate)) return rate;
   return getDefaultAudioSamplingRate(plan.format, plan.record.getAudioSamplingRate(track.index));
 }
 

@@ -19,11 +19,6 @@ using MPEG4 = MPEG4VideoSubDescriptor;
 using AVC = AVCVideoSubDescriptor;
 using HEVC = HEVCVideoSubDescriptor;
 
-// Where the parameter sets stand (SMPTE ST 381-3).
-constexpr std::uint8_t constantInEveryAccessUnit = 0xA0;
-
-enum CodedContentKind : std::uint8_t { progressiveFrames = 1, interlacedFields, interlacedFrames };
-
 constexpr auto aspectRatioPath = "PictureDescriptor.AspectRatio";
 
 /// What the descriptors declare about the stream. A later one overrules an earlier one.
@@ -168,7 +163,7 @@ class MPEGChecks {
       if (report.warnAbsent(set, property)) report.warnUnexpectedValue(accepts(*valueOf(set, property)), property);
     };
     const auto ifIntra = [&](int expected) { return [=](int value) { return !intra || value == expected; }; };
-    const auto contentKind = isProgressive() ? progressiveFrames : intra ? interlacedFrames : interlacedFields;
+    const auto contentKind = isProgressive() ? progressiveContent : intra ? interlacedFrameContent : interlacedContent;
     const bool constantSets = std::is_same_v<Set, AVC> && isAVCIntra_;
 
     report.warnAbsent(set, Set::profileConstraint);

@@ -47,10 +47,9 @@ void checkPresence(const PictureFacts& picture, bool isRaw, const DescriptorCont
 
 void checkColourSiting(const CDCI& cdci, const DescriptorContext& context) {
   using namespace MXFSubsamplings;
-  constexpr std::uint8_t rec601Siting = 4;
   const auto report = context.reporter.about(&cdci);
   if (!report.warnAbsent(cdci, CDCI::colourSiting)) return;
-  if (context.prefaceVersion >= mxfVersion1_3 && cdci.getColourSiting() == rec601Siting) {
+  if (context.prefaceVersion >= mxfVersion1_3 && cdci.getColourSiting() == MXFColourSitings::rec601) {
     context.reporter.error(QormDiagnosticIds::UnexpectedMetadataValue,
                            "deprecated value for CDCIPictureDescriptor.colourSiting");
   } else if (cdci.hasVerticalSubsampling()) {
@@ -85,9 +84,8 @@ void checkColourDifference(const PictureFacts& picture, const DescriptorContext&
 
 /// At these rates two frames share a timecode, and a clip must not part them.
 void checkFramePairs(const Timeline& timeline, const MetadataReporter& reporter) {
-  using namespace MXFSupportedEditRates;
-  if (!util::is_one_of(timeline.editRate, {fps47_95, fps48, fps50, fps59_94, fps60})) return;
-  if (timeline.duration != Timeline::unknownDuration && timeline.duration % 2 != 0) {
+  if (!util::contains(MXFSupportedEditRates::doubleRates, timeline.editRate)) return;
+  if (timeline.duration != unknownDuration && timeline.duration % 2 != 0) {
     reporter.error(QormDiagnosticIds::OddDurationOrOrigin, "unexpected odd duration");
   }
   if (timeline.origin % 2 != 0) reporter.error(QormDiagnosticIds::OddDurationOrOrigin, "unexpected odd origin");
@@ -115,13 +113,11 @@ void checkPictureDescriptor(const PictureDescriptor* descriptor, const KLVKey& c
   if (!kinds.isRaw() && !picture.isSStP() && picture.coding != MXFEssenceLabels::vc3RGB444Coding) {
     checkColourDifference(picture, context);
   }
-  if (descriptor->getFrameLayout() == PictureFacts::fullFrame) checkFramePairs(context.timeline, context.reporter);
+  if (descriptor->getFrameLayout() == MXFFrameLayouts::fullFrame) checkFramePairs(context.timeline, context.reporter);
   checkPictureFormat(picture, container, report);
 }
 
 void checkRGBAPictureDescriptor(const RGBAPictureDescriptor& descriptor, const MetadataReporter& reporter) {
-  constexpr std::uint8_t st428SignalStandard = 7;
-
   const auto report = reporter.about(&descriptor);
   const auto& layout = descriptor.getPixelLayout().components;
   const bool isGBR = hasCodesOf(descriptor.getPixelLayout(), makePixelLayout(false, 0));
@@ -130,8 +126,9 @@ void checkRGBAPictureDescriptor(const RGBAPictureDescriptor& descriptor, const M
                                "RGBAPictureDescriptor.pixelLayout.components.size");
   report.reportUnexpectedValue(isGBR || isXYZ, "RGBAPictureDescriptor.pixelLayout.components.code");
   if (!isXYZ) return;
-  report.reportUnexpectedValue(!descriptor.hasSignalStandard() || descriptor.getSignalStandard() == st428SignalStandard,
-                               "RGBAPictureDescriptor.signalStandard");
+  report.reportUnexpectedValue(
+      !descriptor.hasSignalStandard() || descriptor.getSignalStandard() == MXFSignalStandards::st428,
+      "RGBAPictureDescriptor.signalStandard");
   report.reportUnexpectedValue(
       !descriptor.hasCaptureGamma() || descriptor.getCaptureGamma() == MXFStandardKeys::transferDCDM,
       "RGBAPictureDescriptor.captureGamma");

@@ -6,6 +6,7 @@
 #include <qorm/product/metadata/picture_geometry.hpp>
 
 #include "mxf/descriptors/mpeg_labels.hpp"
+#include "mxf/descriptors/picture_codes.hpp"
 #include "product/metadata/mpeg_rules.hpp"
 #include "product/validation/model/reporter.hpp"
 
@@ -13,9 +14,6 @@ namespace qorm {
 
 /// What several families of rules ask of a picture descriptor.
 struct PictureFacts {
-  /// The frame layouts of SMPTE ST 377-1.
-  enum Layout : std::uint8_t { fullFrame, separateFields, singleField, mixedFields, segmentedFrame };
-
   explicit PictureFacts(const PictureDescriptor& described)
       : descriptor(described),
         cdci(as<CDCIPictureDescriptor>(&described)),
@@ -24,7 +22,8 @@ struct PictureFacts {
                     valueOf(described, PictureDescriptor::displayHeight).value_or(0)} {}
 
   bool isFieldBased() const {
-    return descriptor.getFrameLayout() >= separateFields && descriptor.getFrameLayout() <= segmentedFrame;
+    return descriptor.getFrameLayout() >= MXFFrameLayouts::separateFields &&
+           descriptor.getFrameLayout() <= MXFFrameLayouts::segmentedFrame;
   }
   bool hasDisplaySize() const { return descriptor.hasDisplayWidth() && descriptor.hasDisplayHeight(); }
 

@@ -6,6 +6,7 @@
 
 #include "product/metadata/codec_rules.hpp"
 #include "product/metadata/essence_labels.hpp"
+#include "product/metadata/mpeg_rules.hpp"
 #include "product/metadata/picture_rules.hpp"
 #include "product/metadata/picture_tables.hpp"
 #include "product/validation/essence_kinds.hpp"
@@ -19,19 +20,6 @@ using enum QormPictureFormat;
 using Picture = PictureDescriptor;
 using CDCI = CDCIPictureDescriptor;
 using Size = boost::optional<std::uint32_t>;
-
-constexpr std::uint32_t macroblockSize = 16;
-
-/// One field of a standard-definition picture that is stored with the lines of its vertical interval.
-struct Raster {
-  std::uint32_t storedHeight;
-  std::uint32_t displayHeight;
-  QormVideoLineMap lineMap;
-  std::int32_t displayYOffset;
-};
-
-constexpr Raster raster525{256, 243, MXFVideoLineMaps::interlaced525, 13};
-constexpr Raster raster625{304, 288, MXFVideoLineMaps::interlaced625, 16};
 
 // The rules of uncompressed and ProRes pictures spell their paths with capitals, and clients match on that.
 class FormatChecks {
@@ -98,11 +86,10 @@ class FormatChecks {
   }
 
   void checkUncompressed(const KLVKey& container) const {
-    constexpr std::uint32_t width = 720;
-    constexpr std::uint8_t itu601 = 1;
+    constexpr std::uint32_t width = StoredRaster::width;
     report_.reportMissing(picture_.cdci, CDCI::className);
-    require(descriptor_, Picture::signalStandard, itu601, "PictureDescriptor.SignalStandard");
-    require(descriptor_, Picture::frameLayout, PictureFacts::separateFields, "PictureDescriptor.FrameLayout");
+    require(descriptor_, Picture::signalStandard, MXFSignalStandards::bt601, "PictureDescriptor.SignalStandard");
+    require(descriptor_, Picture::frameLayout, MXFFrameLayouts::separateFields, "PictureDescriptor.FrameLayout");
     require(descriptor_, Picture::storedWidth, width, "PictureDescriptor.StoredWidth");
     require(descriptor_, Picture::sampledWidth, width, "PictureDescriptor.SampledWidth");
     require(descriptor_, Picture::displayWidth, width, "PictureDescriptor.DisplayWidth");
@@ -161,10 +148,9 @@ class FormatChecks {
   void checkUncompressedComponents(const CDCI& cdci) const {
     constexpr std::uint32_t depth = 10;
     constexpr auto subsampling = MXFSubsamplings::chroma422;
-    constexpr std::uint8_t coSited = 0;
     require(cdci, CDCI::horizontalSubsampling, subsampling.horizontal, "CDCIPictureDescriptor.HorizontalSubsampling");
     require(cdci, CDCI::verticalSubsampling, subsampling.vertical, "CDCIPictureDescriptor.VerticalSubsampling");
-    require(cdci, CDCI::colourSiting, coSited, "CDCIPictureDescriptor.ColourSiting");
+    require(cdci, CDCI::colourSiting, MXFColourSitings::coSiting, "CDCIPictureDescriptor.ColourSiting");
     require(cdci, CDCI::componentDepth, depth, "CDCIPictureDescriptor.ComponentDepth");
     require(cdci, CDCI::blackReferenceLevel, getBlackReferenceLevel(depth),
             "CDCIPictureDescriptor.BlackReferenceLevel");
@@ -173,7 +159,7 @@ class FormatChecks {
     require(cdci, CDCI::colourRange, getColourRange(depth), "CDCIPictureDescriptor.ColourRange");
   }
 
-  void checkUncompressedRaster(const Raster& raster) const {
+  void checkUncompressedRaster(const StoredRaster& raster) const {
     const std::vector lineMap{raster.lineMap.first, raster.lineMap.second};
     require(descriptor_, Picture::storedHeight, raster.storedHeight, "PictureDescriptor.StoredHeight");
     require(descriptor_, Picture::sampledHeight, raster.storedHeight, "PictureDescriptor.SampledHeight");

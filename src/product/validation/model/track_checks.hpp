@@ -5,14 +5,13 @@
 #include <qorm/mxf/metadata/sets/package.hpp>
 #include <qorm/product/validation/mode.hpp>
 
+#include "mxf/dm/packages.hpp"
 #include "product/validation/model/reporter.hpp"
 
 namespace qorm {
 
 /// What all timeline tracks of a package must agree on.
 struct Timeline {
-  static constexpr std::int64_t unknownDuration = -1;
-
   MXFRational editRate;
   std::int64_t origin = 0;
   std::int64_t duration = unknownDuration;

@@ -197,7 +197,7 @@ class ModelWalk {
 
   /// From MXF 1.3 on, the duration of a source track includes what lies before its origin.
   std::int64_t materialDuration() const {
-    if (timeline_.duration == Timeline::unknownDuration || preface_.getVersion() < mxfVersion1_3) {
+    if (timeline_.duration == unknownDuration || preface_.getVersion() < mxfVersion1_3) {
       return timeline_.duration;
     }
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(timeline_.duration) -
