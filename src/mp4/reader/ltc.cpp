@@ -4,6 +4,7 @@
 
 #include <boost/numeric/conversion/cast.hpp>
 
+#include "product/metadata/user_stamps.hpp"
 #include "util/time_address.hpp"
 
 namespace qorm {
@@ -69,11 +70,7 @@ MXFSDTICPSystemMetadata::Stamp toUserStamp(std::span<const std::uint8_t, ltcSize
   setTimecodeMinutes(address, ltc.minutes);
   setTimecodeSeconds(address, ltc.seconds);
   setFrameAndSubFrame(address, ltc);
-
-  MXFSDTICPSystemMetadata::Stamp stamp{MXFSDTICPSystemMetadata::timecodeStampType};
-  const auto afterAddress = std::copy(address.begin(), address.end(), stamp.begin() + 1);
-  std::copy(ltc.binaryGroups.begin(), ltc.binaryGroups.end(), afterAddress);
-  return stamp;
+  return makeTimecodeStamp(address, ltc.binaryGroups);
 }
 
 }  // namespace qorm

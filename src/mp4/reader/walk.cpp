@@ -12,6 +12,7 @@
 #include "mp4/reader/sample_entries.hpp"
 #include "mp4/reader/stream_callbacks.hpp"
 #include "mxf/dm/packages.hpp"
+#include "product/metadata/user_stamps.hpp"
 #include "util/time_address.hpp"
 
 namespace qorm {
@@ -31,7 +32,7 @@ class SystemMetadataHandler final : public MXFSDTICPSystemHandler {
 
   void systemMetadata(const MXFSDTICPSystemMetadata& pack) override {
     if ((pack.systemMetadataBitmap & MXFSDTICPSystemMetadata::userStampBit) == 0) return;
-    const TimeAddress address{pack.userStamp[1], pack.userStamp[2], pack.userStamp[3], pack.userStamp[4]};
+    const auto address = getTimeAddress(pack.userStamp);
     metadata_.dropFrame = getTimecodeDropFrame(address);
     const auto coder = TimeAddressCoder::forEditRate(metadata_.editRate, metadata_.dropFrame);
     metadata_.startTimecode = coder.toFrameCount(address);

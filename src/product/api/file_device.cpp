@@ -1,14 +1,12 @@
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <utility>
-
-#include <utf8.h>
 
 #include <qorm/product/api/file_device.hpp>
 
 #include "util/arithmetic.hpp"
 #include "util/platform/file.hpp"
+#include "util/utf8.hpp"
 
 namespace qorm {
 namespace {
@@ -34,12 +32,6 @@ File::Access accessFor(std::ios_base::openmode mode) {
   const bool out = mode & std::ios_base::out;
   if (!in && !out) fail("bad openmode");
   return !out ? File::Access::read : !in ? File::Access::write : File::Access::readWrite;
-}
-
-std::string toUTF8(const std::wstring& path) {
-  std::string text;
-  for (const auto character : path) utf8::append(static_cast<std::uint32_t>(character), std::back_inserter(text));
-  return text;
 }
 
 }  // namespace
@@ -82,7 +74,7 @@ void file_device::open(const std::string& path, std::ios_base::openmode mode, in
 }
 
 void file_device::open(const std::wstring& path, std::ios_base::openmode mode, int hints) {
-  open(toUTF8(path), mode, hints);
+  open(util::to_utf8(path), mode, hints);
 }
 
 void file_device::open(std::uint64_t offset, std::uint64_t duration, const std::string& path,
@@ -95,7 +87,7 @@ void file_device::open(std::uint64_t offset, std::uint64_t duration, const std::
 
 void file_device::open(std::uint64_t offset, std::uint64_t duration, const std::wstring& path,
                        std::ios_base::openmode mode, int hints) {
-  open(offset, duration, toUTF8(path), mode, hints);
+  open(offset, duration, util::to_utf8(path), mode, hints);
 }
 
 void file_device::close() {

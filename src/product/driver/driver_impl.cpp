@@ -13,6 +13,7 @@
 #include "product/driver/indexers/intra_indexer.hpp"
 #include "product/driver/indexers/long_gop_indexers.hpp"
 #include "product/metadata/rates.hpp"
+#include "product/metadata/user_stamps.hpp"
 #include "util/arithmetic.hpp"
 #include "util/lookup.hpp"
 
@@ -45,13 +46,6 @@ void addDeltaEntries(MXFIndexTableSegment& segment, std::uint32_t systemItemSize
   }
   segment.sliceCount = entries.empty() ? 0 : entries.back().slice;
   segment.editUnitByteCount = slice == 0 ? delta : 0;
-}
-
-std::uint64_t toProxyTimecode(const QormUserStamp& stamp) {
-  std::uint64_t timecode = 0;
-  if (stamp[0] != MXFSDTICPSystemMetadata::timecodeStampType) return timecode;
-  for (auto i = sizeof timecode; i > 0; --i) timecode = timecode << 8 | stamp[i];
-  return timecode;
 }
 
 }  // namespace

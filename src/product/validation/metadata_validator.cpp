@@ -8,20 +8,20 @@
 namespace qorm {
 
 void QormMetadataValidator::startMetadata() {
-  next_.startMetadata();
+  QormMetadataFilter::startMetadata();
   expectation_ = Expectation::XML;
 }
 
 void QormMetadataValidator::model(const MXFMetadataModel& roots) {
   checkHeaderMetadataModel(roots, cross_, expectation_, mode_, {errorHandler_, locator_.get()});
-  next_.model(roots);
+  QormMetadataFilter::model(roots);
 }
 
 void QormMetadataValidator::xmlMetadata(const std::uint8_t* data, std::uint64_t size) {
   if (expectation_ != Expectation::XML) {
     klvutil::report_warning(QormDiagnosticIds::UnexpectedMetadata, "unexpected dark XML metadata", errorHandler_);
   }
-  next_.xmlMetadata(data, size);
+  QormMetadataFilter::xmlMetadata(data, size);
 }
 
 }  // namespace qorm

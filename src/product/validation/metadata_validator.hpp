@@ -4,15 +4,14 @@
 #include <memory>
 #include <utility>
 
-#include <qorm/product/driver/metadata_handler.hpp>
-
+#include "product/driver/metadata_handler_filter.hpp"
 #include "product/validation/cross_validator.hpp"
 #include "product/validation/overridable_locator.hpp"
 
 namespace qorm {
 
 /// Checks each header-metadata model against the mode, and passes every event on whatever it finds.
-class QormMetadataValidator : public QormMetadataHandler {
+class QormMetadataValidator : public QormMetadataFilter {
  public:
   /// The form in which the file's essence wants its non-real-time metadata.
   enum class Expectation : std::uint32_t {
@@ -23,7 +22,7 @@ class QormMetadataValidator : public QormMetadataHandler {
   };
 
   QormMetadataValidator(QormMetadataHandler& next, QormCrossValidator& cross, QormValidationMode::Enum mode)
-      : next_(next), cross_(cross), mode_(mode) {}
+      : QormMetadataFilter(next), cross_(cross), mode_(mode) {}
 
   /// Not owned; without one, findings are dropped.
   void setErrorHandler(ErrorHandler* handler) { errorHandler_ = handler; }
@@ -31,17 +30,12 @@ class QormMetadataValidator : public QormMetadataHandler {
   void setLocator(std::shared_ptr<QormOverridableLocator> locator) { locator_ = std::move(locator); }
 
   void startMetadata() override;
-  void endMetadata() override { next_.endMetadata(); }
   /// @throws util::assertion_failure for an MPEG-2, MPEG-4, AVC or HEVC profile that is not known, and for a timecode
   /// track at an edit rate that has no timecode base.
   void model(const MXFMetadataModel& roots) override;
-  MXFMetadataModelSize modelSize(const MXFMetadataModel& roots, std::uint8_t berLengthForm) override {
-    return next_.modelSize(roots, berLengthForm);
-  }
   void xmlMetadata(const std::uint8_t* data, std::uint64_t size) override;
 
  private:
-  QormMetadataHandler& next_;
   QormCrossValidator& cross_;
   QormValidationMode::Enum mode_;
   ErrorHandler* errorHandler_ = nullptr;

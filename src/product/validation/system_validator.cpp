@@ -3,6 +3,7 @@
 #include <qorm/product/validation/diagnostics.hpp>
 
 #include "klv/report.hpp"
+#include "product/metadata/user_stamps.hpp"
 
 namespace qorm {
 namespace {
@@ -11,13 +12,6 @@ using namespace QormDiagnosticIds;
 
 constexpr auto unexpectedSystemMetadata = "unexpected system metadata";
 constexpr auto unexpectedPackageMetadata = "unexpected package metadata";
-
-MXFSDTICPSystemMetadata::Stamp toUserStamp(std::uint64_t proxyTimecode) {
-  MXFSDTICPSystemMetadata::Stamp stamp{MXFSDTICPSystemMetadata::timecodeStampType};
-  for (std::size_t i = 0; i < sizeof proxyTimecode; ++i)
-    stamp[1 + i] = static_cast<std::uint8_t>(proxyTimecode >> 8 * i);
-  return stamp;
-}
 
 }  // namespace
 
@@ -122,7 +116,7 @@ void QormSystemValidator::endEditUnit() {
 void QormSystemValidator::proxyMetadata(std::uint32_t frameCount, const std::vector<std::uint64_t>& timecodes) {
   if (nextProxy_) nextProxy_->proxyMetadata(frameCount, timecodes);
   for (const auto timecode : timecodes) {
-    cross_.checkUserStamp(toUserStamp(timecode), static_cast<std::int64_t>(position_));
+    cross_.checkUserStamp(fromProxyTimecode(timecode), static_cast<std::int64_t>(position_));
     ++position_;
   }
   if (timecodes.empty()) position_ += frameCount;

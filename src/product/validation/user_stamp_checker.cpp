@@ -5,6 +5,7 @@
 #include <qorm/product/validation/diagnostics.hpp>
 
 #include "klv/report.hpp"
+#include "product/metadata/user_stamps.hpp"
 #include "util/arithmetic.hpp"
 
 namespace qorm {
@@ -33,13 +34,13 @@ void UserStampChecker::start(const MXFRational& editRate, bool dropFrame, std::u
 
 void UserStampChecker::check(const MXFSDTICPSystemMetadata::Stamp& stamp, std::int64_t position, ErrorHandler* errors) {
   if (!coder_ || errored_ || !range_.contains(position)) return;
-  if (stamp[0] != MXFSDTICPSystemMetadata::timecodeStampType) {
+  if (!isTimecodeStamp(stamp)) {
     warned_ = true;
     klvutil::report_warning(QormDiagnosticIds::UserStamp, "expected SMPTE 12M user stamp", errors);
     return;
   }
 
-  TimeAddress actual{stamp[1], stamp[2], stamp[3], stamp[4]};
+  auto actual = getTimeAddress(stamp);
   clearBinaryGroupFlags(actual);
   if (isFollowing(actual, position)) {
     previous_ = Reference{previous_->frames + 1, position};

@@ -6,7 +6,7 @@
 
 #include "mxf/metadata/metadata_parser.hpp"
 #include "mxf/metadata/model_parser.hpp"
-#include "product/api/metadata_filter.hpp"
+#include "product/driver/metadata_handler_filter.hpp"
 
 namespace qorm {
 

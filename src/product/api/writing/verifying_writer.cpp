@@ -5,9 +5,9 @@
 #include <qorm/product/api/writer.hpp>
 
 #include "klv/verifying_handler.hpp"
-#include "product/api/metadata_filter.hpp"
 #include "product/api/writing/writer.hpp"
 #include "product/api/xml_metadata_key.hpp"
+#include "product/driver/metadata_handler_filter.hpp"
 
 namespace qorm {
 namespace {

@@ -6,6 +6,7 @@
 #include "product/metadata/codec_rules.hpp"
 #include "product/metadata/container_rules.hpp"
 #include "product/metadata/rates.hpp"
+#include "product/metadata/user_stamps.hpp"
 #include "util/lookup.hpp"
 
 namespace qorm {
@@ -60,9 +61,7 @@ QormUserStamp QormDefaultDriverConfiguration::getDefaultUserStamp(std::int64_t e
   const auto low32 = [](std::int64_t value) { return static_cast<std::uint32_t>(value); };
   const auto address = s.timecode->toTimeAddress(low32(s.masterMetadata->getStartTimecode()) + low32(editUnit) -
                                                  low32(s.masterMetadata->getOrigin()));
-  QormUserStamp stamp{MXFSDTICPSystemMetadata::timecodeStampType};
-  std::copy(address.begin(), address.end(), stamp.begin() + 1);
-  return stamp;
+  return makeTimecodeStamp(address);
 }
 
 std::uint32_t QormDefaultDriverConfiguration::getANCDataSize() const {

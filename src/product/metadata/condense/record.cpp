@@ -1,6 +1,4 @@
-#include <iterator>
 
-#include <utf8.h>
 
 #include <qorm/mxf/descriptors/vbi_anc.hpp>
 #include <qorm/mxf/dm/text_based_sets.hpp>
@@ -12,6 +10,7 @@
 #include "product/metadata/container_rules.hpp"
 #include "product/metadata/essence_labels.hpp"
 #include "util/lookup.hpp"
+#include "util/utf8.hpp"
 
 namespace qorm {
 namespace {
@@ -81,12 +80,6 @@ std::shared_ptr<const TextBasedObject> textOf(const StaticTrack& track) {
   return framework ? framework->getTextBasedObject() : nullptr;
 }
 
-std::string toUTF8(const std::wstring& text) {
-  std::string bytes;
-  for (const auto character : text) utf8::append(static_cast<std::uint32_t>(character), std::back_inserter(bytes));
-  return bytes;
-}
-
 /// The first text that lies in the header metadata decides, whatever its scheme.
 void condenseXML(const MaterialPackage& package, Record& record) {
   for (const auto& track : elementsOf<StaticTrack>(package, GenericPackage::tracks)) {
@@ -95,7 +88,7 @@ void condenseXML(const MaterialPackage& package, Record& record) {
     const auto* wide = dynamic_cast<const UTF16TextBasedSet*>(text.get());
     if (!narrow && !wide) continue;
     if (const auto& scheme = text->getTextBasedMetadataPayloadSchemeID(); NRTDMSchemeKey.matches(scheme)) {
-      record.xmlMetadata = narrow ? narrow->getUTF8TextData() : toUTF8(wide->getUTF16TextData());
+      record.xmlMetadata = narrow ? narrow->getUTF8TextData() : util::to_utf8(wide->getUTF16TextData());
       record.xmlMetadataSchemeByte = scheme[nrtDMSchemeByteIndex];
     }
     return;
