@@ -1,12 +1,12 @@
 #include <qorm/nrt/metadata.hpp>
 
-#include "nrt/aspect_ratios.hpp"
-#include "nrt/codec_names.hpp"
-#include "nrt/colour_correction.hpp"
-#include "nrt/date_time.hpp"
+#include "nrt/codec_names/video_codec.hpp"
 #include "nrt/element_writer.hpp"
-#include "nrt/enumerations.hpp"
-#include "nrt/values.hpp"
+#include "nrt/values/aspect_ratios.hpp"
+#include "nrt/values/clip_values.hpp"
+#include "nrt/values/colour_correction.hpp"
+#include "nrt/values/date_time.hpp"
+#include "nrt/values/enumerations.hpp"
 #include "nrt/video_layout.hpp"
 #include "util/arithmetic.hpp"
 

@@ -1,6 +1,6 @@
 #include "nrt/video_layout.hpp"
 
-#include "nrt/codec_names.hpp"
+#include "nrt/codec_names/video_codec.hpp"
 #include "product/metadata/mpeg_rules.hpp"
 #include "product/metadata/picture_rules.hpp"
 #include "product/metadata/picture_tables.hpp"

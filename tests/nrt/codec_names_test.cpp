@@ -1,6 +1,5 @@
-#include "nrt/codec_names.hpp"
-
-#include "nrt/values.hpp"
+#include "nrt/codec_names/video_codec.hpp"
+#include "nrt/values/clip_values.hpp"
 #include "nrt/video_layout.hpp"
 #include "support/expect.hpp"
 

@@ -1,12 +1,11 @@
-#include "nrt/values.hpp"
-
 #include <cmath>
 #include <cstdio>
 
-#include "nrt/aspect_ratios.hpp"
-#include "nrt/colour_correction.hpp"
-#include "nrt/date_time.hpp"
-#include "nrt/numbers.hpp"
+#include "nrt/values/aspect_ratios.hpp"
+#include "nrt/values/clip_values.hpp"
+#include "nrt/values/colour_correction.hpp"
+#include "nrt/values/date_time.hpp"
+#include "nrt/values/numbers.hpp"
 #include "support/expect.hpp"
 
 namespace qorm::nrt {

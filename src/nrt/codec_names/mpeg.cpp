@@ -1,7 +1,7 @@
 #include <utility>
 
-#include "nrt/codec_names.hpp"
-#include "nrt/numbers.hpp"
+#include "nrt/codec_names/video_codec.hpp"
+#include "nrt/values/numbers.hpp"
 #include "product/metadata/mpeg_rules.hpp"
 #include "product/metadata/picture_tables.hpp"
 #include "product/metadata/rates.hpp"

@@ -1,9 +1,9 @@
-#include "nrt/aspect_ratios.hpp"
+#include "nrt/values/aspect_ratios.hpp"
 
 #include <array>
 #include <optional>
 
-#include "nrt/numbers.hpp"
+#include "nrt/values/numbers.hpp"
 #include "product/metadata/picture_tables.hpp"
 #include "util/lookup.hpp"
 

@@ -1,10 +1,10 @@
-#include "nrt/numbers.hpp"
+#include "nrt/values/numbers.hpp"
 
 #include <array>
 #include <charconv>
 #include <utility>
 
-#include "nrt/classic_stream.hpp"
+#include "nrt/values/classic_stream.hpp"
 
 namespace qorm::nrt {
 namespace {

@@ -1,11 +1,11 @@
-#include "nrt/colour_correction.hpp"
+#include "nrt/values/colour_correction.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
-#include "nrt/classic_stream.hpp"
-#include "nrt/numbers.hpp"
+#include "nrt/values/classic_stream.hpp"
+#include "nrt/values/numbers.hpp"
 
 namespace qorm::nrt {
 namespace {

@@ -1,7 +1,7 @@
 #include <span>
 
-#include "nrt/aspect_ratios.hpp"
-#include "nrt/codec_names.hpp"
+#include "nrt/codec_names/video_codec.hpp"
+#include "nrt/values/aspect_ratios.hpp"
 #include "product/metadata/codec_rules.hpp"
 #include "util/lookup.hpp"
 

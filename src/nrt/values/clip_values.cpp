@@ -1,10 +1,10 @@
-#include "nrt/values.hpp"
+#include "nrt/values/clip_values.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "nrt/numbers.hpp"
+#include "nrt/values/numbers.hpp"
 #include "product/metadata/rates.hpp"
 #include "util/arithmetic.hpp"
 #include "util/hex.hpp"

@@ -1,4 +1,4 @@
-#include "nrt/codec_names.hpp"
+#include "nrt/codec_names/video_codec.hpp"
 
 #include <qorm/mxf/body/system/km_proxy.hpp>
 

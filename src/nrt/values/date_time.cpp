@@ -1,10 +1,10 @@
-#include "nrt/date_time.hpp"
+#include "nrt/values/date_time.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <utility>
 
-#include "nrt/numbers.hpp"
+#include "nrt/values/numbers.hpp"
 
 namespace qorm::nrt {
 namespace {

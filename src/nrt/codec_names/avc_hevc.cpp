@@ -2,9 +2,9 @@
 #include <cstdlib>
 
 #include "mxf/descriptors/mpeg_labels.hpp"
-#include "nrt/codec_names.hpp"
-#include "nrt/enumerations.hpp"
-#include "nrt/numbers.hpp"
+#include "nrt/codec_names/video_codec.hpp"
+#include "nrt/values/enumerations.hpp"
+#include "nrt/values/numbers.hpp"
 #include "product/metadata/container_rules.hpp"
 #include "product/metadata/mpeg_rules.hpp"
 #include "product/metadata/picture_tables.hpp"
