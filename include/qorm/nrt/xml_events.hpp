@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <qorm/util/export.hpp>
@@ -35,6 +38,9 @@ class QORM_EXPORT XMLAttributes {
 
  private:
   std::vector<XMLAttribute> attributes_;
+  // Positions in `attributes_`: a hostile tag may have too many attributes to search them one by one.
+  std::map<std::string, std::size_t, std::less<>> byQName_;
+  std::map<std::pair<std::string, std::string>, std::size_t> byURIAndLocalName_;
 };
 
 /// Receives an XML document as SAX events. The library reads and writes no XML text: a client joins these events to

@@ -271,5 +271,16 @@ TEST(XMLAttributes, KeepTheFirstOfAName) {
   EXPECT_EQ(attributes.find("a")->value, "4");
 }
 
+// A search from the front for each would outlast the test's time limit.
+TEST(XMLAttributes, TakeAHostileNumber) {
+  XMLAttributes attributes;
+  for (int i = 100'000; i < 600'000; ++i) {
+    const auto name = std::to_string(i);
+    ASSERT_TRUE(attributes.add({"", name, name, name}));
+  }
+  EXPECT_EQ(attributes.begin()->value, "100000");
+  EXPECT_EQ(attributes.find("", "599999")->value, "599999");
+}
+
 }  // namespace
 }  // namespace qorm
