@@ -13,7 +13,7 @@
 namespace qorm::zr7 {
 
 /// Whether no pointer is null and no index is 0.
-template <typename... Arguments>
+template <class... Arguments>
 bool given(Arguments... arguments) {
   return (static_cast<bool>(arguments) && ...);
 }
@@ -30,21 +30,21 @@ inline Result<const zr7_trak_smplgrp*> boxesOf(void* play, std::uint32_t track) 
 }
 
 /// Hands out a record byte for byte. Its padding is zero only if it was filled in place in zero-filled memory.
-template <typename Record>
+template <class Record>
 zr7_retcode writeStored(const CommonContext& com, Record* output, const Record& record) {
   zr7_l_memcpy(com, output, sizeof(Record), &record, sizeof(Record));
   return ZR7_OK;
 }
 
 /// Hands out a number, or a record that has no padding.
-template <typename Value>
+template <class Value>
 zr7_retcode writeOutput(void* play, Value* output, const std::type_identity_t<Value>& value) {
   static_assert(std::has_unique_object_representations_v<Value>, "a record with padding goes through Output");
   return writeStored(comOf(play), output, value);
 }
 
 /// A zero-filled record to set field by field. The client's own is untouched until commit().
-template <typename Record>
+template <class Record>
 class Output {
  public:
   Output(void* play, Record* output) : com_(comOf(play)), output_(output) {
@@ -62,7 +62,7 @@ class Output {
 };
 
 /// Hands out the record that `read` fills from a box that may be absent.
-template <typename Record>
+template <class Record>
 zr7_retcode readBox(void* play, zr7_location box, Status (*read)(const Source&, zr7_location, Record&), Record* info) {
   if (!box) return ZR7_ERR_NOT_FOUND;
   Output out(play, info);
@@ -97,32 +97,32 @@ inline zr7_retcode writeHandler(void* play, const std::optional<zr7_l_hdlr_info>
 }
 
 /// Moves what was read into a block of its own, and gives that to the client as a handle.
-template <typename Handle>
+template <class Handle>
 zr7_retcode openHandle(void* play, Handle contents, void** handle) {
   *handle = ZR7_TRY(makePooled<Handle>(comOf(play), std::move(contents))).release();
   return ZR7_OK;
 }
 
-template <typename Handle>
+template <class Handle>
 const Handle& contentsOf(void* handle) {
   return *static_cast<const Handle*>(handle);
 }
 
-template <typename Handle>
+template <class Handle>
 zr7_retcode closeHandle(void* play, void* handle) {
   if (given(play, handle)) PoolDeleter{&comOf(play)}(static_cast<Handle*>(handle));
   return ZR7_OK;
 }
 
 /// For a handle that is one list.
-template <typename List>
+template <class List>
 zr7_retcode countEntries(void* play, void* handle, std::uint32_t* count) {
   if (!given(play, handle, count)) return ZR7_ERR_ARGUMENT;
   return writeOutput(play, count, contentsOf<List>(handle).size());
 }
 
 /// A handle that remembers its track.
-template <typename List>
+template <class List>
 struct TrackHandle {
   std::uint32_t track;
   List entries;

@@ -19,7 +19,7 @@ constexpr std::uint64_t daysOfYear(std::uint64_t year) { return isLeapYear(year)
 
 constexpr std::uint64_t daysOfMonth(std::uint64_t year, std::uint16_t month) {
   constexpr std::array<std::uint64_t, 12> lengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return lengths[month - 1u] + (month == 2 && isLeapYear(year) ? 1 : 0);
+  return lengths[month - 1U] + (month == 2 && isLeapYear(year) ? 1 : 0);
 }
 
 constexpr bool isValid(const zr7_com_date& date) {

@@ -8,7 +8,7 @@ namespace {
 
 Result<zr7_mtdt_unit*> unitOf(void* handle, std::uint32_t index) { return contentsOf<DataUnits>(handle).nth(index); }
 
-template <typename Record>
+template <class Record>
 zr7_retcode getUnitInfo(void* play, void* handle, std::uint32_t index, Record* info) {
   if (!given(play, handle, index, info)) return ZR7_ERR_ARGUMENT;
   const zr7_mtdt_unit& unit = *ZR7_TRY(unitOf(handle, index));
@@ -30,7 +30,7 @@ zr7_retcode getUnitBody(void* play, void* handle, std::uint32_t index, std::uint
   return writeBody(play, ZR7_TRY(zr7_l_play_get_body(fileOf(play), unit.data)), bufferSize, buffer);
 }
 
-template <typename Record>
+template <class Record>
 zr7_retcode searchUnit(void* play, void* handle, std::uint32_t start, std::uint32_t type, std::uint32_t language,
                        std::uint32_t word2, std::uint32_t* index, Record* info) {
   if (!given(play, handle, start, index, info)) return ZR7_ERR_ARGUMENT;

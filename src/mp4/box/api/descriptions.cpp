@@ -19,7 +19,7 @@ Status checkHandler(void* play, void* stsd, std::uint32_t handler) {
   return header.take()->handler() == handler ? ZR7_OK : ZR7_ERR_STATE;
 }
 
-template <typename Record>
+template <class Record>
 zr7_retcode getEntryInfo(void* play, void* stsd, std::uint32_t entry, std::uint32_t handler, EntryKinds kinds,
                          Record* info, zr7_code otherKind = ZR7_ERR_INTERNAL) {
   if (!given(play, stsd, entry, info)) return ZR7_ERR_ARGUMENT;
@@ -27,7 +27,7 @@ zr7_retcode getEntryInfo(void* play, void* stsd, std::uint32_t entry, std::uint3
   return writeEntryInfo(play, *ZR7_TRY(entryOf(stsd, entry, kinds, otherKind)), info);
 }
 
-template <typename Record>
+template <class Record>
 zr7_retcode getCodecBox(void* play, void* stsd, std::uint32_t entry, std::uint32_t kind,
                         PoolPtr<Record> zr7_stsd_entry::*box, Record* info) {
   if (!given(play, stsd, entry, info)) return ZR7_ERR_ARGUMENT;

@@ -17,12 +17,12 @@ Result<const zr7_stsd_entry*> entryOfKind(const SampleEntries& entries, std::uin
                                           zr7_code otherKind = ZR7_ERR_STATE);
 
 /// Hands out a record that an entry may lack.
-template <typename Record>
+template <class Record>
 zr7_retcode writeIfPresent(void* play, const PoolPtr<Record>& record, Record* info) {
   return writeStored(comOf(play), info, *ZR7_TRY(require(record)));
 }
 
-template <typename Record>
+template <class Record>
 zr7_retcode writeEntryInfo(void* play, const zr7_stsd_entry& entry, Record* info) {
   const Record* const record = std::get_if<Record>(&entry.info);
   if (!record) return ZR7_ERR_INTERNAL;

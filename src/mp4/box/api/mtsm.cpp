@@ -9,12 +9,12 @@ namespace {
 Result<zr7_mtsm_record*> recordOf(void* mtsm, std::uint32_t index) { return contentsOf<MtsmRecords>(mtsm).nth(index); }
 
 /// One of the lists of an "MTSM" box, each of which it may lack.
-template <typename List>
+template <class List>
 Result<List*> listOf(void* mtsm, std::uint32_t index, std::optional<List> zr7_mtsm_record::*list) {
   return require(ZR7_TRY(recordOf(mtsm, index))->*list);
 }
 
-template <typename List>
+template <class List>
 zr7_retcode countList(void* play, void* mtsm, std::uint32_t index, std::optional<List> zr7_mtsm_record::*list,
                       std::uint32_t* count) {
   if (!given(play, mtsm, index, count)) return ZR7_ERR_ARGUMENT;

@@ -20,9 +20,8 @@ struct zr7_l_prex_info {
 };
 
 Result<zr7_l_prex_info> zr7_l_play_get_prex_info(void* play, std::uint32_t index) {
-  constexpr std::uint8_t anyVersion = 0xFF;  // It is checked last.
   const zr7_location payload = ZR7_TRY(topOf(play).prof.find("PREX"_cc, index))->box.payload;
-  Fields in = ZR7_TRY(Fields::readFullBoxUpTo(fileOf(play), payload, 16, anyVersion));
+  Fields in = ZR7_TRY(Fields::readFullBoxUpTo(fileOf(play), payload, 16, Fields::anyVersion));  // It is checked last.
   zr7_play_prex_info info{};
   info.profile_type = in.u32();
   if (info.profile_type == "VPRF"_cc || info.profile_type == "APRF"_cc) {

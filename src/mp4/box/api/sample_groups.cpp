@@ -8,7 +8,7 @@ using DescriptionBoxes = PoolArray<zr7_sgpd_record>;
 using FindDescriptions = Result<const DescriptionBoxes*>(void* play, std::uint32_t track);
 
 /// Where there is no box at all, any index is a wrong argument.
-template <typename Box>
+template <class Box>
 Result<Box*> nthGroupBox(const PoolArray<Box>& boxes, std::uint32_t index) {
   if (boxes.empty()) return ZR7_ERR_ARGUMENT;
   return boxes.nth(index);

@@ -51,7 +51,7 @@ Status takeSubtitleStrings(const MemorySource& source, zr7_stsd_entry& entry) {
   return ZR7_OK;
 }
 
-template <typename Info>
+template <class Info>
 Status takeFirst(const MemorySource& source, zr7_location payload, PoolPtr<Info>& info) {
   if (info) return ZR7_OK;
   info = ZR7_TRY(makePooled<Info>(source.com()));
@@ -113,7 +113,7 @@ Status zr7_l_play_hndl_psr_stsd_entry(const MemorySource& source, zr7_stsd_entry
 }
 
 /// Starts the entry's record with the fields that all kinds share.
-template <typename Info>
+template <class Info>
 Info& startInfo(Fields& in, zr7_stsd_entry& entry) {
   Info& info = entry.info.emplace<Info>();
   info.kind = entry.kind;

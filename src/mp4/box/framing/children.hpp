@@ -17,7 +17,7 @@ struct zr7_box_record {
   explicit operator bool() const { return static_cast<bool>(payload); }
 };
 
-constexpr std::uint32_t boxHeaderSize = 8;
+inline constexpr std::uint32_t boxHeaderSize = 8;
 
 /// Frames the box at the start of `available`. A size of 0 runs to the end of that range.
 Result<zr7_box_record> zr7_l_play_psr_box_com(const Source& source, zr7_location available);

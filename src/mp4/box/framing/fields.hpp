@@ -16,6 +16,9 @@ class Fields {
   /// The longest fixed part, that of a version 1 "mvhd".
   static constexpr std::uint32_t maxSize = 112;
 
+  /// The `maxVersion` that refuses none.
+  static constexpr std::uint8_t anyVersion = 0xFF;
+
   /// The first `size` bytes; a shorter payload is ZR7_ERR_FORMAT.
   static Result<Fields> read(const Source& source, zr7_location payload, std::uint32_t size);
 
@@ -52,7 +55,7 @@ class Fields {
   zr7_fixed_16_16 fixed16() { return {u16(), u16()}; }
   zr7_word_pair pair() { return {u16(), u16()}; }
 
-  template <typename T, std::size_t count>
+  template <class T, std::size_t count>
   void fill(T (&values)[count]) {
     for (T& value : values) value = static_cast<T>(number(sizeof(T)));
   }
@@ -97,7 +100,7 @@ inline TableLayout tableIn(zr7_location body, std::uint32_t entrySize, std::uint
 }
 
 /// Every entry of a table, as `decode` makes it from its fields.
-template <typename Decode>
+template <class Decode>
 auto readTable(const Source& source, const TableLayout& table, Decode decode)
     -> Result<PoolArray<std::invoke_result_t<Decode, Fields&>>> {
   PoolArray<std::invoke_result_t<Decode, Fields&>> entries;

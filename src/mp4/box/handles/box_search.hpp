@@ -13,7 +13,7 @@ Result<BoxList> zr7_l_play_hndl_psr_box_search(const Source& file, zr7_location 
 using UuidList = PoolArray<zr7_l_uuid_info>;
 
 /// The "uuid" boxes that are `wanted`.
-template <typename Predicate>
+template <class Predicate>
 Result<UuidList> listUuidBoxes(const Source& file, zr7_location range, Predicate wanted) {
   UuidList boxes;
   Children children(file, range);

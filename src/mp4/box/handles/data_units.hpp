@@ -31,13 +31,13 @@ Result<DataUnits> zr7_l_play_psr_mtdt(const Source& source, const zr7_uuid_entry
 Result<DataUnits> zr7_l_play_hndl_set_mtdf(const Source& file, const zr7_uuid_entry& box);
 
 /// Matches any language or second word.
-constexpr std::uint32_t anyWord = maxUInt32;
+inline constexpr std::uint32_t anyWord = maxUInt32;
 
 /// The number of the first unit that matches, from the one numbered `start` on.
 Result<std::uint32_t> zr7_l_play_search_mtdt_unit_by_id(const DataUnits& units, std::uint32_t start, std::uint32_t type,
                                                         std::uint32_t language, std::uint32_t word2);
 
-constexpr std::uint32_t trackPropertyType = 10;
+inline constexpr std::uint32_t trackPropertyType = 10;
 
 /// Sets the fields of a zero-filled record.
 Status zr7_l_com_get_track_property_info(const Source& file, const zr7_mtdt_unit& unit,

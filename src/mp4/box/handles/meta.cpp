@@ -9,7 +9,7 @@ namespace {
 
 /// Takes the item's extents from the start of `rest`. If the box ends among them, nothing is left of it.
 Status readExtents(const Source& file, const zr7_l_iloc_info& iloc, zr7_location& rest, zr7_l_iloc_item& item) {
-  const std::uint32_t extentSize = 0u + iloc.indexSize + iloc.offsetSize + iloc.lengthSize;
+  const std::uint32_t extentSize = 0U + iloc.indexSize + iloc.offsetSize + iloc.lengthSize;
   if (extentSize == 0) return ZR7_OK;
   const TableLayout table = tableIn(rest, extentSize, item.extentCount);
   rest = rest.after(table.count < item.extentCount ? rest.size : table.sizeOf(table.count));
@@ -34,7 +34,7 @@ Result<zr7_l_iloc_info> zr7_l_play_get_iloc_info(const Source& file, zr7_locatio
   }
 
   const std::uint16_t count = in.u16();
-  const std::uint32_t itemSize = (iloc.version == 1 ? 8u : 6u) + iloc.baseOffsetSize;
+  const std::uint32_t itemSize = (iloc.version == 1 ? 8U : 6U) + iloc.baseOffsetSize;
   for (zr7_location rest = in.rest(); iloc.items.size() < count && rest.size >= itemSize;) {
     in = ZR7_TRY(Fields::read(file, rest, itemSize));
     zr7_l_iloc_item item;

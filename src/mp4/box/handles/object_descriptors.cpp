@@ -50,7 +50,7 @@ Result<zr7_ipmp_descr_record> zr7_l_play_hndl_get_ipmp_descr_info(const MemorySo
 }
 
 /// The descriptors of one tag inside the first command of one tag.
-template <typename Record>
+template <class Record>
 Result<PoolArray<Record>> readUpdate(const MemorySource& source, zr7_location sample, CommandTag commandTag,
                                      DescriptorTag tag, Result<Record> (*read)(const MemorySource&, zr7_location)) {
   PoolArray<Record> records;

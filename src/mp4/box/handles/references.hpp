@@ -12,7 +12,7 @@ namespace qorm::zr7 {
 using Edits = PoolArray<zr7_play_elst_entry_info>;
 
 /// The media time of an empty edit.
-constexpr std::int64_t emptyEdit = -1;
+inline constexpr std::int64_t emptyEdit = -1;
 
 Result<Edits> zr7_l_play_hndl_set_elst(const Source& file, const zr7_l_table_info& elst);
 

@@ -8,8 +8,8 @@
 
 namespace qorm::zr7 {
 
-constexpr std::uint32_t maxUInt32 = std::numeric_limits<std::uint32_t>::max();
-constexpr std::uint64_t maxUInt64 = std::numeric_limits<std::uint64_t>::max();
+inline constexpr std::uint32_t maxUInt32 = std::numeric_limits<std::uint32_t>::max();
+inline constexpr std::uint64_t maxUInt64 = std::numeric_limits<std::uint64_t>::max();
 
 /// base + delta, where delta may be negative.
 Result<std::uint64_t> zr7_l_calc_offset(std::uint64_t base, std::integral auto delta) {
@@ -26,7 +26,7 @@ inline Result<std::uint64_t> rescale(std::uint64_t value, std::uint32_t from, st
   return static_cast<std::uint64_t>(quotient);
 }
 
-constexpr std::uint32_t maxPercent = 100;
+inline constexpr std::uint32_t maxPercent = 100;
 
 /// `percent` must be at most 100.
 constexpr std::uint64_t percentOf(std::uint64_t value, std::uint32_t percent) {
@@ -49,9 +49,9 @@ constexpr std::uint32_t loadWord(const std::uint8_t* bytes) {
 }
 
 /// The `width` bits of `word` that lie above its lowest `shift` bits.
-template <typename T = std::uint8_t>
+template <class T = std::uint8_t>
 constexpr T bitField(std::uint32_t word, unsigned shift, unsigned width) {
-  return static_cast<T>(word >> shift & ((1u << width) - 1));
+  return static_cast<T>(word >> shift & ((1U << width) - 1));
 }
 
 /// A four-character code, as in `"moov"_cc`.

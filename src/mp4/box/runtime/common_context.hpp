@@ -24,7 +24,7 @@ struct CommonContext {
 };
 
 /// Every block of a pool is preceded by "ZR7", the pool's number and the size of the whole, big endian.
-constexpr std::uint32_t blockHeaderSize = 8;
+inline constexpr std::uint32_t blockHeaderSize = 8;
 
 /// Sets the caps and restarts the accounts. A `total` of 0 lifts the caps and gives the caches their default budget.
 Status zr7_l_com_init_mem_mgr(CommonContext& com, std::uint64_t total, std::uint32_t cachePercent,

@@ -13,7 +13,7 @@
 namespace qorm::zr7 {
 
 /// Zero-filled room for `count` objects, or null.
-template <typename T>
+template <class T>
 T* allocate(CommonContext& com, Pool pool, std::uint64_t count = 1) {
   static_assert(alignof(T) <= blockHeaderSize, "a block starts right after its header");
   std::uint64_t size = 0;
@@ -24,7 +24,7 @@ T* allocate(CommonContext& com, Pool pool, std::uint64_t count = 1) {
 struct PoolDeleter {
   CommonContext* com = nullptr;
 
-  template <typename T>
+  template <class T>
   void operator()(T* object) const {
     std::destroy_at(object);
     zr7_l_com_free(*com, object);
@@ -32,10 +32,10 @@ struct PoolDeleter {
 };
 
 /// One object, which never moves. The padding of a record that is filled in place stays zero.
-template <typename T>
+template <class T>
 using PoolPtr = std::unique_ptr<T, PoolDeleter>;
 
-template <typename T, Pool pool = Pool::structures, typename... Arguments>
+template <class T, Pool pool = Pool::structures, class... Arguments>
 Result<PoolPtr<T>> makePooled(CommonContext& com, Arguments&&... arguments) {
   T* const room = allocate<T>(com, pool);
   if (!room) return ZR7_ERR_MEMORY;
@@ -43,7 +43,7 @@ Result<PoolPtr<T>> makePooled(CommonContext& com, Arguments&&... arguments) {
 }
 
 /// A sequence in one block.
-template <typename T>
+template <class T>
 class PoolArray {
  public:
   PoolArray() = default;
@@ -92,7 +92,7 @@ class PoolArray {
   }
 
   /// The number of the first item that matches, from the one numbered `start` on.
-  template <typename Predicate>
+  template <class Predicate>
   Result<std::uint32_t> search(Predicate matches, std::uint32_t start = 1) const {
     for (std::uint32_t i = start - 1; i < size_; ++i) {
       if (matches(items_[i])) return i + 1;
@@ -125,10 +125,10 @@ class PoolArray {
 using Bytes = PoolArray<std::uint8_t>;
 
 /// A sequence in the cache pool whose items never move, and give their memory back one by one.
-template <typename T>
+template <class T>
 class PoolList {
   struct Node {
-    template <typename... Arguments>
+    template <class... Arguments>
     explicit Node(Arguments&&... arguments) : item(std::forward<Arguments>(arguments)...) {}
 
     T item;
@@ -159,7 +159,7 @@ class PoolList {
     while (!empty()) remove(front());
   }
 
-  template <typename... Arguments>
+  template <class... Arguments>
   Result<T*> append(Arguments&&... arguments) {
     Node* const node = ZR7_TRY(makePooled<Node, Pool::caches>(*com_, std::forward<Arguments>(arguments)...)).release();
     (last_ ? last_->next : first_) = node;

@@ -23,7 +23,7 @@ class [[nodiscard]] Status {
 };
 
 /// A value, or the code of the failure that kept it from being had.
-template <typename T>
+template <class T>
 class [[nodiscard]] Result {
  public:
   Result(zr7_code failure) : code_(failure) {}
@@ -38,7 +38,7 @@ class [[nodiscard]] Result {
 };
 
 /// What an optional or an owning pointer holds, or the failure `absent`.
-template <typename Holder>
+template <class Holder>
 auto require(Holder& holder, zr7_code absent = ZR7_ERR_NOT_FOUND) -> Result<decltype(&*holder)> {
   if (!holder) return absent;
   return &*holder;

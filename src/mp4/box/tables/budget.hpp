@@ -10,16 +10,16 @@
 
 namespace qorm::zr7 {
 
-constexpr std::uint64_t saioCost = 864;
-constexpr std::uint64_t saizCost = 176;
-constexpr std::uint64_t sbgpCost = 1688;
-constexpr std::uint64_t trikCost = 160;
-constexpr std::uint64_t subsCost = 2112;
-constexpr std::uint64_t trunCost = 152;  ///< Its records come on top.
-constexpr std::uint64_t trafCost = 224;
+inline constexpr std::uint64_t saioCost = 864;
+inline constexpr std::uint64_t saizCost = 176;
+inline constexpr std::uint64_t sbgpCost = 1688;
+inline constexpr std::uint64_t trikCost = 160;
+inline constexpr std::uint64_t subsCost = 2112;
+inline constexpr std::uint64_t trunCost = 152;  ///< Its records come on top.
+inline constexpr std::uint64_t trafCost = 224;
 
 /// The entries held of a table that has a fixed cost.
-constexpr std::uint32_t smallTableCapacity = 100;
+inline constexpr std::uint32_t smallTableCapacity = 100;
 
 /// The tables that share what is left, in the order that breaks ties among them.
 enum SharedTable {
@@ -34,7 +34,7 @@ enum SharedTable {
 };
 
 /// What an entry of each is charged, in bytes.
-constexpr std::array<std::uint64_t, sharedTableCount> cacheEntrySizes = {24, 12, 4, 16, 8, 4, 1};
+inline constexpr std::array<std::uint64_t, sharedTableCount> cacheEntrySizes = {24, 12, 4, 16, 8, 4, 1};
 
 struct TrackBudget {
   std::array<std::uint32_t, sharedTableCount> capacities{};  ///< In entries.

@@ -22,7 +22,7 @@ struct RunSums {
 ///
 /// `Format` decodes an entry with `Result<Run> read(zr7_table_cache&, std::uint32_t index) const`, and a `Run` tells
 /// its `length()`.
-template <typename Format>
+template <class Format>
 class RunTable {
  public:
   using Run = typename Format::Run;

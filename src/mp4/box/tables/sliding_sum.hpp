@@ -11,7 +11,7 @@ namespace qorm::zr7 {
 class SlidingSum {
  public:
   /// The sum of `valueAt(index)` for `index` in [first, end).
-  template <typename ValueAt>
+  template <class ValueAt>
   Result<std::uint64_t> over(std::uint32_t first, std::uint32_t end, ValueAt valueAt) {
     if (distance(first, first_) + distance(end, end_) > end - first) {
       first_ = end_ = first;

@@ -6,7 +6,7 @@
 
 namespace qorm::zr7 {
 
-constexpr std::uint32_t maxEntriesPerRead = 1000;
+inline constexpr std::uint32_t maxEntriesPerRead = 1000;
 
 /// A window on a table in the file, which holds its entries as they are stored. A table that fits the capacity is
 /// held whole; a larger one is held a page at a time, and any page is one seek away. The buffer comes from the cache

@@ -58,8 +58,8 @@ Status zr7_l_play_psr_mvex(const Source& file, zr7_location payload, zr7_moov_hd
 }
 
 Result<zr7_l_pssh_info> zr7_l_play_get_pssh_info(const Source& file, const zr7_box_record& box) {
-  constexpr std::uint8_t anyVersion = 0xFF;  // All but 0 are read as version 1.
-  Fields in = ZR7_TRY(Fields::readFullBox(file, box.payload, 24, anyVersion));
+  // All versions but 0 are read as version 1.
+  Fields in = ZR7_TRY(Fields::readFullBox(file, box.payload, 24, Fields::anyVersion));
   zr7_l_pssh_info pssh;
   pssh.box = box.box;
   pssh.version = in.version();

@@ -21,7 +21,7 @@ Result<zr7_l_tfra_info> zr7_l_play_get_tfra_info(const Source& file, zr7_locatio
   tfra.trunWidth = widthAt(2);
   tfra.sampleWidth = widthAt(0);
   const std::uint32_t count = in.u32();
-  tfra.entries = tableIn(in.rest(), 2u * tfra.timeWidth + tfra.trafWidth + tfra.trunWidth + tfra.sampleWidth, count);
+  tfra.entries = tableIn(in.rest(), 2U * tfra.timeWidth + tfra.trafWidth + tfra.trunWidth + tfra.sampleWidth, count);
   return tfra;
 }
 
@@ -37,7 +37,7 @@ Result<PoolArray<zr7_l_tfra_info>> zr7_l_play_psr_mfra(const Source& file, zr7_l
 
 /// The "mfro" box that ends the file, with a short or a large size. Whatever fails only means that there is none.
 std::optional<zr7_box_record> zr7_l_play_psr_check_mfro_box(const Source& file, std::uint64_t fileSize) {
-  for (const std::uint64_t size : {16u, 24u}) {
+  for (const std::uint64_t size : {16U, 24U}) {
     if (fileSize < size) break;
     auto framed = zr7_l_play_psr_box_com(file, {fileSize - size, size});
     if (framed.code() != ZR7_OK) continue;

@@ -12,8 +12,8 @@
 namespace qorm {
 
 /// The bytes 00 00 01 that open every NAL unit and MPEG-2 header.
-constexpr std::uint32_t startCodePrefix = 0x000001;
-constexpr std::uint32_t startCodePrefixMask = 0xFFFFFF;
+inline constexpr std::uint32_t startCodePrefix = 0x000001;
+inline constexpr std::uint32_t startCodePrefixMask = 0xFFFFFF;
 
 /// Ceil(Log2(count)): the width of an index among `count` things.
 template <std::unsigned_integral T>

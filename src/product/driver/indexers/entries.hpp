@@ -10,14 +10,14 @@ namespace qorm {
 
 /// The bits of `MXFIndexEntry::flags` (SMPTE ST 377-1, and ST 381 for the lower four).
 namespace MXFIndexFlags {
-constexpr std::uint8_t randomAccess = 0x80;
-constexpr std::uint8_t sequenceHeader = 0x40;
-constexpr std::uint8_t forwardPrediction = 0x20;
-constexpr std::uint8_t backwardPrediction = 0x10;
-constexpr std::uint8_t unreliableOffsets = 0x08;  ///< They are out of range, or the GOP is broken.
-constexpr std::uint8_t reference = 0x04;
-constexpr std::uint8_t pPicture = 0x02;
-constexpr std::uint8_t bPicture = 0x03;
+inline constexpr std::uint8_t randomAccess = 0x80;
+inline constexpr std::uint8_t sequenceHeader = 0x40;
+inline constexpr std::uint8_t forwardPrediction = 0x20;
+inline constexpr std::uint8_t backwardPrediction = 0x10;
+inline constexpr std::uint8_t unreliableOffsets = 0x08;  ///< They are out of range, or the GOP is broken.
+inline constexpr std::uint8_t reference = 0x04;
+inline constexpr std::uint8_t pPicture = 0x02;
+inline constexpr std::uint8_t bPicture = 0x03;
 }  // namespace MXFIndexFlags
 
 /// Adds one edit unit to `segment`; `entry` says how it is coded.

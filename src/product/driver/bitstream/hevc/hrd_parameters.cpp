@@ -23,7 +23,7 @@ void parseCommonInformation(HEVCParser::HRDParameters& hrd, HEVCParser::Reader& 
 void HEVCParser::parseHRDParameters(HRDParameters& hrd, Reader& in, bool commonInfPresentFlag,
                                     std::uint8_t maxNumSubLayersMinus1) {
   if (commonInfPresentFlag) parseCommonInformation(hrd, in);
-  hrd.sub_layers.assign(maxNumSubLayersMinus1 + 1u, {});
+  hrd.sub_layers.assign(maxNumSubLayersMinus1 + 1U, {});
   for (auto& layer : hrd.sub_layers) {
     if (!in.flag(layer.fixed_pic_rate_general_flag)) in.flag(layer.fixed_pic_rate_within_cvs_flag);
     if (layer.fixed_pic_rate_within_cvs_flag) {

@@ -14,7 +14,7 @@ inline PalettePredictor parsePalettePredictor(HEVCParser::Reader& in, std::uint3
                                               std::uint8_t lumaDepthMinus8, std::uint8_t chromaDepthMinus8) {
   PalettePredictor predictor(lumaOnly ? 1 : 3);
   for (std::size_t component = 0; component < predictor.size(); ++component) {
-    const unsigned depth = (component == 0 ? lumaDepthMinus8 : chromaDepthMinus8) + 8u;
+    const unsigned depth = (component == 0 ? lumaDepthMinus8 : chromaDepthMinus8) + 8U;
     predictor[component].resize(in.checkedCount(entries));
     for (auto& initializer : predictor[component]) in.u(depth, initializer);
   }

@@ -107,7 +107,7 @@ void HEVCParser::parseSPSSCCExtension(SPSSCCExtension& scc, Reader& in, const Se
     if (in.flag(scc.sps_palette_predictor_initializers_present_flag)) {
       in.ue(scc.sps_num_palette_predictor_initializers_minus1);
       scc.sps_palette_predictor_initializer = parsePalettePredictor(
-          in, scc.sps_num_palette_predictor_initializers_minus1 + 1u, sps.chroma_format_idc == monochrome,
+          in, scc.sps_num_palette_predictor_initializers_minus1 + 1U, sps.chroma_format_idc == monochrome,
           sps.bit_depth_luma_minus8, sps.bit_depth_chroma_minus8);
     }
   }

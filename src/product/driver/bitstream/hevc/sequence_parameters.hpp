@@ -39,7 +39,7 @@ struct HEVCParser::SPSSCCExtension {
 
 /// seq_parameter_set_rbsp() (H.265 7.3.2.2).
 struct HEVCParser::SequenceParameters {
-  unsigned picOrderCntLsbWidth() const { return log2_max_pic_order_cnt_lsb_minus4 + 4u; }
+  unsigned picOrderCntLsbWidth() const { return log2_max_pic_order_cnt_lsb_minus4 + 4U; }
 
   std::uint8_t sps_video_parameter_set_id = 0;
   std::uint8_t sps_max_sub_layers_minus1 = 0;

@@ -23,7 +23,7 @@ std::uint32_t picSizeInCtbsY(const SPS& sps, const Reader& in) {
   const auto ctbLog2SizeY =
       std::uint64_t{sps.log2_min_luma_coding_block_size_minus3} + 3 + sps.log2_diff_max_min_luma_coding_block_size;
   in.require(ctbLog2SizeY < 32);
-  const auto inCtbs = [&](std::uint64_t samples) { return (samples + (1ull << ctbLog2SizeY) - 1) >> ctbLog2SizeY; };
+  const auto inCtbs = [&](std::uint64_t samples) { return (samples + (1ULL << ctbLog2SizeY) - 1) >> ctbLog2SizeY; };
   return static_cast<std::uint32_t>(inCtbs(sps.pic_width_in_luma_samples) * inCtbs(sps.pic_height_in_luma_samples));
 }
 
@@ -87,7 +87,7 @@ void parseWeights(Slice::ReferenceList& list, Reader& in, bool chroma) {
   for (auto& entry : list.weights) {
     if (entry.luma_weight_flag) in.se(entry.delta_luma_weight, entry.luma_offset);
     if (!entry.chroma_weight_flag) continue;
-    for (const auto j : {0u, 1u}) in.se(entry.delta_chroma_weight[j], entry.delta_chroma_offset[j]);
+    for (const auto j : {0U, 1U}) in.se(entry.delta_chroma_weight[j], entry.delta_chroma_offset[j]);
   }
 }
 
