@@ -61,6 +61,9 @@ inline std::string makerBox(const std::string& type, const std::string& payload 
   return box("uuid", type + words({0x21D24FCE, 0xBB88695C, 0xFAC9C740}) + payload);
 }
 
+/// A parameter set as a decoder configuration record holds it.
+inline std::string nalUnit(const std::string& bytes) { return u16(bytes.size()) + bytes; }
+
 inline std::string dataUnit(std::uint32_t type, std::uint16_t word1, std::uint16_t word2, const std::string& data) {
   return u16(10 + data.size()) + u32(type) + u16(word1) + u16(word2) + data;
 }

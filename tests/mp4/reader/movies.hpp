@@ -3,9 +3,7 @@
 // Small MP4 files and realtime-metadata samples, built by hand.
 
 #include <cstdint>
-#include <functional>
-#include <istream>
-#include <sstream>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 
 #include "support/model_recorder.hpp"
 #include "support/mp4_boxes.hpp"
+#include "support/watched_stream.hpp"
 
 namespace qorm::test::mp4 {
 
@@ -34,8 +33,6 @@ inline std::string ltc(std::uint16_t frame, std::uint16_t rate, std::uint8_t fla
 inline std::string realtimeSample(const std::string& tags, const std::string& sets = {}, std::size_t extra = 0) {
   return u16(8 + tags.size()) + u16(0) + u16(sets.size()) + u16(extra) + tags + sets + zeros(extra);
 }
-
-inline std::string nalUnit(const std::string& bytes) { return u16(bytes.size()) + bytes; }
 
 /// Level 4, lengths of two bytes, and the parameter sets "sps" and "pps".
 inline std::string avcEntry(std::uint8_t profile = 77, const std::string& extension = {}, std::uint16_t width = 1920,
@@ -87,20 +84,6 @@ inline std::shared_ptr<MP4VideoSubDescriptor> findMP4SubDescriptor(Preface& pref
   const auto last = picture->getGenericSubDescriptorAt(picture->getGenericSubDescriptorCount() - 1);
   return std::dynamic_pointer_cast<MP4VideoSubDescriptor>(last);
 }
-
-/// A stream that calls `onRead` before each read. What that throws sets the stream's bad flag.
-class WatchedStream : private std::stringbuf, public std::istream {
- public:
-  explicit WatchedStream(const std::string& bytes) : std::stringbuf(bytes), std::istream(this) {}
-
-  std::function<void()> onRead = [] {};
-
- private:
-  std::streamsize xsgetn(char* buffer, std::streamsize count) override {
-    onRead();
-    return std::stringbuf::xsgetn(buffer, count);
-  }
-};
 
 struct DeviceFailure : std::exception {};
 

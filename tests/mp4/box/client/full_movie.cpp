@@ -5,8 +5,6 @@
 namespace qorm::test::mp4 {
 namespace {
 
-std::string nalUnit(const std::string& bytes) { return u16(bytes.size()) + bytes; }
-
 std::string avcConfiguration() {
   return u32(0x01'64'40'1F) + u16(0xFF'E2) + nalUnit("sps1") + nalUnit("sps-2") + u8(1) + nalUnit("pps") +
          u32(0xFD'F9'FA'01) + nalUnit("ex");

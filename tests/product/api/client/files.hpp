@@ -3,7 +3,6 @@
 // Files made through the public writer.
 
 #include <functional>
-#include <optional>
 
 #include <qorm/qorm.hpp>
 
@@ -11,6 +10,7 @@
 #include "support/error_recorder.hpp"
 #include "support/expect.hpp"
 #include "support/reading.hpp"
+#include "support/watched_stream.hpp"
 
 namespace qorm::test {
 
@@ -152,42 +152,6 @@ class Copier : public DullMXFStructureHandler, public MetadataRecorder, public C
   MXFGCStructureHandler& body() { return *writer_.getGCStructureHandler(); }
 
   QormWriter& writer_;
-};
-
-/// Bytes in memory, with nothing buffered. It counts what is read, and can be made to fail.
-class WatchedStream : private std::streambuf, public std::istream {
- public:
-  explicit WatchedStream(std::string bytes) : std::istream(this), bytes_(std::move(bytes), std::ios::in) {}
-
-  std::streamsize bytesRead = 0;
-  int reads = 0;
-  std::optional<int> failingRead;
-
- private:
-  void countRead() {
-    if (reads++ == failingRead) throw std::ios::failure("disc error");
-  }
-
-  std::streambuf::int_type underflow() override { return bytes_.sgetc(); }
-  std::streambuf::int_type uflow() override {
-    countRead();
-    ++bytesRead;
-    return bytes_.sbumpc();
-  }
-  std::streamsize xsgetn(char* destination, std::streamsize size) override {
-    countRead();
-    const auto count = bytes_.sgetn(destination, size);
-    bytesRead += count;
-    return count;
-  }
-  std::streampos seekoff(std::streamoff offset, std::ios::seekdir way, std::ios::openmode) override {
-    return bytes_.pubseekoff(offset, way, std::ios::in);
-  }
-  std::streampos seekpos(std::streampos position, std::ios::openmode) override {
-    return bytes_.pubseekpos(position, std::ios::in);
-  }
-
-  std::stringbuf bytes_;
 };
 
 }  // namespace qorm::test
