@@ -29,3 +29,8 @@ if(QORM_SANITIZERS)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=${QORM_SANITIZERS})
 endif()
+
+if(QORM_FUZZ)
+  add_compile_options(-O2 -fsanitize=fuzzer-no-link
+                      -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/unguided.txt)
+endif()
