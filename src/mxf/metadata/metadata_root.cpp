@@ -1,4 +1,5 @@
 #include <map>
+#include <utility>
 
 #include <boost/variant/get.hpp>
 #include <boost/variant/variant.hpp>
@@ -8,6 +9,9 @@
 
 namespace qorm {
 namespace {
+
+/// Deeper than the sets of any real file lie.
+constexpr int longestPlainWalk = 32;
 
 using DarkValue = boost::variant<util::Bytes, StrongReference>;
 
@@ -30,7 +34,10 @@ struct MetadataRoot::DarkProperties : std::map<KLVKey, DarkValue> {
 
 MetadataRoot::MetadataRoot() : darkProperties_(std::make_unique<DarkProperties>()) {}
 
-MetadataRoot::~MetadataRoot() = default;
+MetadataRoot::~MetadataRoot() {
+  // An object that was removed from a living owner may leave children behind, which then belong to that tree no more.
+  if (hasEverOwned_) cutShortcutsUpwards();
+}
 
 void MetadataRoot::swapOwnership(const std::shared_ptr<MetadataRoot>& oldTarget,
                                  const std::shared_ptr<MetadataRoot>& newTarget) {
@@ -39,18 +46,44 @@ void MetadataRoot::swapOwnership(const std::shared_ptr<MetadataRoot>& oldTarget,
     util::assert_true(!newTarget->hasOwner(), "object is not owned");
     util::assert_true(newTarget != shared_from_this() && !isOwnedBy(*newTarget), "object does not own this");
   }
-  if (oldTarget) oldTarget->owner_.reset();
+  if (oldTarget) {
+    oldTarget->owner_.reset();
+    cutShortcutsUpwards();
+  }
   if (newTarget) {
     newTarget->owner_ = weak_from_this();
     hasEverOwned_ = true;
   }
 }
 
-bool MetadataRoot::isOwnedBy(const MetadataRoot& root) const {
-  if (!root.hasEverOwned_) return false;  // spares the walk for each set of a file, however deep it lies
-  auto owner = owner_.lock();
-  while (owner && owner.get() != &root) owner = owner->owner_.lock();
-  return owner != nullptr;
+/// `root` has no owner, so it can own this object only from the top of its tree.
+bool MetadataRoot::isOwnedBy(const MetadataRoot& root) { return root.hasEverOwned_ && &findTop() == &root; }
+
+// A file may have the top of one long chain sought once for each of its sets. So a long walk leaves a shortcut at every
+// object that it passes, and the walks together take little more than linear time.
+MetadataRoot& MetadataRoot::findTop() {
+  auto* top = this;
+  int steps = 0;
+  for (; auto* next = top->nextTowardsTop(); ++steps) top = next;
+  if (steps <= longestPlainWalk) return *top;
+
+  if (!top->landmark_) top->landmark_ = std::make_shared<MetadataRoot*>(top);
+  for (auto* object = this; object != top;) {
+    std::exchange(object, object->nextTowardsTop())->shortcut_ = top->landmark_;
+  }
+  return *top;
+}
+
+MetadataRoot* MetadataRoot::nextTowardsTop() const {
+  const auto landmark = shortcut_.lock();
+  return landmark ? *landmark : owner_.lock().get();
+}
+
+/// Ends the shortcuts to this object and its owners: some may start in a part that has left their tree.
+void MetadataRoot::cutShortcutsUpwards() {
+  for (auto* object = this; object; object = object->owner_.lock().get()) {
+    if (object->landmark_) object->landmark_.reset();
+  }
 }
 
 void MetadataRoot::swapOwnership(const KLVKey& property, const std::shared_ptr<MetadataRoot>& newTarget) {

@@ -73,9 +73,14 @@ class QORM_EXPORT MetadataRoot : public std::enable_shared_from_this<MetadataRoo
   struct DarkProperties;
 
   const std::shared_ptr<MetadataRoot>& darkReference(const KLVKey& property) const;
-  bool isOwnedBy(const MetadataRoot& root) const;
+  bool isOwnedBy(const MetadataRoot& root);
+  MetadataRoot& findTop();
+  MetadataRoot* nextTowardsTop() const;
+  void cutShortcutsUpwards();
 
   std::weak_ptr<MetadataRoot> owner_;
+  std::weak_ptr<MetadataRoot*> shortcut_;    ///< To the landmark of an indirect owner; only in very deep trees.
+  std::shared_ptr<MetadataRoot*> landmark_;  ///< Points at this object. Dropping it ends all shortcuts that lead here.
   bool hasEverOwned_ = false;
   MXFUID instanceUID_;
   std::unique_ptr<DarkProperties> darkProperties_;

@@ -85,6 +85,55 @@ TEST(Ownership, ReleasesATreeOfAnyDepth) {
   EXPECT_TRUE(deepest.expired());
 }
 
+using Chain = std::vector<std::shared_ptr<Sequence>>;
+
+/// Each sequence owns the next.
+Chain makeChain(std::size_t length) {
+  Chain chain{Sequence::create()};
+  while (chain.size() < length) {
+    const auto owner = chain.back();
+    owner->addComponent(chain.emplace_back(Sequence::create()));
+  }
+  return chain;
+}
+
+bool refusesAsCycle(Sequence& owner, const std::shared_ptr<Component>& target) {
+  return brokenCondition([&] { owner.addComponent(target); }) == "object does not own this";
+}
+
+// With a whole walk for each check, this would take longer than a test may.
+TEST(Ownership, ChecksForCyclesWithoutWalkingADeepChainEachTime) {
+  const auto chain = makeChain(250'000);
+  for (const auto& link : chain) link->addComponent(makeChain(2).front());
+  EXPECT_TRUE(refusesAsCycle(*chain.back(), chain.front()));
+}
+
+TEST(Ownership, OfADeepChainFollowsEveryChange) {
+  auto chain = makeChain(300);
+  auto& bottom = *chain.back();
+  EXPECT_TRUE(refusesAsCycle(bottom, chain[0]));
+
+  chain[99]->removeComponentAt(0);
+  EXPECT_TRUE(refusesAsCycle(bottom, chain[100]));
+  EXPECT_FALSE(refusesAsCycle(bottom, chain[0]));
+  EXPECT_TRUE(refusesAsCycle(*chain[99], chain[100]));
+  bottom.removeComponentAt(0);
+
+  // A link that dies while its owner lives, without having been given up.
+  auto link = SourceClip::create();
+  const auto marker = CommentMarker::create();
+  chain[99]->addComponent(marker);
+  marker->setAnnotation(link);
+  link->setReferenceDarkProperty(darkLabel, chain[100]);
+  EXPECT_TRUE(refusesAsCycle(bottom, chain[0]));
+  marker->removeAnnotation();
+  link.reset();
+  EXPECT_TRUE(refusesAsCycle(bottom, chain[100]));
+
+  chain[100].reset();
+  EXPECT_TRUE(refusesAsCycle(bottom, chain[101]));
+}
+
 TEST(DarkProperties, HoldBytesOrAnOwnedObject) {
   const auto object = Filler::create();
   const auto target = Sequence::create();
