@@ -19,10 +19,7 @@ inline constexpr KLVKey fixedPackKey = universalSetKey.with(5, 0x05);
 inline constexpr KLVKey wrapperKey = itemKey.with(4, 3);
 inline constexpr KLVKey labelKey = itemKey.with(4, 4);
 
-inline std::string bytesOf(std::string_view hex) {
-  const auto bytes = fromHex(hex);
-  return {bytes.begin(), bytes.end()};
-}
+inline std::string bytesOf(std::string_view hex) { return textOf(fromHex(hex)); }
 
 /// `key`, followed by the bytes that `hex` spells.
 inline std::string keyed(const KLVKey& key, std::string_view hex = "") { return bytesOf(toString(key)) + bytesOf(hex); }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,14 +25,6 @@ inline std::filesystem::path hevcStream(int pictures, const std::string& x265Par
                                         const std::string& options = "-pix_fmt yuv420p") {
   return videoStream("video.hevc", "320x180", pictures,
                      options + " -c:v libx265 -x265-params log-level=none:" + x265Parameters);
-}
-
-/// What ffprobe gives for one numeric entry, such as "packet=size" or "frame=pkt_pos".
-inline std::vector<std::uint64_t> probeNumbers(const std::filesystem::path& stream, const std::string& entry) {
-  std::istringstream lines(run("ffprobe -v error -of default=nw=1:nk=1 -show_entries " + entry + " " + quote(stream)));
-  std::vector<std::uint64_t> numbers;
-  for (std::uint64_t number = 0; lines >> number;) numbers.push_back(number);
-  return numbers;
 }
 
 /// The access units of an elementary stream, in coded order.

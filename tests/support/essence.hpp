@@ -45,13 +45,8 @@ inline std::optional<std::filesystem::path> encodedStream(const QormDefaultMetad
 
 inline Frames packetsOf(const std::filesystem::path& stream) {
   if (stream.extension() != ".mov") return accessUnits(stream);
-  const auto bytes = run("ffmpeg -v error -i " + quote(stream) + " -c copy -f rawvideo -");
   Frames packets;
-  const auto* next = bytes.data();
-  for (const auto size : probeNumbers(stream, "packet=size")) {
-    const auto packet = util::as_bytes(std::exchange(next, next + size), size);
-    packets.emplace_back(packet.begin(), packet.end());
-  }
+  for (const auto& packet : extractPictures(stream)) packets.emplace_back(packet.begin(), packet.end());
   return packets;
 }
 

@@ -44,4 +44,7 @@ inline std::vector<std::uint8_t> fromHex(std::string_view text) {
   return bytes;
 }
 
+/// Streams and recorders hold bytes as text.
+inline std::string textOf(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
 }  // namespace qorm::test

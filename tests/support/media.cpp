@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <functional>
 #include <stdexcept>
 #include <unistd.h>
@@ -44,6 +45,28 @@ std::filesystem::path clip(std::string_view name, std::string_view arguments) {
     run("flock " + quote(path.string() + ".lock") + " sh " + script.quoted());
   }
   return path;
+}
+
+std::string frameDigests(const std::filesystem::path& path) {
+  return run("ffmpeg -v error -i " + quote(path) + " -map 0:v -map 0:a -c copy -f framemd5 - | grep -v '^#'");
+}
+
+std::vector<std::uint64_t> probeNumbers(const std::filesystem::path& path, const std::string& entry) {
+  std::istringstream lines(run("ffprobe -v error -select_streams v -of default=nw=1:nk=1 -show_entries " + entry + " " + quote(path)));
+  std::vector<std::uint64_t> numbers;
+  for (std::uint64_t number = 0; lines >> number;) numbers.push_back(number);
+  return numbers;
+}
+
+std::vector<std::string> extractPictures(const std::filesystem::path& path) {
+  const auto all = run("ffmpeg -v error -i " + quote(path) + " -map 0:v -c copy -f rawvideo -");
+  std::vector<std::string> packets;
+  std::size_t offset = 0;
+  for (const auto size : probeNumbers(path, "packet=size")) {
+    packets.push_back(all.substr(offset, size));
+    offset += size;
+  }
+  return packets;
 }
 
 std::string readFile(const std::filesystem::path& path) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,15 @@ std::string run(const std::string& command);
 /// The file that `ffmpeg <arguments> <file>` makes; `name` gives the extension. With arguments that end in `- >`,
 /// ffmpeg writes to a pipe. A clip is made once a build and shared by all tests, which must not change it.
 std::filesystem::path clip(std::string_view name, std::string_view arguments);
+
+/// A line for each picture and sound packet that ffmpeg finds, with its times, size and MD5.
+std::string frameDigests(const std::filesystem::path& path);
+
+/// What ffprobe gives for one numeric entry of the video, such as "packet=size" or "frame=pkt_pos".
+std::vector<std::uint64_t> probeNumbers(const std::filesystem::path& path, const std::string& entry);
+
+/// The picture packets as ffmpeg extracts them from a container, in coded order.
+std::vector<std::string> extractPictures(const std::filesystem::path& path);
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view bytes);

@@ -16,7 +16,7 @@
 
 #include "support/body_recorders.hpp"
 #include "support/media.hpp"
-#include "support/model_recorder.hpp"
+#include "support/metadata_recorder.hpp"
 #include "support/structure_recorder.hpp"
 
 namespace qorm::test {
@@ -35,29 +35,6 @@ auto openFile(const std::filesystem::path& path, std::ios::openmode mode = std::
 }
 
 inline auto streamOf(const std::string& bytes = {}) { return std::make_shared<std::stringstream>(bytes); }
-
-/// A line for each packet that ffmpeg finds, with its times, size and MD5.
-inline std::string frameDigests(const std::filesystem::path& path) {
-  return run("ffmpeg -v error -i " + quote(path) + " -map 0:v -map 0:a -c copy -f framemd5 - | grep -v '^#'");
-}
-
-/// Records header metadata events as lines of text ("start", "model", "xml <a/>", "end") and keeps the models.
-class MetadataRecorder : public QormMetadataHandler {
- public:
-  void startMetadata() override { events.push_back("start"); }
-  void endMetadata() override { events.push_back("end"); }
-  void model(const MXFMetadataModel& roots) override {
-    events.push_back("model");
-    kept.model(roots);
-  }
-  MXFMetadataModelSize modelSize(const MXFMetadataModel&, std::uint8_t) override { return {}; }
-  void xmlMetadata(const std::uint8_t* data, std::uint64_t size) override {
-    events.push_back(data ? "xml " + std::string(util::as_chars(data), size) : "xml without data");
-  }
-
-  std::vector<std::string> events;
-  ModelRecorder kept;
-};
 
 /// All that a reader delivers.
 struct Recording {

@@ -11,6 +11,7 @@ namespace {
 
 using test::brokenCondition;
 using test::fromHex;
+using test::textOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -75,12 +76,11 @@ TEST_F(Acquisition, MediainfoReadsTheValues) {
   const auto packageKey = fromHex("060e2b34024301010d01030104010201");
   auto sets = coder->code({lens}).at(0).second;
   util::append(sets, coder->code({camera}).at(0).second);
-  const auto text = [](const util::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
   constexpr std::size_t fillSize = 380;
   const auto rest = static_cast<std::uint32_t>(0x83000000 + fillSize - sets.size() - 20);
-  const auto replacement = text(sets) + text(fillKey) + text(util::encode(rest));
-  for (auto at = file.find(text(packageKey)); at != std::string::npos; at = file.find(text(packageKey), at + 1)) {
-    file.replace(file.find(text(fillKey), at), replacement.size(), replacement);
+  const auto replacement = textOf(sets) + textOf(fillKey) + textOf(util::encode(rest));
+  for (auto at = file.find(textOf(packageKey)); at != std::string::npos; at = file.find(textOf(packageKey), at + 1)) {
+    file.replace(file.find(textOf(fillKey), at), replacement.size(), replacement);
   }
 
   const auto report = test::run("mediainfo -f " + test::ScratchFile("acquired.mxf", file).quoted());

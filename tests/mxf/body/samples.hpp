@@ -28,15 +28,15 @@ inline constexpr KLVKey darkKey = itemKey.with(8, 0x0E);
 /// A fill item of `size` bytes in all.
 inline std::string fill(std::size_t size) { return element(KLVFillItemKey, size - 20); }
 
-inline std::string textOf(const util::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
 inline const std::uint8_t* dataOf(const std::string& text) { return util::as_bytes(text.data(), text.size()).data(); }
 
 /// One edit unit of `editUnitSize` bytes for each letter: a system pack, and a picture element that is the letter.
 inline std::string editUnits(std::string_view letters) {
   std::string bytes;
-  for (const auto letter : letters)
+  for (const auto letter : letters) {
     bytes += element(systemPackKey, 57) + element(pictureKey, std::string(1, letter)) + fill(22);
+  }
   return bytes;
 }
 inline constexpr std::uint32_t editUnitSize = 120;

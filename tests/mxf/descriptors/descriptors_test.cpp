@@ -58,10 +58,7 @@ TEST_F(Descriptors, MPEGPropertiesAreFoundByLabelAndSurviveRecoding) {
   EXPECT_EQ(video->getPictureEssenceCoding(), MXFMPEGLabels::mpeg2MainMainLongGOP);
 
   const test::ScratchFile recoded("recoded.mxf", test::withModel(test::readFile(test::op1aClip()), preface, factory));
-  const auto packets = [](const std::filesystem::path& file) {
-    return test::run("ffmpeg -v error -i " + test::quote(file) + " -map 0 -c copy -f framemd5 -");
-  };
-  EXPECT_EQ(packets(recoded.path()), packets(test::op1aClip()));
+  EXPECT_EQ(test::frameDigests(recoded.path()), test::frameDigests(test::op1aClip()));
 }
 
 TEST_F(Descriptors, AVCAndPCMAreDescribed) {

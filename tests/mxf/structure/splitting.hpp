@@ -23,8 +23,7 @@ inline std::string partitionPack(const KLVKey& key, std::uint64_t headerByteCoun
   MXFPartitionPack pack;
   pack.headerByteCount = headerByteCount;
   pack.indexByteCount = indexByteCount;
-  const auto value = util::encode(pack);
-  return element(key, std::string(value.begin(), value.end()));
+  return element(key, textOf(util::encode(pack)));
 }
 
 /// A reader and a splitter, with a recorder at every outlet.

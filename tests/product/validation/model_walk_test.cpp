@@ -241,7 +241,7 @@ TEST(MetadataValidation, GoesOnPastMissingObjectsAndHugeValues) {
   validation.validator.model({});
   validation.validator.model({Identification::create()});
   EXPECT_THAT(validation.take(), ElementsAre(missing("Preface"), missing("Preface")));
-  EXPECT_EQ(validation.client.events, " model model");
+  EXPECT_THAT(validation.client.events, ElementsAre("model", "model"));
 }
 
 TEST(MetadataValidation, ExpectsTheXMLPacketByEssence) {
@@ -256,7 +256,7 @@ TEST(MetadataValidation, ExpectsTheXMLPacketByEssence) {
     v.validator.xmlMetadata(xml, sizeof xml);
     v.validator.endMetadata();
     EXPECT_EQ(v.take(), expected ? Reports{} : Reports{unwanted("dark XML metadata")});
-    EXPECT_EQ(v.client.events, "start model <> end");
+    EXPECT_THAT(v.client.events, ElementsAre("start", "model", "xml <>", "end"));
     EXPECT_EQ(v.validator.modelSize({nullptr}, 0x83), MXFMetadataModelSize(1, 0x83));
   }
 }

@@ -84,7 +84,7 @@ struct MetadataValidation : Validation {
 inline Reports findingsOf(const Model& model) {
   MetadataValidation validation(model.mode);
   validation.validator.model({model.preface});
-  EXPECT_EQ(validation.client.roots, MXFMetadataModel{model.preface});
+  EXPECT_EQ(validation.client.kept.models.back(), MXFMetadataModel{model.preface});
   return validation.take();
 }
 

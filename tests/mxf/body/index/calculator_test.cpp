@@ -79,8 +79,9 @@ TEST(IndexCalculator, ConvertsBetweenStreamAndFileOffsets) {
   EXPECT_EQ(getFirstEssenceBodySID(index), 1U);
 
   for (const bool footerInTheMiddle : {false, true}) {
-    if (footerInTheMiddle)
+    if (footerInTheMiddle) {
       std::rotate(index.partitions.begin() + 2, index.partitions.end() - 1, index.partitions.end());
+    }
     calculator.setPartitions(&index);
     EXPECT_EQ(calculator.getFileOffset(1, 4999), 6130U);
     EXPECT_EQ(calculator.getFileOffset(1, 5000), 7131U);

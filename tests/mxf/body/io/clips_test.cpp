@@ -26,27 +26,6 @@ std::vector<std::string> lines(const std::string& text) {
   return result;
 }
 
-/// One field of each picture packet that ffprobe finds.
-std::vector<std::string> probePictures(const std::filesystem::path& path, const std::string& field) {
-  return lines(run("ffprobe -v error -select_streams v -of default=nw=1:nk=1 -show_entries packet=" + field + " " +
-                   quote(path)));
-}
-
-/// The picture packets as ffmpeg extracts them.
-std::vector<std::string> extractPictures(const std::filesystem::path& path) {
-  const auto all = run("ffmpeg -v error -i " + quote(path) + " -map 0:v -c copy -f rawvideo -");
-  std::vector<std::string> packets;
-  std::size_t offset = 0;
-  for (const auto& size : probePictures(path, "size")) {
-    offset += packets.emplace_back(all.substr(offset, std::stoul(size))).size();
-  }
-  return packets;
-}
-
-std::vector<std::string> packetHashes(const std::filesystem::path& path) {
-  return lines(run("ffmpeg -v error -i " + quote(path) + " -map 0 -c copy -f framemd5 -"));
-}
-
 struct OpenedClip : RandomReading {
   explicit OpenedClip(const std::filesystem::path& path, bool searchLastPartition = false)
       : file(path, std::ios::binary) {
@@ -121,17 +100,17 @@ TEST(Clips, TheIndexPlacesEachEditUnitJustBeforeItsPicture) {
   OpenedClip opened(longClip());
   EXPECT_THAT(opened.offsets, SizeIs(5));
   EXPECT_EQ(opened.segments(), "0+262 262+252 514+86");
-  std::vector<std::string> positions;
+  std::vector<std::uint64_t> positions;
   for (const auto& segment : opened.index(0, true).segments) {
-    for (const auto& entry : segment.indexEntryArray) positions.push_back(std::to_string(entry.streamOffset + 512));
+    for (const auto& entry : segment.indexEntryArray) positions.push_back(entry.streamOffset + 512);
   }
-  EXPECT_EQ(positions, probePictures(longClip(), "pos"));
+  EXPECT_EQ(positions, probeNumbers(longClip(), "packet=pos"));
   const auto packets = extractPictures(longClip());
   EXPECT_TRUE(opened.read(260, 4, true, 1).values("picture") == std::vector(&packets.at(260), &packets.at(264)));
 
   const auto constant = OpenedClip(d10Clip()).index().segments.at(0);
   EXPECT_EQ(std::pair(constant.editUnitByteCount, constant.indexDuration), std::pair(312'832U, std::int64_t{0}));
-  EXPECT_EQ(probePictures(d10Clip(), "pos").at(7), std::to_string(6656 + 312'832 * 7 + 512));
+  EXPECT_EQ(probeNumbers(d10Clip(), "packet=pos").at(7), 6656U + 312'832 * 7 + 512);
 }
 
 TEST(Clips, ACutFileOpensAsFarAsItIsIndexed) {
@@ -190,7 +169,7 @@ TEST(Clips, SystemItemsAreParsedAndTheirTimecodeRewritten) {
       file.rewriter.getGCStructureHandler().endEditUnit();
     }
     EXPECT_THAT(file.mediaInfo("Other;%Format% %TimeCode_FirstFrame%,"), HasSubstr("SMPTE TC 10:00:00:00"));
-    EXPECT_EQ(packetHashes(file.copy.path()), packetHashes(op1aClip()));
+    EXPECT_EQ(frameDigests(file.copy.path()), frameDigests(op1aClip()));
   }
 }
 
@@ -213,7 +192,7 @@ TEST(Clips, TheHeadersTimecodeIsRewritten) {
     EXPECT_EQ(run("ffprobe -v error -of csv=p=0 -show_entries format_tags=timecode " + file.copy.quoted()),
               "10:00:00:00\n");
     EXPECT_TRUE(readFile(file.copy.path()).substr(6144) == readFile(op1aClip()).substr(6144));
-    EXPECT_EQ(packetHashes(file.copy.path()), packetHashes(op1aClip()));
+    EXPECT_EQ(frameDigests(file.copy.path()), frameDigests(op1aClip()));
   }
 }
 
@@ -225,8 +204,8 @@ TEST(Clips, OneSoundElementIsSilenced) {
   file.rewriter.getGCEssenceHandler().soundElement(key, silence.data(), silence.size());
   file.rewriter.getGCStructureHandler().endEditUnit();
 
-  auto changed = packetHashes(file.copy.path());
-  const auto before = packetHashes(op1aClip());
+  auto changed = lines(frameDigests(file.copy.path()));
+  const auto before = lines(frameDigests(op1aClip()));
   EXPECT_EQ(changed.size(), before.size());
   std::erase_if(changed, [&](const auto& line) { return std::ranges::count(before, line) != 0; });
   EXPECT_THAT(changed, ElementsAre(testing::EndsWith("9b7aed5b7acd844124ead0e6d35e9fbb")));
@@ -237,7 +216,7 @@ TEST(Clips, OtherProgramsAcceptAnEmptyEntryArray) {
   file.rewriter.selectIndexPartition(0, false);
   sendIndex(file.rewriter.getIndexHandler(), OpenedClip(d10Clip()).index().segments);
   EXPECT_THAT(readFile(file.copy.path()).substr(6144, 512), HasSubstr(bytesOf("3F0A 0008 00000000 00000000")));
-  EXPECT_EQ(packetHashes(file.copy.path()), packetHashes(d10Clip()));
+  EXPECT_EQ(frameDigests(file.copy.path()), frameDigests(d10Clip()));
   EXPECT_EQ(file.mediaInfo("Video;%FrameCount%"), "25\n");
 }
 

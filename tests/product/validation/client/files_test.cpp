@@ -100,7 +100,7 @@ TEST(ValidatingFiles, MPEG2LacksOptionalProperties) {
 
   const auto& reports = pass.errors->reports;
   const auto report = std::ranges::find(reports, "warning: missing PictureDescriptor.captureGamma");
-  const auto picture = findDescriptor<PictureDescriptor>(dynamic_cast<Preface&>(*pass.metadata->roots.at(0)));
+  const auto picture = findDescriptor<PictureDescriptor>(*pass.metadata->kept.preface());
   EXPECT_EQ(pass.errors->positions.at(static_cast<std::size_t>(report - reports.begin())), picture->getEndStreampos());
 }
 
