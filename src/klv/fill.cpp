@@ -104,14 +104,14 @@ void KLVFiller::endFilledItem() {
 
 void KLVFiller::padToLength(std::uint64_t written) {
   if (written == paddedLength_) return;
-  const auto withEmptyFill = written + klvKeySize + getBERLengthSize(berForm_);
+  const auto withEmptyFill = written + getElementSize(0, berForm_);
   if (withEmptyFill > paddedLength_) klvutil::fail_padded_length(paddedLength_, withEmptyFill);
   writeFillItem(paddedLength_ - withEmptyFill);
 }
 
 void KLVFiller::padToAlignment(std::uint64_t written) {
   if (alignment_ == 0 || written % alignment_ == 0) return;
-  const auto excess = (written + klvKeySize + getBERLengthSize(berForm_)) % alignment_;
+  const auto excess = (written + getElementSize(0, berForm_)) % alignment_;
   writeFillItem(excess == 0 ? 0 : alignment_ - excess);
 }
 

@@ -7,7 +7,7 @@
 
 namespace qorm {
 
-/// Never reduced or checked.
+/// A fraction that is never reduced or checked: unlike `MXFRational`, 2/4 does not equal 1/2.
 template <class T>
 struct BrevanRational {
   T numerator{};
@@ -16,6 +16,7 @@ struct BrevanRational {
   bool operator==(const BrevanRational&) const = default;
 };
 
+/// Three values, coded one after another with no count.
 template <class T>
 struct BrevanTriple {
   T first{};

@@ -73,6 +73,7 @@ struct QORM_EXPORT ExifGPSMetadataFactory : AcquisitionSetFactory<ExifGPSMetadat
   ExifGPSMetadataFactory();
 };
 
+/// Writes the items in the order that the set's identifier asks for: see `UDAMSetIdentifiers`.
 class QORM_EXPORT UserDefinedAcquisitionMetadataFactory : public AcquisitionSetFactory<UserDefinedAcquisitionMetadata> {
  public:
   static constexpr KLVKey setKey = "06.0E.2B.34.02.53.01.01.0C.02.01.01.7F.01.00.00"_ul;
@@ -86,6 +87,7 @@ class QORM_EXPORT UserDefinedAcquisitionMetadataFactory : public AcquisitionSetF
   std::vector<util::Bytes> listHints_;  ///< One for each known kind of set.
 };
 
+/// The registry of the four acquisition sets.
 struct QORM_EXPORT MXFAcquisitionMetadataModelFactory : MXFMetadataFactoryRegistry {
   MXFAcquisitionMetadataModelFactory();
 };

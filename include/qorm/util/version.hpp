@@ -7,12 +7,13 @@
 
 namespace qorm {
 
+/// The version of a program, as an Identification set gives it (SMPTE ST 377-1).
 struct MXFProductVersion {
   std::uint16_t major = 0;
   std::uint16_t minor = 0;
   std::uint16_t patch = 0;
   std::uint16_t build = 0;
-  std::uint16_t release = 0;
+  std::uint16_t release = 0;  ///< 0 unknown, 1 released, 2 development, 3 patched, 4 beta, 5 private build.
 
   bool operator==(const MXFProductVersion&) const = default;
 };

@@ -70,7 +70,7 @@ void supplyContainerDuration(const std::shared_ptr<GenericDescriptor>& top, std:
   };
   supply(std::dynamic_pointer_cast<FileDescriptor>(top));
   if (const auto multiple = std::dynamic_pointer_cast<MultipleDescriptor>(top)) {
-    for (std::size_t i = 0; i < multiple->getSubDescriptorCount(); ++i) supply(multiple->getSubDescriptorAt(i));
+    for (const auto& inner : elementsOf<FileDescriptor>(*multiple, MultipleDescriptor::subDescriptors)) supply(inner);
   }
 }
 

@@ -10,7 +10,7 @@ EssenceDescriptors collectEssenceDescriptors(const std::shared_ptr<SourcePackage
     if (auto sound = std::dynamic_pointer_cast<SoundDescriptor>(descriptor)) found.sounds.push_back(std::move(sound));
   };
   if (const auto multiple = std::dynamic_pointer_cast<MultipleDescriptor>(package->getDescriptor())) {
-    for (std::size_t i = 0; i < multiple->getSubDescriptorCount(); ++i) collect(multiple->getSubDescriptorAt(i));
+    for (const auto& inner : elementsOf<FileDescriptor>(*multiple, MultipleDescriptor::subDescriptors)) collect(inner);
   } else {
     collect(package->getDescriptor());
   }

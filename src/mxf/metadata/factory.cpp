@@ -5,19 +5,20 @@
 #include <qorm/mxf/metadata/factory.hpp>
 #include <qorm/mxf/metadata/keys.hpp>
 
+#include "klv/coding.hpp"
+
 namespace qorm {
 namespace {
 
 constexpr auto instanceUID = MXFStandardKeys::MetadataRoot::instanceUID;
 constexpr auto instanceUIDName = "MetadataRoot.instanceUID";
 
-// The byte of a set key that announces the widths of tags and lengths (SMPTE ST 336).
-constexpr std::size_t codingByte = 5;
+// The codings of a local set with two-byte tags (SMPTE ST 336).
 constexpr std::uint8_t twoByteLengths = 0x53;
 constexpr std::uint8_t berLengths = 0x13;
 
 KLVKey withBERLengths(const KLVKey& setKey) {
-  return setKey[codingByte] == twoByteLengths ? setKey.with(codingByte, berLengths) : setKey;
+  return setKey[keyCodingByte] == twoByteLengths ? setKey.with(keyCodingByte, berLengths) : setKey;
 }
 
 bool needsBERLengths(const MXFPropertyMap& properties) {

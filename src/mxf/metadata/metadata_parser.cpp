@@ -9,6 +9,7 @@
 
 #include "klv/coding.hpp"
 #include "klv/report.hpp"
+#include "klv/value_buffer.hpp"
 #include "mxf/metadata/standard_primer.hpp"
 #include "util/hex.hpp"
 
@@ -86,7 +87,7 @@ void MXFMetadataParser::endFixedLengthPack(const KLVKey& key) {
 
 void MXFMetadataParser::value(const char* data, std::uint64_t size) {
   if (state_ != State::inPrimer) return MXFPrimedSetParser::value(data, size);
-  util::append(primerPack_, util::as_bytes(data, size));
+  klvutil::append_value(primerPack_, data, size);
 }
 
 void MXFMetadataParser::unknownLocalTag(std::uint16_t tag) {

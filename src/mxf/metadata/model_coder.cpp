@@ -93,7 +93,7 @@ void MXFMetadataModelCoder::model(const MXFMetadataModel& roots) {
 MXFMetadataModelSize MXFMetadataModelCoder::modelSize(const MXFMetadataModel& roots, std::uint8_t berLengthForm) {
   const CodedModel coded(roots, factory_);
   const auto primerLength = util::encode(makePrimer(coded.tags())).size();
-  const auto headerSize = klvKeySize + getBERLengthSize(berLengthForm);
+  const auto headerSize = getElementSize(0, berLengthForm);
   std::uint64_t setsSize = 0;
   for (const auto& set : coded.sets()) {
     util::assert_true(getLocalSetType(set.primed.setKey).tagType == KLVTagType::twoBytes,

@@ -9,7 +9,7 @@ constexpr std::size_t entrySize = 12;
 constexpr std::size_t overallLengthSize = 4;
 
 std::uint64_t overallLength(std::size_t entryCount, std::uint8_t berLengthForm) {
-  return klvKeySize + getBERLengthSize(berLengthForm) + entryCount * entrySize + overallLengthSize;
+  return getElementSize(entryCount * entrySize + overallLengthSize, berLengthForm);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ class QORM_EXPORT MetadataRootFactory : public MXFMetadataFactory {
   MXFPrimerTagMap& getSetPrimer() { return setPrimer_; }
 
   std::shared_ptr<ErrorHandler> getErrorHandler() const { return errorHandler_.lock(); }
+  // For a factory that parses a property by hand. `name` is the one in messages, such as "Track.trackID".
   void firePropertyRequiredError(const std::string& name) const;
   void firePropertyInternalizeError(const std::string& name, const std::exception& failure) const;
 

@@ -6,6 +6,7 @@
 #include <qorm/mxf/structure/keys.hpp>
 
 #include "mxf/body/index/search.hpp"
+#include "util/lookup.hpp"
 
 namespace qorm {
 namespace {
@@ -46,10 +47,9 @@ bool covers(const MXFIndexTableSegment& segment, std::int64_t editUnit) {
   return entry && std::cmp_less(*entry, segment.indexDuration) && *entry < segment.indexEntryArray.size();
 }
 
-template <class Iterator>
-auto* firstMatch(Iterator first, Iterator last, auto matches) {
-  const auto found = std::find_if(first, last, matches);
-  return found == last ? nullptr : &*found;
+const MXFPartitionRecord* findLast(const std::vector<MXFPartitionRecord>& records, auto test) {
+  const auto found = std::find_if(records.rbegin(), records.rend(), test);
+  return found == records.rend() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ const MXFPartitionRecord& MXFIndexCalculator::findPartition(std::uint32_t bodySI
     return isFooter(record) || std::pair(bodySID, streamOffset) < bodyPosition(record);
   };
   const auto* candidate = partitionsOrdered_ ? lastNotAfter<MXFPartitionRecord>(records(), comesAfter)
-                                             : firstMatch(records().rbegin(), records().rend(), holds);
+                                             : findLast(records(), holds);
   util::assert_true(candidate && holds(*candidate), foundStreamOffset);
   return *candidate;
 }
@@ -108,8 +108,9 @@ const MXFIndexTableSegment& MXFIndexCalculator::findSegment(std::uint32_t bodySI
 std::uint64_t MXFIndexCalculator::getStreamOffset(std::uint32_t bodySID, std::int64_t editUnit) const {
   const auto& segment = findSegment(bodySID, editUnit);
   const auto start = segment.indexStartPosition;
-  if (!hasConstantSize(segment))
+  if (!hasConstantSize(segment)) {
     return segment.indexEntryArray[static_cast<std::size_t>(editUnit - start)].streamOffset;
+  }
 
   util::assert_true(start == 0 || start == 1, "valid CBE index start position");
   std::uint32_t firstByteCount = 0;
@@ -157,7 +158,7 @@ const MXFIndexTableSegment* MXFIndexCalculator::coveringSegment(std::uint32_t bo
     if (candidate && indexes(*candidate)) return candidate;
   }
   // The order admits nested and empty segments, which can hide the one that covers the edit unit.
-  return firstMatch(segments_->begin(), segments_->end(), indexes);
+  return util::find_row(*segments_, indexes);
 }
 
 void MXFIndexCalculator::InitializingStructureHandler::runIn(std::uint64_t length) {
@@ -189,16 +190,12 @@ void validateSegment(const MXFIndexTableSegment& segment) {
 }
 
 std::uint32_t getFirstEssenceBodySID(const MXFPartitionIndex& index) {
-  for (const auto& record : index.partitions) {
-    if (record.pack.bodySID != 0) return record.pack.bodySID;
-  }
-  util::fail_assertion("found partition with essence (non-zero bodySID)");
+  const auto hasEssence = [](const MXFPartitionRecord& record) { return record.pack.bodySID != 0; };
+  return util::require_row(index.partitions, hasEssence, "found partition with essence (non-zero bodySID)").pack.bodySID;
 }
 
 std::uint32_t getIndexSID(const MXFIndexTableSegments& segments, std::uint32_t bodySID) {
-  const auto found = std::ranges::find(segments, bodySID, &MXFIndexTableSegment::bodySID);
-  util::assert_true(found != segments.end(), "found bodySID in index");
-  return found->indexSID;
+  return util::require_row(segments, &MXFIndexTableSegment::bodySID, bodySID, "found bodySID in index").indexSID;
 }
 
 }  // namespace qorm

@@ -7,6 +7,7 @@
 
 namespace qorm {
 
+/// One component of a pixel (SMPTE ST 377-1).
 struct RGBAComponent {
   std::uint8_t code = 0;  ///< A character such as 'R', or 0 where the layout ends.
   std::uint8_t size = 0;  ///< In bits.

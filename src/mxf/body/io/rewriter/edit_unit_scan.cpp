@@ -94,8 +94,9 @@ class MXFGCKeyOffetGrabber final : public UniformEssenceHandler {
 
   std::map<KLVKey, EditUnitLayout::Element> elementsWithTheirFill() const {
     auto elements = elements_;
-    for (auto& [key, element] : elements)
+    for (auto& [key, element] : elements) {
       element.size = offsets_.afterFill(element.offset + element.size) - element.offset;
+    }
     return elements;
   }
 
