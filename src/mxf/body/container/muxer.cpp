@@ -8,6 +8,7 @@ namespace qorm {
 namespace {
 
 constexpr const char* correctChunkedLength = "correct chunked length";
+constexpr const char* notInChunkedEssence = "not in chunked essence";
 
 }  // namespace
 
@@ -16,6 +17,11 @@ void MXFGCStructurePadder::start(std::uint64_t kagSize) {
   filler_.setLocator(locator_);
   filler_.startStream(true);
   filler_.berLengthForm(fourByteBERForm);
+}
+
+void MXFGCStructurePadder::end() {
+  util::assert_true(!essenceCoder_.holdsChunks(), notInChunkedEssence);
+  filler_.endStream(false);
 }
 
 void MXFGCStructurePadder::startPaddedItem(std::uint64_t paddedLength) {
@@ -48,7 +54,7 @@ bool MXFGCEssenceCoder::essenceChunk(const KLVKey& key, std::uint64_t length, st
                                      std::uint8_t*&) {
   emptyChunkKey_.reset();
   if (offset == 0) {
-    util::assert_true(!chunked_, "not in chunked essence");
+    util::assert_true(!chunked_, notInChunkedEssence);
     chunked_ = ChunkedElement{key, formFor(length)};
   } else {
     util::assert_true(chunked_ && key == chunked_->key, "in chunked essence");

@@ -10,14 +10,17 @@
 
 namespace qorm {
 
+class MXFGCEssenceCoder;
+
 /// Writes the fill of padded and aligned items. It may be started again for each partition.
 class MXFGCStructurePadder final : public DullMXFGCStructureHandler {
  public:
-  /// `locator` counts all that reaches `downstream`. Neither is owned.
-  MXFGCStructurePadder(KLVHandler* downstream, Locator* locator) : filler_(downstream), locator_(locator) {}
+  /// `locator` counts all that reaches `downstream`. Nothing is owned.
+  MXFGCStructurePadder(KLVHandler* downstream, Locator* locator, const MXFGCEssenceCoder& essenceCoder) : filler_(downstream), locator_(locator), essenceCoder_(essenceCoder) {}
 
   void start(std::uint64_t kagSize) override;
-  void end() override { filler_.endStream(false); }
+  /// @throws util::assertion_failure if chunks still wait for their element's length, and so would be lost.
+  void end() override;
   void startPaddedItem(std::uint64_t paddedLength) override;
   void endPaddedItem() override { filler_.endFilledItem(); }
   void startAlignedItem(std::uint64_t alignment) override;
@@ -27,6 +30,7 @@ class MXFGCStructurePadder final : public DullMXFGCStructureHandler {
   std::uint64_t kagSize_ = 1;
   KLVFiller filler_;
   Locator* locator_;
+  const MXFGCEssenceCoder& essenceCoder_;
 };
 
 /// Writes system elements, with four-byte lengths.
@@ -54,6 +58,7 @@ class MXFGCEssenceCoder final : public UniformEssenceHandler, public MXFGCChunke
   /// The chunks of an element of `unknownLength` are held in memory until a call gives its length.
   bool essenceChunk(const KLVKey& key, std::uint64_t length, std::uint64_t& offset, std::uint64_t& size,
                     std::uint8_t*& buffer) override;
+  bool holdsChunks() const { return chunked_ && !chunked_->held.empty(); }
 
  private:
   struct ChunkedElement {
@@ -98,9 +103,9 @@ class MXFGCMuxer {
 
  private:
   KLVMonitor monitor_;
-  MXFGCStructurePadder padder_{&monitor_, monitor_.getLocator()};
   MXFGCSystemCoder systemCoder_{&monitor_};
   MXFGCEssenceCoder essenceCoder_{&monitor_};
+  MXFGCStructurePadder padder_{&monitor_, monitor_.getLocator(), essenceCoder_};
 };
 
 }  // namespace qorm

@@ -81,6 +81,7 @@ TEST_F(GCMuxer, HoldsChunksUntilTheLengthIsKnown) {
   plan(unknown, 1);
   write("b");
   EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(brokenCondition([&] { structure.end(); }), "not in chunked essence");
   EXPECT_EQ(brokenCondition([&] { plan(1, 2); }), "correct chunked length");
   plan(3, 2);
   write("c");
@@ -93,6 +94,7 @@ TEST_F(GCMuxer, HoldsChunksUntilTheLengthIsKnown) {
     if (sendsEmptyChunk) write("");
   }
   EXPECT_EQ(out.str(), expected + expected + expected);
+  EXPECT_EQ(brokenCondition([&] { structure.end(); }), "");
 }
 
 TEST(GCIndexer, MeasuresEachEditUnit) {
