@@ -6,7 +6,7 @@
 #include <qorm/mxf/metadata/diagnostics.hpp>
 #include <qorm/mxf/metadata/keys.hpp>
 
-#include "klv/reader.hpp"
+#include "klv/reading/reader.hpp"
 #include "klv/value_buffer.hpp"
 #include "util/hex.hpp"
 #include "util/vector_stream.hpp"

@@ -4,7 +4,7 @@
 
 #include <qorm/klv/filter.hpp>
 
-#include "klv/element_parser.hpp"
+#include "klv/reading/element_parser.hpp"
 #include "util/arithmetic.hpp"
 
 namespace qorm {

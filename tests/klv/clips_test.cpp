@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "klv/element_events.hpp"
-#include "klv/reader.hpp"
+#include "klv/reading/reader.hpp"
 #include "klv/verifying_handler.hpp"
 #include "klv/writer.hpp"
 #include "support/error_recorder.hpp"

@@ -3,9 +3,9 @@
 #include <map>
 #include <sstream>
 
-#include "klv/input_locator.hpp"
+#include "klv/reading/input_locator.hpp"
+#include "klv/reading/streams.hpp"
 #include "klv/samples.hpp"
-#include "klv/streams.hpp"
 #include "support/error_recorder.hpp"
 #include "support/unseekable_stream.hpp"
 #include "util/hex.hpp"

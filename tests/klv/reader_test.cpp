@@ -1,4 +1,4 @@
-#include "klv/reader.hpp"
+#include "klv/reading/reader.hpp"
 
 #include <fstream>
 #include <functional>

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "klv/fill.hpp"
-#include "klv/reader.hpp"
+#include "klv/reading/reader.hpp"
 #include "klv/samples.hpp"
 #include "support/klv_recorder.hpp"
 #include "support/media.hpp"

@@ -6,7 +6,7 @@
 #include "klv/emit.hpp"
 #include "klv/fill.hpp"
 #include "klv/monitor.hpp"
-#include "klv/reader.hpp"
+#include "klv/reading/reader.hpp"
 #include "klv/samples.hpp"
 #include "support/klv_recorder.hpp"
 

@@ -9,7 +9,7 @@
 
 #include <qorm/mxf/metadata/keys.hpp>
 
-#include "klv/reader.hpp"
+#include "klv/reading/reader.hpp"
 #include "klv/writer.hpp"
 #include "mxf/metadata/metadata_coder.hpp"
 #include "mxf/metadata/metadata_parser.hpp"

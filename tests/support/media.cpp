@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -52,7 +52,8 @@ std::string frameDigests(const std::filesystem::path& path) {
 }
 
 std::vector<std::uint64_t> probeNumbers(const std::filesystem::path& path, const std::string& entry) {
-  std::istringstream lines(run("ffprobe -v error -select_streams v -of default=nw=1:nk=1 -show_entries " + entry + " " + quote(path)));
+  std::istringstream lines(
+      run("ffprobe -v error -select_streams v -of default=nw=1:nk=1 -show_entries " + entry + " " + quote(path)));
   std::vector<std::uint64_t> numbers;
   for (std::uint64_t number = 0; lines >> number;) numbers.push_back(number);
   return numbers;

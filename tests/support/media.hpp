@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qorm::test {
 

@@ -20,7 +20,9 @@ class MetadataRecorder : public QormMetadataHandler {
     kept.model(roots);
   }
   /// Echoes its arguments.
-  MXFMetadataModelSize modelSize(const MXFMetadataModel& roots, std::uint8_t form) override { return {roots.size(), form}; }
+  MXFMetadataModelSize modelSize(const MXFMetadataModel& roots, std::uint8_t form) override {
+    return {roots.size(), form};
+  }
   void xmlMetadata(const std::uint8_t* data, std::uint64_t size) override {
     events.push_back(data ? "xml " + std::string(util::as_chars(data), size) : "xml without data");
   }

@@ -7,7 +7,7 @@
 #include <qorm/product/validation/diagnostics.hpp>
 
 #include "klv/coding.hpp"
-#include "klv/streams.hpp"
+#include "klv/reading/streams.hpp"
 #include "mp4/reader/ltc.hpp"
 #include "mxf/structure/report.hpp"
 #include "product/metadata/container_rules.hpp"

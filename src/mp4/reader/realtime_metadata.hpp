@@ -7,7 +7,7 @@
 #include <qorm/mxf/body/system/sdticp.hpp>
 #include <qorm/product/metadata/master_metadata.hpp>
 
-#include "klv/input_locator.hpp"
+#include "klv/reading/input_locator.hpp"
 #include "mp4/reader/edit_unit.hpp"
 #include "util/cleanup.hpp"
 

@@ -8,7 +8,7 @@
 #include <qorm/mxf/metadata/sets/preface.hpp>
 #include <qorm/product/metadata/master_metadata.hpp>
 
-#include "klv/input_locator.hpp"
+#include "klv/reading/input_locator.hpp"
 #include "mp4/reader/edit_unit.hpp"
 
 namespace qorm {

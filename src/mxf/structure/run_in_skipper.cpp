@@ -4,7 +4,7 @@
 
 #include <qorm/mxf/structure/keys.hpp>
 
-#include "klv/streams.hpp"
+#include "klv/reading/streams.hpp"
 #include "mxf/structure/report.hpp"
 
 namespace qorm {

@@ -7,7 +7,7 @@
 #include <qorm/mxf/structure/handler.hpp>
 
 #include "klv/element_events.hpp"
-#include "klv/input_locator.hpp"
+#include "klv/reading/input_locator.hpp"
 #include "mxf/structure/validator.hpp"
 
 namespace qorm {

@@ -3,7 +3,7 @@
 #include <qorm/product/api/package_metadata.hpp>
 
 #include "klv/emit.hpp"
-#include "klv/reader.hpp"
+#include "klv/reading/reader.hpp"
 #include "klv/value_buffer.hpp"
 #include "klv/writer.hpp"
 #include "util/vector_stream.hpp"

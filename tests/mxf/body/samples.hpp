@@ -28,7 +28,6 @@ inline constexpr KLVKey darkKey = itemKey.with(8, 0x0E);
 /// A fill item of `size` bytes in all.
 inline std::string fill(std::size_t size) { return element(KLVFillItemKey, size - 20); }
 
-
 inline const std::uint8_t* dataOf(const std::string& text) { return util::as_bytes(text.data(), text.size()).data(); }
 
 /// One edit unit of `editUnitSize` bytes for each letter: a system pack, and a picture element that is the letter.

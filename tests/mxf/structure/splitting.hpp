@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "klv/reader.hpp"
+#include "klv/reading/reader.hpp"
 #include "klv/samples.hpp"
 #include "mxf/structure/run_in_skipper.hpp"
 #include "mxf/structure/splitter.hpp"

@@ -16,7 +16,8 @@ class MXFGCEssenceCoder;
 class MXFGCStructurePadder final : public DullMXFGCStructureHandler {
  public:
   /// `locator` counts all that reaches `downstream`. Nothing is owned.
-  MXFGCStructurePadder(KLVHandler* downstream, Locator* locator, const MXFGCEssenceCoder& essenceCoder) : filler_(downstream), locator_(locator), essenceCoder_(essenceCoder) {}
+  MXFGCStructurePadder(KLVHandler* downstream, Locator* locator, const MXFGCEssenceCoder& essenceCoder)
+      : filler_(downstream), locator_(locator), essenceCoder_(essenceCoder) {}
 
   void start(std::uint64_t kagSize) override;
   /// @throws util::assertion_failure if chunks still wait for their element's length, and so would be lost.

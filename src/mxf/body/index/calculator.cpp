@@ -85,8 +85,8 @@ const MXFPartitionRecord& MXFIndexCalculator::findPartition(std::uint32_t bodySI
   const auto comesAfter = [&](const MXFPartitionRecord& record) {
     return isFooter(record) || std::pair(bodySID, streamOffset) < bodyPosition(record);
   };
-  const auto* candidate = partitionsOrdered_ ? lastNotAfter<MXFPartitionRecord>(records(), comesAfter)
-                                             : findLast(records(), holds);
+  const auto* candidate =
+      partitionsOrdered_ ? lastNotAfter<MXFPartitionRecord>(records(), comesAfter) : findLast(records(), holds);
   util::assert_true(candidate && holds(*candidate), foundStreamOffset);
   return *candidate;
 }
@@ -191,7 +191,8 @@ void validateSegment(const MXFIndexTableSegment& segment) {
 
 std::uint32_t getFirstEssenceBodySID(const MXFPartitionIndex& index) {
   const auto hasEssence = [](const MXFPartitionRecord& record) { return record.pack.bodySID != 0; };
-  return util::require_row(index.partitions, hasEssence, "found partition with essence (non-zero bodySID)").pack.bodySID;
+  return util::require_row(index.partitions, hasEssence, "found partition with essence (non-zero bodySID)")
+      .pack.bodySID;
 }
 
 std::uint32_t getIndexSID(const MXFIndexTableSegments& segments, std::uint32_t bodySID) {

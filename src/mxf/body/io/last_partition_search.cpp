@@ -11,8 +11,8 @@
 
 #include "klv/element_events.hpp"
 #include "klv/fill.hpp"
+#include "klv/reading/streams.hpp"
 #include "klv/report.hpp"
-#include "klv/streams.hpp"
 #include "mxf/body/io/seeking.hpp"
 
 namespace qorm {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 
-#include "klv/input_locator.hpp"
+#include "klv/reading/input_locator.hpp"
 #include "mxf/body/index/partition_index.hpp"
 
 namespace qorm {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "klv/input.hpp"
+#include "klv/reading/input.hpp"
 #include "mxf/body/index/parser.hpp"
 #include "mxf/body/io/dull_defaults.hpp"
 #include "mxf/body/io/last_partition_search.hpp"

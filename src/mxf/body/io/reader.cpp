@@ -1,6 +1,6 @@
 #include "mxf/body/io/reader.hpp"
 
-#include "klv/reader.hpp"
+#include "klv/reading/reader.hpp"
 #include "mxf/body/io/dull_defaults.hpp"
 #include "mxf/body/io/seeking.hpp"
 #include "mxf/structure/splitter.hpp"

@@ -2,7 +2,7 @@
 
 #include <istream>
 
-#include "klv/reader.hpp"
+#include "klv/reading/reader.hpp"
 #include "mxf/structure/run_in_skipper.hpp"
 #include "util/cleanup.hpp"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "klv/input_locator.hpp"
+#include "klv/reading/input_locator.hpp"
 #include "mxf/body/index/partition_index.hpp"
 #include "mxf/structure/validator.hpp"
 #include "util/cleanup.hpp"

@@ -1,6 +1,6 @@
 #include "mxf/body/container/muxer.hpp"
 
-#include "klv/input_locator.hpp"
+#include "klv/reading/input_locator.hpp"
 #include "mxf/body/container/indexer.hpp"
 #include "mxf/body/samples.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <qorm/mxf/structure/keys.hpp>
 
-#include "klv/input.hpp"
+#include "klv/reading/input.hpp"
 #include "mxf/body/io/seeking.hpp"
 
 namespace qorm {

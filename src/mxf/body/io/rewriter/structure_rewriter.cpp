@@ -2,7 +2,7 @@
 
 #include <qorm/mxf/structure/keys.hpp>
 
-#include "klv/streams.hpp"
+#include "klv/reading/streams.hpp"
 #include "mxf/body/io/rewriter/region_writer.hpp"
 #include "mxf/structure/coder.hpp"
 

@@ -1,10 +1,10 @@
-#include "klv/streams.hpp"
+#include "klv/reading/streams.hpp"
 
 #include <istream>
 #include <utility>
 
 #include "klv/coding.hpp"
-#include "klv/input.hpp"
+#include "klv/reading/input.hpp"
 
 namespace qorm::klvutil {
 namespace {

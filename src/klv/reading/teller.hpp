@@ -2,8 +2,8 @@
 
 #include <qorm/klv/filter.hpp>
 
-#include "klv/input.hpp"
-#include "klv/input_locator.hpp"
+#include "klv/reading/input.hpp"
+#include "klv/reading/input_locator.hpp"
 
 namespace qorm {
 

@@ -1,4 +1,4 @@
-#include "klv/element_parser.hpp"
+#include "klv/reading/element_parser.hpp"
 
 #include <algorithm>
 #include <string>

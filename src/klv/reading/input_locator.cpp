@@ -1,8 +1,8 @@
-#include "klv/input_locator.hpp"
+#include "klv/reading/input_locator.hpp"
 
 #include <istream>
 
-#include "klv/streams.hpp"
+#include "klv/reading/streams.hpp"
 
 namespace qorm {
 

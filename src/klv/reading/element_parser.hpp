@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "klv/element_events.hpp"
-#include "klv/input.hpp"
+#include "klv/reading/input.hpp"
 
 namespace qorm {
 

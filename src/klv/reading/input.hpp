@@ -7,8 +7,8 @@
 #include <istream>
 
 #include "klv/coding.hpp"
+#include "klv/reading/streams.hpp"
 #include "klv/report.hpp"
-#include "klv/streams.hpp"
 
 namespace qorm {
 

@@ -1,9 +1,9 @@
-#include "klv/reader.hpp"
+#include "klv/reading/reader.hpp"
 
-#include "klv/element_parser.hpp"
 #include "klv/fill.hpp"
 #include "klv/monitor.hpp"
-#include "klv/teller.hpp"
+#include "klv/reading/element_parser.hpp"
+#include "klv/reading/teller.hpp"
 #include "util/cleanup.hpp"
 
 namespace qorm {

@@ -1,4 +1,4 @@
-#include "klv/input.hpp"
+#include "klv/reading/input.hpp"
 
 #include <algorithm>
 #include <limits>
