@@ -65,7 +65,7 @@ std::shared_ptr<qorm::QormMasterMetadata> describeClip(std::int64_t frames) {
   clip->essenceFormat = qorm::makeEssenceFormat(qorm::QormPictureFormat::Uncompressed, qorm::QormSoundFormat::BWF);
   clip->editRate = {25, 1};
   clip->duration = frames;
-  clip->startTimecode = 10 * 60 * 60 * 25;
+  clip->startTimecode = std::int64_t{10} * 60 * 60 * 25;
 
   clip->sampledSize = {720, 288};  // one field
   clip->aspectRatio = {4, 3};
