@@ -106,7 +106,7 @@ class Mutation {
     const auto& element = elements_[index];
     const auto& other = elements_[below(elements_.size())];
     const auto value = textOf(element.valueStart, element.end);
-    switch (below(10)) {
+    switch (below(12)) {
       case 0: return replace(element.start, element.end, "", element.parent);
       case 1: return replace(element.start, element.start, textOf(other.start, other.end), element.parent);
       case 2: return replace(element.start, element.start, textOf(element.start, element.end), element.parent);
@@ -114,8 +114,20 @@ class Mutation {
       case 4:
       case 5: return replace(element.valueStart, element.end, withExtremeNumber(value), index);
       case 6: return replace(element.valueStart, element.end, mutated(value, value.size() + 64), index);
+      case 7: return replace(element.start, element.valueStart, withOtherName(element, other), {});
       default: return replace(element.start, element.end, mutatedInPlace(element), {});
     }
+  }
+
+  /// The header of `element` with one byte changed, or with the key or tag of `other`.
+  std::string withOtherName(const Element& element, const Element& other) {
+    auto header = textOf(element.start, element.valueStart);
+    const auto nameSize = std::min<std::size_t>(element.length.position - element.start, 16);
+    if (nameSize != 0 && other.end - other.start >= nameSize && below(2) == 0) {
+      return header.replace(0, nameSize, bytes_, other.start, nameSize);
+    }
+    header[below(header.size())] = static_cast<char>(below(256) >> below(8));
+    return header;
   }
 
   std::string withExtremeNumber(std::string value) {

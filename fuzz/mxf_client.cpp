@@ -34,11 +34,23 @@ struct ProxyHandler : MXFKMProxySystemHandler {
   void proxyMetadata(std::uint32_t, const std::vector<std::uint64_t>&) override {}
 };
 
+/// Has elements read into its own memory, of exactly their size.
+struct BufferingRecorder : test::ContainerRecorder {
+  bool wantsEssence(const KLVKey&, std::uint64_t length, std::uint8_t*& buffer) override {
+    memory = util::Bytes(length < 1 << 20 ? length : 0);
+    buffer = memory.data();
+    return true;
+  }
+
+  util::Bytes memory;
+};
+
 /// Takes the first bytes of each element in small pieces, and passes over the rest.
 struct ChunkedRecorder : test::ContainerRecorder, MXFGCChunkedEssenceHandler {
-  bool essenceChunk(const KLVKey&, std::uint64_t, std::uint64_t& offset, std::uint64_t& size, std::uint8_t*&) override {
+  bool essenceChunk(const KLVKey&, std::uint64_t length, std::uint64_t& offset, std::uint64_t& size,
+                    std::uint8_t*&) override {
     size = std::min<std::uint64_t>(size, 7);
-    return offset < 30;
+    return offset < 30 && length % 8 != 1;
   }
 };
 
@@ -50,9 +62,10 @@ struct RZTAHeaderParser : QormRZTAHeaderParser {
 };
 
 std::shared_ptr<MXFGCEssenceHandler> chooseEssenceHandler(Input& input) {
-  switch (input.choose(3)) {
+  switch (input.choose(4)) {
     case 0: return std::make_shared<test::ContainerRecorder>();
     case 1: return std::make_shared<ChunkedRecorder>();
+    case 2: return std::make_shared<BufferingRecorder>();
     default:
       const auto extractor = createQormRZTAPartialExtractor();
       extractor->setHeaderParser(std::make_shared<RZTAHeaderParser>());

@@ -28,6 +28,23 @@ std::vector<std::string> moviesOfFFmpeg() {
   return movies;
 }
 
+/// Compact sample sizes, and tables and runs that outgrow a small cache.
+std::string movieWithLongTables() {
+  std::vector<std::uint32_t> runs;
+  std::vector<std::uint32_t> chunks;
+  std::string trackRuns;
+  for (std::uint32_t i = 1; i <= 40; ++i) {
+    runs.insert(runs.end(), {1, i});
+    chunks.insert(chunks.end(), {i, 1, 1});
+    trackRuns += i % 4 == 0 ? trun(20, 0x200, std::vector<std::uint32_t>(20, i)) : "";
+  }
+  const auto tables = table("stts", 2, runs) + table("ctts", 2, runs) + table("stsc", 3, chunks) +
+                      table("co64", 2, runs) + fullBox("stz2", words({4, 40}) + std::string(20, '\x12'));
+  const auto fragment = box("moof", traf(1, trackRuns) + traf(1, tfdt(5000) + trackRuns));
+  const auto movie = moov(trak({.duration = 820, .tables = tables}) + box("mvex", trex(1, 10, 1)));
+  return movie + fragment + mfra(1, {{820, movie.size()}, {1030, movie.size(), 2, 2}});
+}
+
 void addBoxTypes(Seeds& seeds, const std::string& target, const std::string& movie) {
   for (std::size_t at = 0; at + 8 <= movie.size(); ++at) {
     const auto type = movie.substr(at + 4, 4);
@@ -41,6 +58,7 @@ void addBoxTypes(Seeds& seeds, const std::string& target, const std::string& mov
 void addMP4Seeds(Seeds& seeds) {
   auto movies = moviesOfFFmpeg();
   movies.push_back(fullMovie());
+  movies.push_back(movieWithLongTables());
   for (const auto& movie : cameraMovies()) movies.push_back(movie);
   for (const auto& movie : movies) {
     for (int i = 0; i < 4; ++i) seeds.add("mp4_boxes", movie, {i, i, i / 2, i / 2, 0, 1, 4, 9, 1, 7, 5, 7, 2, 0});

@@ -96,6 +96,17 @@ std::vector<std::string> drivenFiles() {
     if (picture == BrevanRaw) records.back()->sampledSize = {2048, 1080};
   }
 
+  records.front()->xmlMetadata = "<a/>";
+  for (const bool xyz : {false, true}) {
+    auto& record = *records.emplace_back(test::studioProfileRecord());
+    record.rgb = !xyz;
+    record.xyz = xyz;
+    record.subsampling = {1, 1};
+    record.xmlMetadata = "<a/>";
+  }
+  records.push_back(test::wellFilledRecord(RZTA));
+  records.back()->luts = {{1, 2}, {3}};
+
   std::vector<std::string> files;
   const auto configuration = std::make_shared<TinyConfiguration>();
   for (const auto& record : records) {
@@ -185,7 +196,8 @@ class HeaderBuilder {
   std::string sets_;
 };
 
-std::string proxyBody() {
+/// What a writer makes of `events` in a body.
+std::string bodyOf(auto events) {
   const auto stream = test::streamOf();
   const auto writer = createQormWriter(stream);
   MXFPartitionPack pack;
@@ -193,9 +205,41 @@ std::string proxyBody() {
   writer->getStructureHandler()->startStructure();
   writer->getStructureHandler()->partition(MXFStandardKeys::closedCompleteHeaderPartition, pack, 0);
   const auto start = stream->str().size();
-  writer->getKMProxySystemHandler()->proxyMetadata(2, {1, 2});
-  writer->getKMProxySystemHandler()->proxyMetadata(0, {3});
+  events(*writer);
   return stream->str().substr(start);
+}
+
+void sendProxyItems(QormWriter& writer) {
+  writer.getKMProxySystemHandler()->proxyMetadata(2, {1, 2});
+  writer.getKMProxySystemHandler()->proxyMetadata(0, {3});
+}
+
+void sendWholeSystemItem(QormWriter& writer) {
+  auto& system = *writer.getSDTICPSystemHandler();
+  const MXFGCLocalItems items{{0x88, {1}}};
+  system.systemMetadata({.systemMetadataBitmap = 0x7F, .essenceContainer = {}});
+  system.packageMetadata(items);
+  system.pictureMetadata(items);
+  system.soundMetadata(items);
+  system.dataMetadata(items);
+  system.controlData(1, {2});
+}
+
+/// Codings that no writer here uses: a universal set, a wrapper, a label, an element that is longer than the file, and
+/// packs and sets with each width of tag and length.
+std::vector<std::string> unusualElements() {
+  const auto system = "06.0E.2B.34.02.53.01.01.0D.01.03.01.14.02.01.00"_ul;
+  const auto dark = system.with(8, 0x0E);
+  const auto picture = "06.0E.2B.34.01.02.01.01.0D.01.03.01.15.01.05.00"_ul;
+  std::vector elements{element(dark.with(5, 0x01), element(dark.with(5, 0x01), element(picture, "a"))),
+                       element(dark.with(4, 0x03).with(5, 0x01), "a") + textOf(dark.with(4, 0x04).bytes),
+                       textOf(picture.bytes) + '\x84' + u32(1 << 24) + "a"};
+  for (const int coding : {0x04, 0x24, 0x44, 0x64, 0x03, 0x23, 0x1B, 0x7B}) {
+    for (const auto& key : {dark, system, system.with(12, 0x04).with(13, 0x01)}) {
+      elements.push_back(element(key.with(5, static_cast<std::uint8_t>(coding)), std::string(40, '\0')));
+    }
+  }
+  return elements;
 }
 
 std::vector<std::string> fullHeaders(const std::vector<std::string>& files) {
@@ -208,13 +252,16 @@ std::vector<std::string> fullHeaders(const std::vector<std::string>& files) {
   for (const auto& file : files) {
     if (!file.starts_with("run-in")) addFilled(test::Recording(test::streamOf(file)).metadata.kept.preface(), {});
   }
-  addFilled(createQormMetadataModel(test::wellFilledRecord(QormEssenceFormats::kmProxy), nullptr, {}), proxyBody());
+  addFilled(createQormMetadataModel(test::wellFilledRecord(QormEssenceFormats::kmProxy), nullptr, {}),
+            bodyOf(sendProxyItems));
+  addFilled(createQormMetadataModel(test::avcIntraRecord(), nullptr, {}), bodyOf(sendWholeSystemItem));
 
   for (auto [key, set] : builder.fullSets) {
     set.properties[MXFStandardKeys::MetadataRoot::instanceUID.ul] = util::encode(MXFUID());
     builder.add(set);
   }
   headers.push_back(builder.takeFile({}));
+  for (const auto& elements : unusualElements()) headers.push_back(builder.takeFile({}, elements));
   return headers;
 }
 
@@ -242,6 +289,8 @@ void addMXFSeeds(Seeds& seeds) {
   }
   for (const auto& header : headers) {
     for (int mode = 1; mode < 4; ++mode) seeds.add("reader", header, {mode});
+    if (header.size() < 1000) seeds.add("random_reader", header);
+    if (header.size() < 1000) seeds.add("reader", header, {0, 1});
     addKeys(seeds, "reader", header);
   }
 }

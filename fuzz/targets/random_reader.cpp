@@ -9,11 +9,21 @@
 namespace qorm::fuzz {
 namespace {
 
+/// What a client knows of a file is no more to be trusted than the file.
+void teach(QormRandomReader& reader, const std::string& file) {
+  const auto teacher = createQormReader(test::streamOf(file), QormValidationMode::NONE);
+  teacher->setStructureHandler(test::unowned(reader.getInitializingStructureHandler()));
+  teacher->setIndexHandler(test::unowned(reader.getInitializingIndexHandler()));
+  teacher->read();
+}
+
 void readAtRandom(Input& input, const MXFClient& client) {
   const auto mode = static_cast<QormValidationMode::Enum>(input.choose(5));
   const auto reader = createQormRandomReader(test::streamOf(input.content), mode);
   client.attachTo(*reader);
-  if (input.flip()) attempt([&] { reader->initialize(true); });
+  const auto opening = input.choose(3);
+  if (opening == 1) attempt([&] { reader->initialize(true); });
+  if (opening == 2) attempt([&] { teach(*reader, input.content); });
   attempt([&] { reader->readStructure(); });
   attempt([&] { reader->readMetadata(QormRandomReader::automaticPartition + input.choose(6)); });
   attempt([&] { reader->readIndex(input.choose(3), true); });
