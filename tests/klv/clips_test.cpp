@@ -1,5 +1,6 @@
 #include "support/clips.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -58,7 +59,10 @@ TEST(KLVClips, AreCopiedByteForByteAndVerified) {
     readFileInto(census, path);
     elementCounts.push_back(std::exchange(census.elements, 0));
   }
-  EXPECT_THAT(elementCounts, testing::ElementsAre(214, 54, 212, testing::_));
+  // A picture that happens to end on the 512-byte grid has no fill item after it.
+  const auto sizes = probeNumbers(mpeg2Clip(), "packet=size");
+  const auto unfilled = std::count_if(sizes.begin(), sizes.end(), [](auto size) { return (20 + size) % 512 == 0; });
+  EXPECT_THAT(elementCounts, testing::ElementsAre(214 - unfilled, 54, 212, testing::_));
   EXPECT_THAT(census.forms, testing::ElementsAre(0x01, 0x81, 0x82, 0x83, 0x88));
 }
 

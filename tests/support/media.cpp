@@ -22,6 +22,12 @@ std::string uniquePrefix() {
   return "scratch-" + std::to_string(getpid()) + "-" + std::to_string(++count) + "-";
 }
 
+// Encoders slice pictures by their number of threads, which by default follows the machine.
+std::string withFixedThreads(std::string arguments) {
+  constexpr std::string_view toPipe = " - >";
+  return arguments.insert(arguments.size() - (arguments.ends_with(toPipe) ? toPipe.size() : 0), " -threads 4");
+}
+
 }  // namespace
 
 std::string run(const std::string& command) {
@@ -40,8 +46,8 @@ std::filesystem::path clip(std::string_view name, std::string_view arguments) {
     // Tests run side by side: the lock spares a second encoding, the rename hides a half-written file.
     const ScratchFile partial(name);
     const ScratchFile script("make.sh", "test -e " + quote(path) + " || { ffmpeg -nostdin -v error " +
-                                            std::string(arguments) + " " + partial.quoted() + " && mv " +
-                                            partial.quoted() + " " + quote(path) + "; }");
+                                            withFixedThreads(std::string(arguments)) + " " + partial.quoted() +
+                                            " && mv " + partial.quoted() + " " + quote(path) + "; }");
     run("flock " + quote(path.string() + ".lock") + " sh " + script.quoted());
   }
   return path;
