@@ -71,8 +71,13 @@ TEST(TimecodeCalculator, CountsDaysOfUpTo32Bits) {
   largest->toTimecode(4288059647U, label[0], label[1], label[2], label[3], &label[4]);
   EXPECT_EQ(label, (std::array<std::uint8_t, 5>{23, 59, 59, 239, 206}));
 
-  for (const auto& [rate, dropFrame, multiplier] : {std::tuple{255, false, 195}, {255, false, 255}, {240, true, 208}}) {
-    EXPECT_THAT([&] { createTimecodeCalculator(std::uint8_t(rate), dropFrame, std::uint8_t(multiplier)); },
+  const struct {
+    std::uint8_t rate;
+    bool dropFrame;
+    std::uint8_t multiplier;
+  } beyond32Bits[] = {{255, false, 195}, {255, false, 255}, {240, true, 208}};
+  for (const auto& c : beyond32Bits) {
+    EXPECT_THAT([&] { createTimecodeCalculator(c.rate, c.dropFrame, c.multiplier); },
                 refuses("valid frame rate and multiplier"));
   }
 }
