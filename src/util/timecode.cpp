@@ -21,7 +21,7 @@ class BlockCalculator : public TimecodeCalculator {
         framesPerMinute_(60 * rate - dropPerMinute),
         framesPer10Minutes_(10 * framesPerMinute_ + dropPerMinute) {
     // Every count of a day, and so every label's, must fit the 32 bits of a frame count.
-    require(std::uint64_t{24 * 6 * framesPer10Minutes_} * multiplier_ <= std::numeric_limits<std::uint32_t>::max(),
+    require(std::uint64_t{24} * 6 * framesPer10Minutes_ * multiplier_ <= std::numeric_limits<std::uint32_t>::max(),
             "valid frame rate and multiplier");
   }
 

@@ -52,7 +52,8 @@ std::uint32_t computeRZTAFrameByteCount(std::uint16_t code, const QormPictureSiz
   const float compressed = 2 * pixels / (ratio ? ratio->compression : 1);
   const auto blocks = std::round(static_cast<float>((double{compressed} + keyAndLengthSize) / blockSize));
   // The element, with its key and length, must have a 32-bit size.
-  util::assert_true(blocks >= 1 && blocks <= std::numeric_limits<std::uint32_t>::max() / blockSize, supportedRZTASize);
+  constexpr auto mostBlocks = std::numeric_limits<std::uint32_t>::max() / blockSize;
+  util::assert_true(blocks >= 1 && blocks <= mostBlocks, supportedRZTASize);
   return static_cast<std::uint32_t>(blocks) * blockSize - keyAndLengthSize;
 }
 
