@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include <qorm/product/api/random_reader.hpp>
 #include <qorm/product/api/reader.hpp>
 
 #include "streams.hpp"
@@ -71,6 +72,14 @@ inline std::int64_t readAll(const std::filesystem::path& path, Stream stream, Qo
   const auto client = attachClient(*reader);
   reader->read();
   return client->pictures;
+}
+
+/// Opens the file at random and reads its model: what a client does first.
+inline void readModel(const std::filesystem::path& path, Stream stream) {
+  const auto reader = createQormRandomReader(openToRead(path, stream), QormValidationMode::NONE);
+  const auto client = attachClient(*reader);
+  reader->readMetadata(QormRandomReader::automaticPartition);
+  util::assert_true(client->models == 1, "the model is read");
 }
 
 /// The number that follows `name` in one of Linux's files about this process.

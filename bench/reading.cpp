@@ -1,4 +1,5 @@
 #include <array>
+#include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <unistd.h>
@@ -44,20 +45,22 @@ Case validating(const Clip& clip) {
   };
 }
 
+/// Also tells the best time of the same open as the first of a new process.
 void opening(benchmark::State& state, Stream stream) {
   const auto path = hourClip.path();
-  const auto readModel = [&] {
-    const auto reader = createQormRandomReader(openToRead(path, stream), NONE);
-    const auto client = attachClient(*reader);
-    reader->readMetadata(QormRandomReader::automaticPartition);
-    util::assert_true(client->models == 1, "the model is read");
-  };
   const auto ffprobe = [](const std::string& arguments) -> Pass {
     return [=] { return milliseconds([&] { test::run("ffprobe -v error " + arguments); }); };
   };
-  const auto best = bestTimes(state, {[&] { return milliseconds(readModel); },
-                                      ffprobe("-show_streams " + test::quote(path)), ffprobe("-version")});
+  const auto firstOfProcess = [&] {
+    return std::stod(test::run(test::quote(QORM_OPEN_ONCE) + " " + test::quote(path) + " " + nameOf(stream)));
+  };
+  const auto best =
+      bestTimes(state, {[&] { return milliseconds([&] { readModel(path, stream); }); },
+                        ffprobe("-show_streams " + test::quote(path)), ffprobe("-version"), firstOfProcess});
   report(state, best[0], best[1] - best[2], {1, "ms; ffprobe, less its start-up"});
+  std::array<char, 64> label{};
+  std::snprintf(label.data(), label.size(), "ms; ffprobe, less its start-up; first of a process: %.1f ms", best[3]);
+  state.SetLabel(label.data());
 }
 
 /// Each pass draws other edit units, from a reader that has opened the file already.

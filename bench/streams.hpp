@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 #include <qorm/product/api/file_device.hpp>
 #include <qorm/util/assertion.hpp>
@@ -13,6 +14,9 @@ namespace qorm::bench {
 enum class Stream { fstream, device };
 
 inline const char* nameOf(Stream stream) { return stream == Stream::fstream ? "fstream" : "device"; }
+inline Stream streamNamed(std::string_view name) {
+  return name == nameOf(Stream::device) ? Stream::device : Stream::fstream;
+}
 
 template <class Base, class Standard, class Device>
 std::shared_ptr<Base> openStream(const std::filesystem::path& path, Stream stream, std::ios::openmode mode) {

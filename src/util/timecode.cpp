@@ -19,7 +19,11 @@ class BlockCalculator : public TimecodeCalculator {
         multiplier_(std::max(multiplier, 1U)),
         dropPerMinute_(dropPerMinute),
         framesPerMinute_(60 * rate - dropPerMinute),
-        framesPer10Minutes_(10 * framesPerMinute_ + dropPerMinute) {}
+        framesPer10Minutes_(10 * framesPerMinute_ + dropPerMinute) {
+    // Every count of a day, and so every label's, must fit the 32 bits of a frame count.
+    require(std::uint64_t{24} * 6 * framesPer10Minutes_ * multiplier_ <= std::numeric_limits<std::uint32_t>::max(),
+            "valid frame rate and multiplier");
+  }
 
   void toTimecode(std::uint32_t frameCount, std::uint8_t& hours, std::uint8_t& minutes, std::uint8_t& seconds,
                   std::uint8_t& frames, std::uint8_t* subFrame) const override {
@@ -53,11 +57,9 @@ class BlockCalculator : public TimecodeCalculator {
   }
 
   std::uint32_t normalize(std::int32_t frameCount) const override {
-    const std::int64_t day = static_cast<std::int32_t>(getFramesPerDay());
-    auto inDay = frameCount % day;
-    if (inDay < 0) inDay += day;
-    if (inDay < 0) throw std::logic_error("positive result");
-    return static_cast<std::uint32_t>(inDay);
+    const std::int64_t day = getFramesPerDay();
+    const auto inDay = frameCount % day;
+    return static_cast<std::uint32_t>(inDay < 0 ? inDay + day : inDay);
   }
 
   std::uint32_t getFramesPerDay() const override { return 24 * 6 * framesPer10Minutes_ * multiplier_; }

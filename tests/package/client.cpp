@@ -3,10 +3,13 @@
 
 #include <qorm/qorm.hpp>
 
-int main() {
+// usage: client VERSION
+// Succeeds if the library that the loader found is the one installed as VERSION.
+int main(int argc, char** argv) {
   const auto version = qorm::getQormToolkitVersion();
   const auto text =
       std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.patch);
-  std::cout << "Qorm " << text << ", installed as " << PACKAGE_VERSION << '\n';
-  return text == PACKAGE_VERSION ? 0 : 1;
+  const std::string installed = argc == 2 ? argv[1] : "";
+  std::cout << "Qorm " << text << ", installed as " << installed << '\n';
+  return text == installed ? 0 : 1;
 }

@@ -55,7 +55,31 @@ TEST(TimecodeCalculator, ReducesCountsToADay) {
   EXPECT_EQ(calculator->normalize(-1), 4319999U);
   EXPECT_EQ(calculator->normalize(4320000), 0U);
   EXPECT_EQ(createTimecodeCalculator(25, false, std::uint8_t{0})->getFramesPerDay(), 2160000U);
-  EXPECT_THROW(createTimecodeCalculator(250, false, std::uint8_t{150})->normalize(-1), std::logic_error);
+}
+
+TEST(TimecodeCalculator, CountsDaysOfUpTo32Bits) {
+  const auto beyond31Bits = createTimecodeCalculator(250, false, std::uint8_t{150});
+  EXPECT_EQ(beyond31Bits->getFramesPerDay(), 3240000000U);
+  EXPECT_EQ(beyond31Bits->normalize(-1), 3239999999U);
+  EXPECT_EQ(beyond31Bits->normalize(int32Max), static_cast<std::uint32_t>(int32Max));
+  EXPECT_EQ(beyond31Bits->normalize(int32Min), 3240000000U - (1U << 31));
+
+  const auto largest = createTimecodeCalculator(240, true, std::uint8_t{207});
+  EXPECT_EQ(largest->getFramesPerDay(), 4288059648U);
+  EXPECT_EQ(largest->fromTimecode(23, 59, 59, 239, 206), 4288059647U);
+  std::array<std::uint8_t, 5> label{};
+  largest->toTimecode(4288059647U, label[0], label[1], label[2], label[3], &label[4]);
+  EXPECT_EQ(label, (std::array<std::uint8_t, 5>{23, 59, 59, 239, 206}));
+
+  const struct {
+    std::uint8_t rate;
+    bool dropFrame;
+    std::uint8_t multiplier;
+  } beyond32Bits[] = {{255, false, 195}, {255, false, 255}, {240, true, 208}};
+  for (const auto& c : beyond32Bits) {
+    EXPECT_THAT([&] { createTimecodeCalculator(c.rate, c.dropFrame, c.multiplier); },
+                refuses("valid frame rate and multiplier"));
+  }
 }
 
 TEST(TimecodeCalculator, RefusesBadRatesAndLabels) {

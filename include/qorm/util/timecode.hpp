@@ -37,7 +37,8 @@ class QORM_EXPORT TimecodeCalculator {
 };
 
 /// A calculator for `rate` labels a second. A `multiplier` of 0 counts as 1.
-/// @throws std::runtime_error if `rate` is 0, or with `dropFrame` no multiple of 30.
+/// @throws std::runtime_error if `rate` is 0, or with `dropFrame` no multiple of 30, or if a day holds more frames
+/// than a 32-bit count can number (at 255 labels a second, a multiplier above 194).
 QORM_EXPORT std::shared_ptr<TimecodeCalculator> createTimecodeCalculator(std::uint8_t rate, bool dropFrame,
                                                                          std::uint8_t multiplier);
 

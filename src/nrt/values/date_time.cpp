@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <utility>
 
 #include "nrt/values/numbers.hpp"
@@ -60,21 +61,30 @@ std::uint8_t takeQuarterMilliseconds(std::string_view& text) {
   return static_cast<std::uint8_t>(static_cast<std::uint64_t>(fraction) * 250 / powerOf10(digits));
 }
 
-bool startsWithSign(std::string_view zone) { return zone.starts_with('+') || zone.starts_with('-'); }
+/// A zone's offset from UTC as the dateTime syntax reads it: a sign, whole hours, any one character, whole minutes.
+struct ZoneOffset {
+  int sign;
+  std::chrono::hours hours;
+  std::chrono::minutes minutes;
+};
 
-/// Moves `time` by the offset of a signed zone, times `direction`.
-MXFTimestamp applyOffset(const MXFTimestamp& time, std::string_view zone, int direction) {
-  const auto sign = zone.starts_with('-') ? -direction : direction;
-  const std::chrono::hours hours{takeField(zone)};
-  const std::chrono::minutes minutes{takeField(zone)};
-  util::assert_true(zone.empty(), validDateTime);
-  return hours.count() == 0 && minutes.count() == 0 ? time : shift(time, sign * (hours + minutes));
+/// Nothing for a zone that is no such offset.
+std::optional<ZoneOffset> readZoneOffset(std::string_view zone) {
+  if (!zone.starts_with('+') && !zone.starts_with('-')) return std::nullopt;
+  const auto sign = zone.starts_with('-') ? -1 : 1;
+  zone.remove_prefix(1);
+  const auto hours = cutInt32(zone);
+  if (!hours || zone.empty()) return std::nullopt;
+  zone.remove_prefix(1);
+  const auto minutes = cutInt32(zone);
+  if (!minutes || !zone.empty()) return std::nullopt;
+  return ZoneOffset{sign, std::chrono::hours{*hours}, std::chrono::minutes{*minutes}};
 }
 
-bool isStrictOffset(std::string_view zone) {
-  const auto isDigit = [&](std::size_t i) { return zone[i] >= '0' && zone[i] <= '9'; };
-  return zone.size() == 6 && startsWithSign(zone) && isDigit(1) && isDigit(2) && zone[3] == ':' && isDigit(4) &&
-         isDigit(5);
+/// Moves `time` by the offset, times `direction`. An offset of no hours and no minutes leaves it as written.
+MXFTimestamp applyOffset(const MXFTimestamp& time, const ZoneOffset& offset, int direction) {
+  if (offset.hours.count() == 0 && offset.minutes.count() == 0) return time;
+  return shift(time, offset.sign * direction * (offset.hours + offset.minutes));
 }
 
 }  // namespace
@@ -86,7 +96,8 @@ std::string formatDateTime(const MXFTimestamp& time, std::string_view zone) {
 }
 
 MXFTimestamp toLocalTime(const MXFTimestamp& utc, std::string_view zone) {
-  return isStrictOffset(zone) && utc != MXFTimestamp::zero() ? applyOffset(utc, zone, +1) : utc;
+  const auto offset = readZoneOffset(zone);
+  return offset && utc != MXFTimestamp::zero() ? applyOffset(utc, *offset, +1) : utc;
 }
 
 DateTime readDateTime(std::string_view text) {
@@ -97,8 +108,8 @@ DateTime readDateTime(std::string_view text) {
     *field = narrow<std::uint8_t>(takeField(text));
   }
   time.quarterMillisecond = takeQuarterMilliseconds(text);
-  if (startsWithSign(text)) {
-    const auto utc = applyOffset(time, text, -1);
+  if (const auto offset = readZoneOffset(text)) {
+    const auto utc = applyOffset(time, *offset, -1);
     // The coder writes the unknown date with the zone but unshifted.
     return {time == MXFTimestamp::zero() ? time : utc, std::string(text)};
   }

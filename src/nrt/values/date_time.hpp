@@ -10,7 +10,8 @@ namespace qorm::nrt {
 /// The time to the second, followed by `zone`: "2016-03-04T05:06:07+09:00".
 std::string formatDateTime(const MXFTimestamp& time, std::string_view zone);
 
-/// The time in a zone written ±hh:mm. Any other zone, and the unknown date, leave it as it is.
+/// The time in a zone that the dateTime syntax reads as an offset (±hh:mm, or as loosely as "+9.00"), so that the zone
+/// can be written back as it came. Any other zone, and the unknown date, leave it as it is.
 MXFTimestamp toLocalTime(const MXFTimestamp& utc, std::string_view zone);
 
 struct DateTime {

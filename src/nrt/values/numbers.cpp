@@ -29,13 +29,19 @@ std::uint32_t readHexUInt32(std::string_view text, const char* condition) {
   return extract<std::uint32_t>(text, condition, std::hex);
 }
 
-std::int32_t takeInt32(std::string_view& text, const char* condition) {
-  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+std::optional<std::int32_t> cutInt32(std::string_view& text) {
+  const auto digits = text.starts_with('+') && !text.starts_with("+-") ? text.substr(1) : text;
   std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  util::assert_true(error == std::errc{}, condition);
-  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc{}) return std::nullopt;
+  text = digits.substr(static_cast<std::size_t>(end - digits.data()));
   return value;
+}
+
+std::int32_t takeInt32(std::string_view& text, const char* condition) {
+  const auto value = cutInt32(text);
+  util::assert_true(value.has_value(), condition);
+  return *value;
 }
 
 std::string formatRatio(const MXFRational& ratio, char separator) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,10 @@ std::uint16_t readUInt16(std::string_view text);
 std::uint8_t readUInt8(std::string_view text);
 std::uint32_t readHexUInt32(std::string_view text, const char* condition = "valid UInt32 (hex)");
 
-/// Cuts an optional sign and decimal digits off the front of `text`.
+/// Cuts an optional sign and decimal digits off the front of `text`; nothing, and `text` as it was, if there are none.
+std::optional<std::int32_t> cutInt32(std::string_view& text);
+
+/// As `cutInt32`, refusing a text that does not start with a number.
 std::int32_t takeInt32(std::string_view& text, const char* condition);
 
 std::string formatRatio(const MXFRational& ratio, char separator);

@@ -29,6 +29,12 @@ bool File::open(const std::string& path, Access access, bool truncate) {
   const int flags = access == Access::read ? O_RDONLY : access == Access::write ? O_WRONLY | O_CREAT : O_RDWR;
   close();
   descriptor_ = ::open(path.c_str(), flags | (truncate ? O_TRUNC : 0), permissions);
+  // The system refuses a directory only for writing; read, it would fail at the first byte instead.
+  struct stat status {};
+  if (isOpen() && ::fstat(descriptor_, &status) == 0 && S_ISDIR(status.st_mode)) {
+    close();
+    errno = EISDIR;
+  }
   return isOpen();
 }
 

@@ -16,7 +16,7 @@ class File {
   File& operator=(const File&) = delete;
   ~File() { close(); }
 
-  /// Only `Access::write` creates a missing file.
+  /// Only `Access::write` creates a missing file. A directory is refused in every access.
   bool open(const std::string& path, Access access, bool truncate);
   /// The descriptor is gone even after a failure: its number may already be another file's.
   bool close();

@@ -180,6 +180,24 @@ TEST(NonRealTimeDocument, KeepsEveryWordAndZone) {
   }
 }
 
+TEST(NonRealTimeDocument, StatesTheSameInstantsInEveryZoneItReads) {
+  const std::pair<std::string, MXFTimestamp> lastUpdateInUTC[] = {
+      {"+09:00", {2014, 1, 20, 1, 0, 0}},   {"+9:00", {2014, 1, 20, 1, 0, 0}},   {"+09.00", {2014, 1, 20, 1, 0, 0}},
+      {"-05:30", {2014, 1, 20, 15, 30, 0}}, {"-0:30", {2014, 1, 20, 10, 30, 0}}, {"+9:75", {2014, 1, 19, 23, 45, 0}},
+      {"+-9:00", {2014, 1, 20, 19, 0, 0}},  {"+00:00", {2014, 1, 20, 10, 0, 0}}, {"Z", {2014, 1, 20, 10, 0, 0}},
+      {"", {2014, 1, 20, 10, 0, 0}}};
+  for (const auto& [zone, utc] : lastUpdateInUTC) {
+    auto xml = fullDocument;
+    for (auto at = xml.find("+09:00"); at != xml.npos; at = xml.find("+09:00", at + zone.size())) {
+      xml.replace(at, 6, zone);
+    }
+    const auto record = fromXML(xml);
+    EXPECT_EQ(record.timeZone, zone);
+    EXPECT_EQ(record.lastUpdate, utc) << zone;
+    EXPECT_EQ(toXML(record), xml) << zone;
+  }
+}
+
 TEST(NonRealTimeCoder, StopsAtAValueItCannotWriteAndStaysUsable) {
   const std::tuple<std::function<void(Record&)>, std::string, std::string> cases[] = {
       {[](Record& r) { r.masterMetadata = nullptr; }, "metadata is present", ""},

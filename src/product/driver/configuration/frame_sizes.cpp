@@ -1,6 +1,7 @@
 #include "product/driver/configuration/frame_sizes.hpp"
 
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "product/metadata/codec_rules.hpp"
@@ -46,10 +47,13 @@ std::uint32_t computeRZTAFrameByteCount(std::uint16_t code, const QormPictureSiz
   constexpr std::uint32_t blockSize = 2048;
   constexpr std::uint32_t keyAndLengthSize = 24;
   const auto* ratio = util::find_row(rztaRatios, &RZTARatio::code, code);
-  const float compressed =
-      static_cast<float>(2 * storedSize.width * storedSize.height) / (ratio ? ratio->compression : 1);
+  // Doubling is exact in floating point, so this is the single-precision value of the whole 64-bit product.
+  const auto pixels = static_cast<float>(std::uint64_t{storedSize.width} * storedSize.height);
+  const float compressed = 2 * pixels / (ratio ? ratio->compression : 1);
   const auto blocks = std::round(static_cast<float>((double{compressed} + keyAndLengthSize) / blockSize));
-  util::assert_true(blocks >= 1, supportedRZTASize);
+  // The element, with its key and length, must have a 32-bit size.
+  constexpr auto mostBlocks = std::numeric_limits<std::uint32_t>::max() / blockSize;
+  util::assert_true(blocks >= 1 && blocks <= mostBlocks, supportedRZTASize);
   return static_cast<std::uint32_t>(blocks) * blockSize - keyAndLengthSize;
 }
 

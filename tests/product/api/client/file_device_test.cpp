@@ -83,6 +83,21 @@ TEST_F(FileDevice, StaysAsItWasAfterAFailure) {
   EXPECT_EQ(readFrom(device, 9), "456789");
 }
 
+TEST_F(FileDevice, RefusesToOpenADirectoryInAnyMode) {
+  const auto folder = file.path().parent_path().string();
+  const auto isADirectory = std::string("bad open: ") + std::strerror(EISDIR);
+  for (const auto mode : {ios::in, ios::out, ios::in | ios::out}) {
+    file_source source;
+    EXPECT_THAT(failureOf([&] { source.open(folder, mode); }), StartsWith(isADirectory)) << mode;
+    EXPECT_FALSE(source.is_open());
+    file_sink sink;
+    EXPECT_THAT(failureOf([&] { sink.open(0, 1, folder, mode); }), StartsWith(isADirectory)) << mode;
+  }
+  device.open(path, ios::in);
+  EXPECT_THAT(failureOf([&] { device.open(folder, ios::in); }), StartsWith(isADirectory));
+  EXPECT_EQ(readFrom(device, 3), "012");
+}
+
 TEST_F(FileDevice, EndsAWriteOnlyFileWhereItHasWritten) {
   device.open(path, ios::out);
   EXPECT_EQ(readFile(path), "");
