@@ -220,5 +220,23 @@ TEST(TimeScales, ConvertExactlyAndTruncate) {
   EXPECT_EQ(zr7_com_convert_timescale(1, 0, 1, &result), ZR7_ERR_ARGUMENT);
 }
 
+TEST(TimeScales, OfZeroBreakTheFormatWhereverOneIsNeeded) {
+  const Track track{.timescale = 0, .duration = 20, .tables = oneChunk({1, 1}, 10, 0)};
+  const std::string edited =
+      trak({.duration = 20, .tables = track.tables, .inTrak = box("edts", table("elst", 3, {5, 0, 0x10000}))});
+  for (const std::string& file : {moov(trak(track)), box("moov", mvhd(0) + edited), box("moov", edited)}) {
+    Client movie(file);
+    EXPECT_EQ(movie.use(1).code(zr7_play_get_mediatime_by_movietime, 1, nullptr, 1, 10), ZR7_ERR_FORMAT);
+    EXPECT_EQ(movie.code(zr7_play_get_movie_media_duration, 0), ZR7_ERR_FORMAT);
+    void* const edits = movie.open(zr7_play_init_elst, zr7_play_fin_elst, 1);
+    if (edits) {
+      EXPECT_EQ(movie.code(zr7_play_get_mediatime_by_movietime, 1, edits, 1, 1), ZR7_ERR_FORMAT);
+    }
+  }
+  // Edits are in the movie's time scale, and say how long a track is without a media header.
+  EXPECT_EQ(Client(box("moov", mvhd(0) + edited)).get(zr7_play_get_movie_duration, 0), 5u);
+  EXPECT_EQ(Client(moov(trak(track))).code(zr7_play_get_movie_duration, 0), ZR7_ERR_FORMAT);
+}
+
 }  // namespace
 }  // namespace qorm::test::mp4
