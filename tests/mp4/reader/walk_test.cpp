@@ -193,6 +193,25 @@ TEST(MP4Walk, GoesOnWithoutXMLThatIsTooLarge) {
   EXPECT_THAT(errors.ids, ElementsAre(QormDiagnosticIds::NRTMetadataInfo));
 }
 
+TEST(MP4Walk, ReportsTheFirstBoxOfTheMovieThatIsCutShort) {
+  const auto whole = movie({videoTrack(), audioTrack("twos")});
+  const auto lastTrak = whole.rfind("trak") - 4;
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {whole, {}},
+      {whole.substr(0, lastTrak),
+       {"error: MP4 box \"moov\" cut short by " + std::to_string(whole.size() - lastTrak) + " bytes"}},
+      {moov(traks({videoTrack()}) + u32(100) + std::string("\1\2\3\4", 4)),
+       {"error: MP4 box 0x01020304 cut short by 92 bytes"}},
+  };
+  for (const auto& [file, reports] : cases) {
+    ErrorRecorder errors;
+    const auto record = *walk(file, &errors).masterMetadata;
+    EXPECT_EQ(record.audioChannelCount, file == whole ? 2u : 0u);
+    EXPECT_EQ(errors.reports, reports);
+    EXPECT_EQ(errors.ids, std::vector(reports.size(), QormDiagnosticIds::MovieBoxCutShort));
+  }
+}
+
 TEST(MP4Walk, NamesWhatItRefuses) {
   auto shortTable = audioTrack("twos");  // Its second chunk claims a sample too many.
   shortTable.tables =

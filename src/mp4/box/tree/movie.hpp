@@ -64,6 +64,7 @@ struct zr7_moov_hdgrp {
   PoolArray<zr7_play_trex_info> trex;
   PoolArray<zr7_l_pssh_info> pssh;
   zr7_box_record trailingFree;
+  ClampWatch clamped;  ///< Of "moov" and the boxes in it, as they are walked, also when tracks are put in use.
 
   /// Without a movie header, or with a time scale of 0, the movie has no time to convert.
   Result<std::uint32_t> movieTimescale() const {

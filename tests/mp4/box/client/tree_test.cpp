@@ -83,6 +83,31 @@ TEST(BoxTree, RefusesAFileThatBreaksTheFormat) {
   EXPECT_EQ(openCode(moov(makerBox("USMT") + box("uuid"))), ZR7_OK);
 }
 
+TEST(BoxTree, TellsTheFirstBoxOfTheMovieThatIsCutShort) {
+  const Track sound{.handler = "soun", .tables = oneChunk({1}, 1, 0)};
+  const std::string movie = moov(trak({}) + trak(sound));
+  const std::size_t lastTrak = movie.rfind("trak") - 4;
+  const std::size_t firstTrak = movie.find("trak") - 4;
+  std::string longTrak = movie;
+  longTrak.replace(firstTrak, 4, u32(movie.size() - firstTrak + 9));
+  std::string longTable = movie;
+  longTable.replace(movie.rfind("stco") - 4, 4, u32(20 + 3));
+
+  const auto clamped = [](const std::string& file, std::uint32_t tracksInUse = 0) {
+    Client opened(file);
+    for (std::uint32_t track = 1; track <= tracksInUse; ++track) opened.use(track);
+    return opened.call(zr7_play_get_clamped_box);
+  };
+  EXPECT_EQ(clamped(movie, 2).first, ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(clamped(u32(0) + movie.substr(4), 2).first, ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(clamped(movie + box("mdat", "12345").substr(0, 10), 2).first, ZR7_ERR_NOT_FOUND);
+  EXPECT_THAT(clamped(movie.substr(0, lastTrak)),
+              FieldsAre(ZR7_OK, FieldsAre(fourcc("moov"), movie.size() - lastTrak)));
+  EXPECT_THAT(clamped(longTrak), FieldsAre(ZR7_OK, FieldsAre(fourcc("trak"), 9)));
+  EXPECT_EQ(clamped(longTable, 1).first, ZR7_ERR_NOT_FOUND);
+  EXPECT_THAT(clamped(longTable, 2), FieldsAre(ZR7_OK, FieldsAre(fourcc("stco"), 3)));
+}
+
 TEST(BoxTree, StopsAtTheFirstFragmentUnlessAskedForTheWholeFile) {
   EXPECT_EQ(Client(fullMovie(), wholeFile()).status, 0x7FFFFu);
   EXPECT_EQ(Client(fullMovie()).status, 0x7FFFFu - ZR7_BOX_FILE_META);
