@@ -29,16 +29,19 @@ Result<zr7_box_record> zr7_l_play_hndl_psr_tag_com(const Source& source, zr7_loc
 /// Frames one of the maker's data units: a 16-bit size that counts the header, then a 32-bit type.
 Result<zr7_box_record> zr7_l_play_psr_data_unit_com(const Source& source, zr7_location available);
 
-/// Remembers the first clamped box of those it is shown.
+/// Remembers the clamped box that comes first in the file of those it is shown, in whatever order they are shown.
 struct ClampWatch {
   struct Box {
     std::uint32_t type;
     std::uint64_t missing;
+    std::uint64_t offset;
   };
   std::optional<Box> first;
 
   void look(const zr7_box_record& box) {
-    if (box.missing != 0 && !first) first = Box{box.type, box.missing};
+    if (box.missing != 0 && (!first || box.box.offset < first->offset)) {
+      first = Box{box.type, box.missing, box.box.offset};
+    }
   }
 };
 

@@ -106,6 +106,13 @@ TEST(BoxTree, TellsTheFirstBoxOfTheMovieThatIsCutShort) {
   EXPECT_THAT(clamped(longTrak), FieldsAre(ZR7_OK, FieldsAre(fourcc("trak"), 9)));
   EXPECT_EQ(clamped(longTable, 1).first, ZR7_ERR_NOT_FOUND);
   EXPECT_THAT(clamped(longTable, 2), FieldsAre(ZR7_OK, FieldsAre(fourcc("stco"), 3)));
+
+  // The first in the file, whichever track was put in use first.
+  std::string twoLongTables = moov(trak(sound) + trak(sound));
+  twoLongTables.replace(twoLongTables.find("stco") - 4, 4, u32(20 + 5));
+  twoLongTables.replace(twoLongTables.rfind("stco") - 4, 4, u32(20 + 3));
+  Client file(twoLongTables);
+  EXPECT_THAT(file.use(2).use(1).call(zr7_play_get_clamped_box), FieldsAre(ZR7_OK, FieldsAre(fourcc("stco"), 5)));
 }
 
 TEST(BoxTree, StopsAtTheFirstFragmentUnlessAskedForTheWholeFile) {
