@@ -42,6 +42,8 @@ MP4Track::MP4Track(zrwrap::Handle_zr7_play_t context, std::uint32_t trackIndex)
 }
 
 MXFRational MP4Track::rateFor(std::uint32_t delta) const {
+  // The library refuses a time scale of 0 wherever it needs one, as it refuses a missing media header.
+  if (mdhd.timescale == 0) check(ZR7_ERR_FORMAT, "zr7_play_get_mdhd_info");
   return {boost::numeric_cast<std::int32_t>(mdhd.timescale), boost::numeric_cast<std::int32_t>(delta)};
 }
 

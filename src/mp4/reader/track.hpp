@@ -16,6 +16,7 @@ struct MP4Track {
   MP4Track(zrwrap::Handle_zr7_play_t context, std::uint32_t trackIndex);
 
   /// The time scale over `delta`, unreduced.
+  /// @throws util::assertion_failure if the time scale is 0.
   /// @throws boost::numeric::positive_overflow if either needs more than 31 bits.
   MXFRational rateFor(std::uint32_t delta) const;
 

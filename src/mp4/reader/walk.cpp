@@ -1,7 +1,9 @@
 #include "mp4/reader/walk.hpp"
 
+#include <algorithm>
 #include <istream>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <qorm/product/metadata/metadata_model.hpp>
@@ -13,6 +15,7 @@
 #include "mp4/reader/stream_callbacks.hpp"
 #include "mxf/dm/packages.hpp"
 #include "product/metadata/user_stamps.hpp"
+#include "util/hex.hpp"
 #include "util/time_address.hpp"
 
 namespace qorm {
@@ -47,6 +50,15 @@ class SystemMetadataHandler final : public MXFSDTICPSystemHandler {
   QormDefaultMetadata& metadata_;
 };
 
+/// A four-character code in quotes, or in hexadecimal if it is not all printable.
+std::string typeText(std::uint32_t type) {
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) text += static_cast<char>(type >> shift);
+  const auto printable = [](char letter) { return ' ' <= letter && letter <= '~'; };
+  if (std::all_of(text.begin(), text.end(), printable)) return '"' + text + '"';
+  return "0x" + util::to_hex(type, 8);
+}
+
 std::shared_ptr<QormDefaultMetadata> createMasterMetadata() {
   auto metadata = std::make_shared<QormDefaultMetadata>();
   metadata->progressive = true;
@@ -68,6 +80,7 @@ class MP4Walk {
       readMovieHeader();
       findXML();
       readTracks();
+      reportClampedBox();
     }
     readStartTimecode(locator);
     buildModel(operationalPattern);
@@ -142,6 +155,16 @@ class MP4Walk {
     if (getPictureFormat(format) != noPictureFormat && getSoundFormat(format) == noSoundFormat) {
       format = makeEssenceFormat(getPictureFormat(format), QormSoundFormat::AES3);
     }
+  }
+
+  /// A box that claims more bytes than there are is read as far as it goes, and the client is told.
+  void reportClampedBox() const {
+    std::uint32_t type = 0;
+    std::uint64_t missing = 0;
+    if (!zrwrap::found(zr7_play_get_clamped_box(play_.get(), &type, &missing), "zr7_play_get_clamped_box")) return;
+    klvutil::report_error(QormDiagnosticIds::MovieBoxCutShort,
+                          "MP4 box " + typeText(type) + " cut short by " + std::to_string(missing) + " bytes",
+                          errorHandler_);
   }
 
   std::uint64_t fileSize() const {

@@ -193,11 +193,38 @@ TEST(MP4Walk, GoesOnWithoutXMLThatIsTooLarge) {
   EXPECT_THAT(errors.ids, ElementsAre(QormDiagnosticIds::NRTMetadataInfo));
 }
 
+TEST(MP4Walk, ReportsTheFirstBoxOfTheMovieThatIsCutShort) {
+  const auto whole = movie({videoTrack(), audioTrack("twos")});
+  const auto lastTrak = whole.rfind("trak") - 4;
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {whole, {}},
+      {whole.substr(0, lastTrak),
+       {"error: MP4 box \"moov\" cut short by " + std::to_string(whole.size() - lastTrak) + " bytes"}},
+      {moov(traks({videoTrack()}) + u32(100) + std::string("\1\2\3\4", 4)),
+       {"error: MP4 box 0x01020304 cut short by 92 bytes"}},
+  };
+  for (const auto& [file, reports] : cases) {
+    ErrorRecorder errors;
+    const auto record = *walk(file, &errors).masterMetadata;
+    EXPECT_EQ(record.audioChannelCount, file == whole ? 2u : 0u);
+    EXPECT_EQ(errors.reports, reports);
+    EXPECT_EQ(errors.ids, std::vector(reports.size(), QormDiagnosticIds::MovieBoxCutShort));
+  }
+}
+
 TEST(MP4Walk, NamesWhatItRefuses) {
   auto shortTable = audioTrack("twos");  // Its second chunk claims a sample too many.
   shortTable.tables =
       table("stts", 2, {5, 1}) + table("stsc", 3, {1, 3, 1}) + constantStsz(4, 5) + table("stco", 1, {8, 20});
   const auto proRes = videoTrack(visualEntry("apch"));
+  auto chunkWithoutSamples = videoTrack();
+  chunkWithoutSamples.tables = table("stts", 2, {2, 1000}) + table("stsc", 3, {1, 0, 1, 2, 1, 1}) + constantStsz(1, 2) +
+                               table("stco", 1, {8, 8, 9});
+  const auto withoutTime = [](Track track, bool edited) {
+    track.timescale = 0;
+    if (edited) track.inTrak = box("edts", table("elst", 3, {80, 0, 0x10000}));
+    return track;
+  };
   const std::pair<std::string, const char*> cases[] = {
       {box("ftyp", "mp42" + zeros(4)), "supported essence format"},
       {u32(3) + "moov", "initialise succeeded"},
@@ -210,6 +237,10 @@ TEST(MP4Walk, NamesWhatItRefuses) {
        "zr7_play_get_stsd_hvc1_nal_unit_body succeeded"},
       {makerBox("PROF", zeros(8)) + movie({videoTrack()}), "zr7_play_get_uuid_prof_vprf_info succeeded"},
       {movie({audioTrack("twos", 0xFFFF), audioTrack("twos")}), "valid audioChannels count"},
+      {movie({chunkWithoutSamples}), "zr7_play_get_sample_info_by_sampleno succeeded"},
+      {movie({withoutTime(videoTrack(), false)}), "zr7_play_get_movie_duration succeeded"},
+      {movie({withoutTime(videoTrack(), true)}), "zr7_play_get_mdhd_info succeeded"},
+      {movie({videoTrack(), withoutTime(audioTrack("twos"), true)}), "zr7_play_get_mdhd_info succeeded"},
   };
   for (const auto& [file, condition] : cases) {
     EXPECT_EQ(brokenCondition([&, bytes = file] { walk(bytes); }), condition);

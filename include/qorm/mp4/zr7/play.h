@@ -60,6 +60,14 @@ typedef struct zr7_play_tfra_rate_ctrl {
 ZR7_EXPORT zr7_retcode zr7_play_init(void* com, void* file, const zr7_play_init_opt* opt, void** play,
                                      uint32_t* box_status);
 
+/// A box whose size runs past the box that holds it, or past the end of the file, is read as far as it goes, and the
+/// boxes after it in the same parent are lost. This tells the type of the first such box of the movie in the file
+/// ("moov" itself, or a box in it), and how many of the bytes that its size claims are missing. zr7_play_init looks at
+/// "moov" and at the headers of the tracks, and zr7_play_use_track at the rest of the track's boxes down to the sample
+/// tables, in whatever order the tracks are put in use; the sample descriptions and the maker's boxes are not looked
+/// at. ZR7_ERR_NOT_FOUND if no box has been clamped.
+ZR7_EXPORT zr7_retcode zr7_play_get_clamped_box(void* play, uint32_t* type, uint64_t* missing);
+
 /// Does not release handles that are still open.
 ZR7_EXPORT zr7_retcode zr7_play_fin(void* play);
 

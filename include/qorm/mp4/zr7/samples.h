@@ -2,7 +2,8 @@
 ///
 /// Media times are decode times in the track's time scale. With `inclusive` 0 a time is the end of an interval: the
 /// instant one unit before it is looked up. Sample numbers reach only the samples of "moov"; media times reach those
-/// of movie fragments too.
+/// of movie fragments too. Where a time passes between the movie's and a track's time scale, a missing "mvhd" or
+/// "mdhd", or a time scale of 0, is ZR7_ERR_FORMAT.
 #pragma once
 
 #include <qorm/mp4/zr7/common.h>

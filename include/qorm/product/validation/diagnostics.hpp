@@ -52,5 +52,7 @@ inline constexpr MXFDiagnosticId RealtimeMetadataTag{MXFDiagnosticFamily::valida
 inline constexpr MXFDiagnosticId RealtimeMetadataSample{MXFDiagnosticFamily::validation, 22};
 /// The non-real-time XML metadata of an MP4 file cannot be read.
 inline constexpr MXFDiagnosticId NRTMetadataInfo{MXFDiagnosticFamily::validation, 23};
+/// A box of an MP4 file's movie runs past the box or the file that holds it, and what it hides is lost.
+inline constexpr MXFDiagnosticId MovieBoxCutShort{MXFDiagnosticFamily::validation, 24};
 
 }  // namespace qorm::QormDiagnosticIds

@@ -24,6 +24,13 @@ zr7_retcode zr7_play_init(void* com, void* file, const zr7_play_init_opt* opt, v
   return writeOutput(*play, box_status, zr7_l_play_get_box_status(topOf(*play)));
 }
 
+zr7_retcode zr7_play_get_clamped_box(void* play, uint32_t* type, uint64_t* missing) {
+  if (!given(play, type, missing)) return ZR7_ERR_ARGUMENT;
+  const ClampWatch::Box& first = *ZR7_TRY(require(movieOf(play).clamped.first));
+  writeOutput(play, type, first.type);
+  return writeOutput(play, missing, first.missing);
+}
+
 zr7_retcode zr7_play_fin(void* play) { return closeHandle<PlayContext>(play, play); }
 
 zr7_retcode zr7_play_use_track(void* play, uint32_t track) {

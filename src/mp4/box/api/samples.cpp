@@ -31,8 +31,9 @@ zr7_retcode zr7_play_get_mediatime_by_movietime(void* play, uint32_t track, void
 
   std::uint64_t time = 0;
   if (edit.mediaTime != emptyEdit) {
-    if (!header.mdhd) return ZR7_ERR_FORMAT;
-    const std::uint64_t intoEdit = ZR7_TRY(rescale(movie_time - edit.start, movieOf(play).timescale, header.timescale));
+    const std::uint32_t movieScale = ZR7_TRY(movieOf(play).movieTimescale());
+    const std::uint32_t mediaScale = ZR7_TRY(header.mediaTimescale());
+    const std::uint64_t intoEdit = ZR7_TRY(rescale(movie_time - edit.start, movieScale, mediaScale));
     time = ZR7_TRY(zr7_l_calc_offset(intoEdit, edit.mediaTime));
   }
   *is_empty_edit = edit.mediaTime == emptyEdit;

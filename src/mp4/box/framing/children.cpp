@@ -12,7 +12,13 @@ Result<zr7_box_record> clampedRecord(std::uint32_t type, std::uint64_t size, zr7
   const std::uint64_t headerSize = header.rest().offset - available.offset;
   if (size < headerSize) return ZR7_ERR_FORMAT;
   const zr7_location box{available.offset, std::min(size, available.size)};
-  return zr7_box_record{type, box, box.after(headerSize)};
+  return zr7_box_record{type, box, box.after(headerSize), size - box.size};
+}
+
+Result<std::optional<zr7_box_record>> firstOf(Children& children, std::uint32_t type) {
+  const auto first = ZR7_TRY(children.next(type));
+  while (ZR7_TRY(children.next())) continue;
+  return first;
 }
 
 }  // namespace
@@ -60,6 +66,7 @@ Children::Children(const Source& source, zr7_location range, const Framing& fram
 Result<std::optional<zr7_box_record>> Children::next() {
   if (countLeft_ == 0 || rest_.size < framing_->leastSize) return std::optional<zr7_box_record>();
   const zr7_box_record child = ZR7_TRY(framing_->frame(*source_, rest_));
+  if (watch_) watch_->look(child);
   rest_ = rest_.after(child.box.size);
   --countLeft_;
   return std::optional(child);
@@ -75,9 +82,13 @@ Result<std::optional<zr7_box_record>> Children::next(std::uint32_t type) {
 Result<std::optional<zr7_box_record>> firstChild(const Source& source, zr7_location range, std::uint32_t type,
                                                  const Framing& framing) {
   Children children(source, range, framing);
-  const auto first = ZR7_TRY(children.next(type));
-  while (ZR7_TRY(children.next())) continue;
-  return first;
+  return firstOf(children, type);
+}
+
+Result<std::optional<zr7_box_record>> firstChild(const Source& source, zr7_location range, std::uint32_t type,
+                                                 ClampWatch& watch) {
+  Children children(source, range);
+  return firstOf(children.watchedBy(watch), type);
 }
 
 }  // namespace qorm::zr7

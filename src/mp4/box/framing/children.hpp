@@ -13,6 +13,7 @@ struct zr7_box_record {
   std::uint32_t type = 0;
   zr7_location box;
   zr7_location payload;
+  std::uint64_t missing = 0;  ///< What its declared size claims beyond its parent.
 
   explicit operator bool() const { return static_cast<bool>(payload); }
 };
@@ -27,6 +28,22 @@ Result<zr7_box_record> zr7_l_play_hndl_psr_tag_com(const Source& source, zr7_loc
 
 /// Frames one of the maker's data units: a 16-bit size that counts the header, then a 32-bit type.
 Result<zr7_box_record> zr7_l_play_psr_data_unit_com(const Source& source, zr7_location available);
+
+/// Remembers the clamped box that comes first in the file of those it is shown, in whatever order they are shown.
+struct ClampWatch {
+  struct Box {
+    std::uint32_t type;
+    std::uint64_t missing;
+    std::uint64_t offset;
+  };
+  std::optional<Box> first;
+
+  void look(const zr7_box_record& box) {
+    if (box.missing != 0 && (!first || box.box.offset < first->offset)) {
+      first = Box{box.type, box.missing, box.box.offset};
+    }
+  }
+};
 
 struct Framing {
   Result<zr7_box_record> (*frame)(const Source&, zr7_location);
@@ -55,15 +72,25 @@ class Children {
   /// The next child of `type`, passing over others.
   Result<std::optional<zr7_box_record>> next(std::uint32_t type);
 
+  /// Shows `watch` every child from now on.
+  Children& watchedBy(ClampWatch& watch) {
+    watch_ = &watch;
+    return *this;
+  }
+
  private:
   const Source* source_;
   const Framing* framing_;
   zr7_location rest_;
   std::uint32_t countLeft_;
+  ClampWatch* watch_ = nullptr;
 };
 
 /// The first child of `type`. The later children are framed too, so that damage among them is not overlooked.
 Result<std::optional<zr7_box_record>> firstChild(const Source& source, zr7_location range, std::uint32_t type,
                                                  const Framing& framing = boxFraming);
+/// As above, showing every child to `watch`.
+Result<std::optional<zr7_box_record>> firstChild(const Source& source, zr7_location range, std::uint32_t type,
+                                                 ClampWatch& watch);
 
 }  // namespace qorm::zr7

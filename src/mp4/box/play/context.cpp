@@ -51,7 +51,7 @@ Result<PoolPtr<PlayContext>> openFile(CommonContext& com, void* file, const zr7_
 Result<zr7_track_cache*> zr7_l_play_cache_use_track(PlayContext& play, std::uint32_t track) {
   if (auto used = play.inUse(track); used.code() == ZR7_OK) return used;
   const zr7_trak_hdgrp& header = *ZR7_TRY(play.header(track));
-  auto boxes = ZR7_TRY(zr7_l_play_psr_trak(play.file, header));
+  auto boxes = ZR7_TRY(zr7_l_play_psr_trak(play.file, header, play.top.movie.clamped));
 
   emptyCaches(play);
   zr7_track_cache* const cache = ZR7_TRY(play.tracksInUse.append(track, header, std::move(boxes)));

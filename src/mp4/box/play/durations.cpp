@@ -54,8 +54,7 @@ Result<bool> zr7_l_play_check_get_duration_trak(const Source& file, const zr7_tr
 }
 
 Result<std::uint64_t> toMovieTime(const PlayContext& play, const zr7_trak_hdgrp& track, std::uint64_t mediaTime) {
-  if (!track.mdhd) return ZR7_ERR_FORMAT;
-  return rescale(mediaTime, track.timescale, play.top.movie.timescale);
+  return rescale(mediaTime, ZR7_TRY(track.mediaTimescale()), ZR7_TRY(play.top.movie.movieTimescale()));
 }
 
 /// The sum of the track's edits, or without an edit list the length of its media.

@@ -126,7 +126,8 @@ struct CountedRuns {
 using DurationRuns = CountedRuns<true>;
 using ValueRuns = CountedRuns<false>;
 
-/// The entries of "stsc". A run ends where the next one starts, the last one after the last chunk.
+/// The entries of "stsc". A run ends where the next one starts, the last one after the last chunk. Chunks count from
+/// 1, and each holds a sample: a run that breaks either rule would shift every sample after it to another chunk.
 struct ChunkRuns {
   struct Run {
     std::uint32_t firstChunk;
@@ -142,6 +143,7 @@ struct ChunkRuns {
     Run run{loadWord(entry), loadWord(entry + 4), loadWord(entry + 8), 0};
     const bool last = index + 1 == table.count();
     const std::uint64_t end = last ? std::uint64_t{chunkCount} + 1 : loadWord(ZR7_TRY(table.entry(index + 1)));
+    if (run.firstChunk == 0 || run.samplesPerChunk == 0) return ZR7_ERR_FORMAT;
     if (run.firstChunk > end || (last && run.firstChunk == end)) return ZR7_ERR_FORMAT;
     run.chunks = end - run.firstChunk;
     return run;

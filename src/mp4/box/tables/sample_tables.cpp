@@ -129,7 +129,6 @@ Result<SampleSpan> SampleTables::chunkOf(std::uint32_t sample, std::uint32_t& de
   }
 
   const auto [start, run] = ZR7_TRY(stsc_.findSample(sample));
-  if (run.firstChunk == 0) return ZR7_ERR_FORMAT;
   const auto intoRun = static_cast<std::uint32_t>(sample - start.sample);
   descriptionIndex = run.descriptionIndex;
   return SampleSpan{.number = run.firstChunk + intoRun / run.samplesPerChunk,

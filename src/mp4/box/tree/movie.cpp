@@ -8,8 +8,9 @@
 namespace qorm::zr7 {
 namespace {
 
-Status zr7_l_play_psr_mdia(const Source& file, zr7_location payload, zr7_trak_hdgrp& track) {
+Status zr7_l_play_psr_mdia(const Source& file, zr7_location payload, zr7_trak_hdgrp& track, ClampWatch& watch) {
   Children children(file, payload);
+  children.watchedBy(watch);
   while (const auto child = ZR7_TRY(children.next())) {
     if (child->type == "mdhd"_cc && !track.mdhd) {
       zr7_play_mdhd_info mdhd{};
@@ -24,11 +25,12 @@ Status zr7_l_play_psr_mdia(const Source& file, zr7_location payload, zr7_trak_hd
   return ZR7_OK;
 }
 
-Result<zr7_trak_hdgrp> readTrackHeaders(const Source& file, const zr7_box_record& trak) {
+Result<zr7_trak_hdgrp> readTrackHeaders(const Source& file, const zr7_box_record& trak, ClampWatch& watch) {
   zr7_trak_hdgrp track;
   track.trak = trak;
   bool hasMedia = false;
   Children children(file, trak.payload);
+  children.watchedBy(watch);
   while (const auto child = ZR7_TRY(children.next())) {
     if (child->type == "tkhd"_cc && !track.tkhd) {
       zr7_play_tkhd_info tkhd{};
@@ -36,7 +38,7 @@ Result<zr7_trak_hdgrp> readTrackHeaders(const Source& file, const zr7_box_record
       track.tkhd = child->payload;
       track.trackId = tkhd.track_ID;
     } else if (child->type == "mdia"_cc && !std::exchange(hasMedia, true)) {
-      ZR7_TRY(zr7_l_play_psr_mdia(file, child->payload, track));
+      ZR7_TRY(zr7_l_play_psr_mdia(file, child->payload, track, watch));
     } else if (child->type == "uuid"_cc) {
       ZR7_TRY(takeFirstUsmt(file, *child, track.usmt));
     }
@@ -46,6 +48,7 @@ Result<zr7_trak_hdgrp> readTrackHeaders(const Source& file, const zr7_box_record
 
 Status zr7_l_play_psr_mvex(const Source& file, zr7_location payload, zr7_moov_hdgrp& movie) {
   Children children(file, payload);
+  children.watchedBy(movie.clamped);
   while (const auto child = ZR7_TRY(children.next())) {
     if (child->type == "trex"_cc) {
       Fields in = ZR7_TRY(Fields::readFullBox(file, child->payload, 24));
@@ -82,8 +85,10 @@ Result<zr7_l_pssh_info> zr7_l_play_get_pssh_info(const Source& file, const zr7_b
 Result<zr7_moov_hdgrp> zr7_l_play_psr_moov(const Source& file, const zr7_box_record& moov) {
   zr7_moov_hdgrp movie;
   movie.moov = moov;
+  movie.clamped.look(moov);
   bool hasExtends = false;
   Children children(file, moov.payload);
+  children.watchedBy(movie.clamped);
   while (const auto child = ZR7_TRY(children.next())) {
     const std::uint32_t type = child->type;
     movie.trailingFree = type == "free"_cc ? *child : zr7_box_record();
@@ -105,7 +110,7 @@ Result<zr7_moov_hdgrp> zr7_l_play_psr_moov(const Source& file, const zr7_box_rec
       zr7_l_pssh_info pssh = ZR7_TRY(zr7_l_play_get_pssh_info(file, *child));
       ZR7_TRY(movie.pssh.append(file.com(), std::move(pssh)));
     } else if (type == "trak"_cc) {
-      zr7_trak_hdgrp track = ZR7_TRY(readTrackHeaders(file, *child));
+      zr7_trak_hdgrp track = ZR7_TRY(readTrackHeaders(file, *child, movie.clamped));
       ZR7_TRY(movie.tracks.append(file.com(), std::move(track)));
     } else if (type == "uuid"_cc) {
       ZR7_TRY(takeFirstUsmt(file, *child, movie.usmt));

@@ -29,6 +29,12 @@ struct zr7_trak_hdgrp {
   zr7_duration_memo summedDuration;  ///< Left to the duration functions.
 
   std::uint32_t handler() const { return hdlr ? hdlr->type : 0; }
+
+  /// A track without a media header, or with a time scale of 0, has no media time to convert.
+  Result<std::uint32_t> mediaTimescale() const {
+    if (!mdhd || timescale == 0) return ZR7_ERR_FORMAT;
+    return timescale;
+  }
 };
 
 struct zr7_l_ainf_info {
@@ -58,6 +64,13 @@ struct zr7_moov_hdgrp {
   PoolArray<zr7_play_trex_info> trex;
   PoolArray<zr7_l_pssh_info> pssh;
   zr7_box_record trailingFree;
+  ClampWatch clamped;  ///< Of "moov" and the boxes in it, as they are walked, also when tracks are put in use.
+
+  /// Without a movie header, or with a time scale of 0, the movie has no time to convert.
+  Result<std::uint32_t> movieTimescale() const {
+    if (!mvhd || timescale == 0) return ZR7_ERR_FORMAT;
+    return timescale;
+  }
 };
 
 Result<zr7_moov_hdgrp> zr7_l_play_psr_moov(const Source& file, const zr7_box_record& moov);

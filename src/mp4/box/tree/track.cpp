@@ -83,8 +83,10 @@ Status takeSampleTable(const Source& file, const zr7_box_record& box, std::uint3
   return ZR7_OK;
 }
 
-Status zr7_l_play_psr_stbl(const Source& file, zr7_location payload, std::uint32_t handler, zr7_trak_smplgrp& track) {
+Status zr7_l_play_psr_stbl(const Source& file, zr7_location payload, std::uint32_t handler, zr7_trak_smplgrp& track,
+                           ClampWatch& watch) {
   Children children(file, payload);
+  children.watchedBy(watch);
   while (const auto child = ZR7_TRY(children.next())) ZR7_TRY(takeSampleTable(file, *child, handler, track));
   if (track.sdtp) track.sdtp->count = std::min(track.sdtp->count, track.sampleCount());
   return ZR7_OK;
@@ -117,20 +119,22 @@ constexpr bool isMediaHeader(std::uint32_t type) {
   return type == "vmhd"_cc || type == "smhd"_cc || type == "hmhd"_cc || type == "nmhd"_cc || type == "sthd"_cc;
 }
 
-Status zr7_l_play_psr_minf(const Source& file, zr7_location payload, std::uint32_t handler, zr7_trak_smplgrp& track) {
+Status zr7_l_play_psr_minf(const Source& file, zr7_location payload, std::uint32_t handler, zr7_trak_smplgrp& track,
+                           ClampWatch& watch) {
   bool hasDataInformation = false;
   bool hasSampleTable = false;
   Children children(file, payload);
+  children.watchedBy(watch);
   while (const auto child = ZR7_TRY(children.next())) {
     if (isMediaHeader(child->type) && !track.mediaHeader) {
       // These two have no getter that would check them later.
       if (child->type == "nmhd"_cc || child->type == "sthd"_cc) ZR7_TRY(readFullBoxBody(file, child->payload));
       track.mediaHeader = *child;
     } else if (child->type == "dinf"_cc && !std::exchange(hasDataInformation, true)) {
-      const auto dref = ZR7_TRY(firstChild(file, child->payload, "dref"_cc));
+      const auto dref = ZR7_TRY(firstChild(file, child->payload, "dref"_cc, watch));
       if (dref) track.dref = ZR7_TRY(readTableInfo(file, dref->payload));
     } else if (child->type == "stbl"_cc && !std::exchange(hasSampleTable, true)) {
-      ZR7_TRY(zr7_l_play_psr_stbl(file, child->payload, handler, track));
+      ZR7_TRY(zr7_l_play_psr_stbl(file, child->payload, handler, track, watch));
       ZR7_TRY(zr7_l_play_psr_stbl_aux(file, child->payload, handler, track));
     }
   }
@@ -139,17 +143,19 @@ Status zr7_l_play_psr_minf(const Source& file, zr7_location payload, std::uint32
 
 }  // namespace
 
-Result<PoolPtr<zr7_trak_smplgrp>> zr7_l_play_psr_trak(const Source& file, const zr7_trak_hdgrp& header) {
+Result<PoolPtr<zr7_trak_smplgrp>> zr7_l_play_psr_trak(const Source& file, const zr7_trak_hdgrp& header,
+                                                      ClampWatch& watch) {
   auto track = ZR7_TRY(makePooled<zr7_trak_smplgrp>(file.com()));
   bool hasMedia = false;
   bool hasEdits = false;
   Children children(file, header.trak.payload);
+  children.watchedBy(watch);
   while (const auto child = ZR7_TRY(children.next())) {
     if (child->type == "mdia"_cc && !std::exchange(hasMedia, true)) {
-      const auto minf = ZR7_TRY(firstChild(file, child->payload, "minf"_cc));
-      if (minf) ZR7_TRY(zr7_l_play_psr_minf(file, minf->payload, header.handler(), *track));
+      const auto minf = ZR7_TRY(firstChild(file, child->payload, "minf"_cc, watch));
+      if (minf) ZR7_TRY(zr7_l_play_psr_minf(file, minf->payload, header.handler(), *track, watch));
     } else if (child->type == "edts"_cc && !std::exchange(hasEdits, true)) {
-      const auto elst = ZR7_TRY(firstChild(file, child->payload, "elst"_cc));
+      const auto elst = ZR7_TRY(firstChild(file, child->payload, "elst"_cc, watch));
       if (elst) track->elst = ZR7_TRY(readTableInfo(file, elst->payload, 1));
     } else if (child->type == "tref"_cc && !track->tref) {
       track->tref = child->payload;

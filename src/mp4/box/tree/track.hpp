@@ -44,7 +44,9 @@ struct zr7_trak_smplgrp {
   std::uint32_t sampleCount() const { return sizes ? sizes->sampleCount : 0; }
 };
 
-/// Reads the headers of the track's sample tables, but none of their entries.
-Result<PoolPtr<zr7_trak_smplgrp>> zr7_l_play_psr_trak(const Source& file, const zr7_trak_hdgrp& header);
+/// Reads the headers of the track's sample tables, but none of their entries. The boxes on the way are shown to
+/// `watch`.
+Result<PoolPtr<zr7_trak_smplgrp>> zr7_l_play_psr_trak(const Source& file, const zr7_trak_hdgrp& header,
+                                                      ClampWatch& watch);
 
 }  // namespace qorm::zr7

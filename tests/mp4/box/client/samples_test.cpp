@@ -263,6 +263,10 @@ TEST(Samples, InTablesThatDisagree) {
       {table("stsc", 3, {2, 4, 1}) + sound, ZR7_ERR_FORMAT},
       {table("stsc", 3, {1, 1, 1}) + sound, ZR7_ERR_NOT_FOUND},
       {table("stsc", 3, {1, 2, 1, 3, 1, 1, 2, 1, 1}) + table("stco", 1, {0, 0, 0}) + sound, ZR7_ERR_FORMAT},
+      // A run that is passed or landed in must hold a sample in each of its chunks, which count from 1.
+      {table("stsc", 3, {1, 0, 1, 2, 1, 1}) + table("stco", 1, {0, 0, 0, 0, 0}) + sound, ZR7_ERR_FORMAT},
+      {table("stsc", 3, {1, 1, 1, 2, 0, 1}) + table("stco", 1, {0, 0, 0}) + sound, ZR7_ERR_FORMAT},
+      {table("stsc", 3, {0, 1, 1, 1, 3, 1}) + table("stco", 1, {0, 0}) + sound, ZR7_ERR_FORMAT},
   };
   for (const auto& test : cases) EXPECT_EQ(sampleCode(test.first, 2), test.second) << &test - cases;
 }

@@ -23,7 +23,8 @@ void surveyFile(Client& file) {
           zr7_play_get_bloc_info, zr7_play_get_mvhd_info, zr7_play_get_ainf_info, zr7_play_get_mehd_info,
           zr7_play_get_iods_info, zr7_play_get_pssh_num, zr7_play_get_track_num, zr7_play_get_moov_location,
           zr7_play_get_mdri_location, zr7_play_get_uuid_mtsd_location, zr7_play_get_uuid_book_location,
-          zr7_play_get_drm_free_location, zr7_play_get_uuid_lici_entry_num, zr7_play_get_uuid_prof_entry_num);
+          zr7_play_get_drm_free_location, zr7_play_get_uuid_lici_entry_num, zr7_play_get_uuid_prof_entry_num,
+          zr7_play_get_clamped_box);
   callAll(file, std::tuple(1), zr7_play_is_compatible_brand, zr7_play_get_compatible_brand,
           zr7_play_get_pdin_entry_info, zr7_play_get_pssh_info, zr7_play_get_track_index_by_track_id,
           zr7_play_get_uuid_lici_entry_info, zr7_play_get_uuid_prof_fprf_info, zr7_play_get_uuid_prof_vprf_info,

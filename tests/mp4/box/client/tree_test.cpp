@@ -83,6 +83,38 @@ TEST(BoxTree, RefusesAFileThatBreaksTheFormat) {
   EXPECT_EQ(openCode(moov(makerBox("USMT") + box("uuid"))), ZR7_OK);
 }
 
+TEST(BoxTree, TellsTheFirstBoxOfTheMovieThatIsCutShort) {
+  const Track sound{.handler = "soun", .tables = oneChunk({1}, 1, 0)};
+  const std::string movie = moov(trak({}) + trak(sound));
+  const std::size_t lastTrak = movie.rfind("trak") - 4;
+  const std::size_t firstTrak = movie.find("trak") - 4;
+  std::string longTrak = movie;
+  longTrak.replace(firstTrak, 4, u32(movie.size() - firstTrak + 9));
+  std::string longTable = movie;
+  longTable.replace(movie.rfind("stco") - 4, 4, u32(20 + 3));
+
+  const auto clamped = [](const std::string& file, std::uint32_t tracksInUse = 0) {
+    Client opened(file);
+    for (std::uint32_t track = 1; track <= tracksInUse; ++track) opened.use(track);
+    return opened.call(zr7_play_get_clamped_box);
+  };
+  EXPECT_EQ(clamped(movie, 2).first, ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(clamped(u32(0) + movie.substr(4), 2).first, ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(clamped(movie + box("mdat", "12345").substr(0, 10), 2).first, ZR7_ERR_NOT_FOUND);
+  EXPECT_THAT(clamped(movie.substr(0, lastTrak)),
+              FieldsAre(ZR7_OK, FieldsAre(fourcc("moov"), movie.size() - lastTrak)));
+  EXPECT_THAT(clamped(longTrak), FieldsAre(ZR7_OK, FieldsAre(fourcc("trak"), 9)));
+  EXPECT_EQ(clamped(longTable, 1).first, ZR7_ERR_NOT_FOUND);
+  EXPECT_THAT(clamped(longTable, 2), FieldsAre(ZR7_OK, FieldsAre(fourcc("stco"), 3)));
+
+  // The first in the file, whichever track was put in use first.
+  std::string twoLongTables = moov(trak(sound) + trak(sound));
+  twoLongTables.replace(twoLongTables.find("stco") - 4, 4, u32(20 + 5));
+  twoLongTables.replace(twoLongTables.rfind("stco") - 4, 4, u32(20 + 3));
+  Client file(twoLongTables);
+  EXPECT_THAT(file.use(2).use(1).call(zr7_play_get_clamped_box), FieldsAre(ZR7_OK, FieldsAre(fourcc("stco"), 5)));
+}
+
 TEST(BoxTree, StopsAtTheFirstFragmentUnlessAskedForTheWholeFile) {
   EXPECT_EQ(Client(fullMovie(), wholeFile()).status, 0x7FFFFu);
   EXPECT_EQ(Client(fullMovie()).status, 0x7FFFFu - ZR7_BOX_FILE_META);
@@ -218,6 +250,24 @@ TEST(TimeScales, ConvertExactlyAndTruncate) {
   EXPECT_EQ(result, UINT64_MAX);
   EXPECT_EQ(zr7_com_convert_timescale(UINT64_MAX, 1, 2, &result), ZR7_ERR_OVERFLOW);
   EXPECT_EQ(zr7_com_convert_timescale(1, 0, 1, &result), ZR7_ERR_ARGUMENT);
+}
+
+TEST(TimeScales, OfZeroBreakTheFormatWhereverOneIsNeeded) {
+  const Track track{.timescale = 0, .duration = 20, .tables = oneChunk({1, 1}, 10, 0)};
+  const std::string edited =
+      trak({.duration = 20, .tables = track.tables, .inTrak = box("edts", table("elst", 3, {5, 0, 0x10000}))});
+  for (const std::string& file : {moov(trak(track)), box("moov", mvhd(0) + edited), box("moov", edited)}) {
+    Client movie(file);
+    EXPECT_EQ(movie.use(1).code(zr7_play_get_mediatime_by_movietime, 1, nullptr, 1, 10), ZR7_ERR_FORMAT);
+    EXPECT_EQ(movie.code(zr7_play_get_movie_media_duration, 0), ZR7_ERR_FORMAT);
+    void* const edits = movie.open(zr7_play_init_elst, zr7_play_fin_elst, 1);
+    if (edits) {
+      EXPECT_EQ(movie.code(zr7_play_get_mediatime_by_movietime, 1, edits, 1, 1), ZR7_ERR_FORMAT);
+    }
+  }
+  // Edits are in the movie's time scale, and say how long a track is without a media header.
+  EXPECT_EQ(Client(box("moov", mvhd(0) + edited)).get(zr7_play_get_movie_duration, 0), 5u);
+  EXPECT_EQ(Client(moov(trak(track))).code(zr7_play_get_movie_duration, 0), ZR7_ERR_FORMAT);
 }
 
 }  // namespace

@@ -172,6 +172,35 @@ TEST(MP4Clips, SilentAndFragmented) {
   EXPECT_EQ(durationWith("frag_keyframe"), 52) << "the random-access box has presentation times";
 }
 
+TEST(MP4Clips, CutShortAreRefusedOrReported) {
+  const std::string whole = readFile(clip("a.mp4", stereoAVC + "-c:a aac"));
+  const std::size_t moov = whole.rfind("moov") - 4;
+  ASSERT_EQ(whole.substr(moov, 4), u32(whole.size() - moov)) << "moov ends the file";
+
+  // What an ordinary client sees: an exception, or a model that comes with reports.
+  const auto read = [](const std::string& bytes) {
+    const auto reader = createQormMP4RandomReader(streamOf(bytes));
+    ErrorRecorder errors;
+    reader->setErrorHandler(unowned(errors));
+    try {
+      reader->readMetadata(0);
+    } catch (const std::exception&) {
+      return std::string("refused");
+    }
+    return errors.reports.empty() ? std::string("silent") : errors.reports.front();
+  };
+  EXPECT_EQ(read(whole), "silent");
+  const std::size_t lastTrak = whole.rfind("trak") - 4;
+  EXPECT_EQ(read(whole.substr(0, lastTrak)),
+            "error: MP4 box \"moov\" cut short by " + std::to_string(whole.size() - lastTrak) + " bytes");
+  std::string longTrak = whole;
+  longTrak.replace(whole.find("trak", moov) - 4, 4, u32(whole.size()));
+  EXPECT_THAT(read(longTrak), testing::StartsWith("error: MP4 box \"trak\" cut short by "));
+  for (std::size_t size = moov + 1; size < whole.size(); ++size) {
+    ASSERT_NE(read(whole.substr(0, size)), "silent") << "cut at " << size;
+  }
+}
+
 TEST(MP4Clips, Refusals) {
   const std::string key = "00112233445566778899aabbccddeeff";
   const std::pair<std::string, const char*> cases[] = {
