@@ -57,8 +57,9 @@ class FragmentWalk {
     if (entry && traf_ && !leadsElsewhere(*entry, *traf_, time_)) entry = nullptr;
 
     Outcome result = ZR7_TRY(!entry && traf_ && time_ >= traf_->startTime() ? goOn() : startAt(entry));
-    // The entry was chosen by the composition offset of another sync sample, and may have been too late.
-    while (play_.compositionMode && result == Outcome::fragmentStartsLater && entry) {
+    // The entry may have been too late: chosen by the composition offset of another sync sample, or by a presentation
+    // time that lies before the decode time that its track fragment gives.
+    while (result == Outcome::fragmentStartsLater && entry) {
       entry = zr7_l_play_frgmnt_get_prev_tfra(entries, *entry);
       if (entry) result = ZR7_TRY(startAt(entry));
     }

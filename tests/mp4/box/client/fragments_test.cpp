@@ -76,10 +76,13 @@ TEST(Fragments, EqualFfprobesPacketsInEitherOrder) {
 TEST(Fragments, AnswerAlikeInAnyOrderWhateverTheirEntriesHold) {
   struct Case {
     bool withDecodeTimes;
-    std::uint64_t entryDelay;  ///< 25 where entries hold presentation times, 0 where they hold decode times.
+    /// 25 where entries hold presentation times, 0 where they hold decode times, -10 where they lie before the decode
+    /// times, as ffmpeg writes them for sound whose presentation starts earlier.
+    std::int64_t entryDelay;
     std::uint32_t compositionMode;
   };
-  const Case cases[] = {{true, 25, 0}, {true, 0, 0}, {true, 25, 1}, {true, 0, 1}, {false, 0, 0}, {false, 25, 1}};
+  const Case cases[] = {{true, 25, 0}, {true, 0, 0},   {true, -10, 0}, {true, 25, 1},
+                        {true, 0, 1},  {true, -10, 1}, {false, 0, 0},  {false, 25, 1}};
   for (const auto& [withDecodeTimes, entryDelay, compositionMode] : cases) {
     SCOPED_TRACE(testing::Message() << withDecodeTimes << " " << entryDelay << " " << compositionMode);
     std::string bytes = emptyMovie(notSync);
@@ -87,7 +90,9 @@ TEST(Fragments, AnswerAlikeInAnyOrderWhateverTheirEntriesHold) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> samples;
     for (std::uint64_t start = 0; start <= 90; start += 30) {
       const std::uint32_t count = start == 90 ? 1 : 3;
-      points.push_back({start + entryDelay, bytes.size()});
+      points.push_back(
+          {static_cast<std::uint64_t>(std::max<std::int64_t>(0, static_cast<std::int64_t>(start) + entryDelay)),
+           bytes.size()});
       for (std::uint32_t i = 0; i < count; ++i) samples.emplace_back(start + 10 * i, bytes.size() + 3 * i);
       const std::vector<std::uint32_t> fields{0, 25, 0, 5};
       bytes +=
