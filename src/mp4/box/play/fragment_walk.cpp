@@ -44,7 +44,9 @@ bool leadsElsewhere(const zr7_tfra_entry& entry, const zr7_traf_cache& traf, std
 /// throws half way is released rather than left to the next lookup.
 class FragmentWalk {
  public:
-  enum class Outcome { found, fragmentStartsLater, fileEnded };
+  /// A fragment that starts later than the time is the first that the walk opened, or one after it: then the time
+  /// lies in a gap between fragments.
+  enum class Outcome { found, fragmentStartsLater, inGap, fileEnded };
 
   FragmentWalk(const PlayContext& play, zr7_track_cache& track, std::uint64_t time)
       : play_(play), track_(track), time_(time) {
@@ -103,8 +105,8 @@ class FragmentWalk {
   Result<Outcome> walkFrom(std::uint64_t position, Timeline before, const zr7_tfra_entry* pending) {
     traf_.reset();
     Children boxes = moofsFrom(position);
-    while (ZR7_TRY(openNext(boxes, before, pending))) {
-      if (time_ < traf_->startTime()) return Outcome::fragmentStartsLater;
+    for (bool first = true; ZR7_TRY(openNext(boxes, before, pending)); first = false) {
+      if (time_ < traf_->startTime()) return first ? Outcome::fragmentStartsLater : Outcome::inGap;
       if (ZR7_TRY(traf_->readUntil(time_))) return Outcome::found;
       before = traf_->timeline();
       traf_.reset();

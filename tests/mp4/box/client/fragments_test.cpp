@@ -262,6 +262,22 @@ TEST(Fragments, AreNotWalkedAgainForEachStep) {
   EXPECT_THAT(sampleAt(indexed, 4005), isAt(4000, points[399].moofOffset));
   EXPECT_LT(indexed.host.reads - reads, 20u);
 
+  // Fragments with their own decode times and gaps between them, whose entries lie before those times: a time in a
+  // gap is not looked for from every earlier entry.
+  std::string gaps = emptyMovie(notSync);
+  std::vector<RandomAccessPoint> early;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    early.push_back({i == 0 ? 0 : 20 * i - 5, gaps.size()});
+    gaps += moof(tfdt(20 * i) + trun(1, 0x4, {0}));
+  }
+  for (const std::uint32_t compositionMode : {0u, 1u}) {
+    Client gapped(gaps + mfra(1, early), {0, 0, 0, 0, compositionMode});
+    const std::uint64_t before = gapped.use(1).host.reads;
+    EXPECT_EQ(gapped.code(zr7_play_get_sample_info_by_mediatime, 1, 20 * 400 - 3, 1, 0), ZR7_ERR_NOT_FOUND);
+    EXPECT_LT(gapped.host.reads - before, 40u) << compositionMode;
+    EXPECT_THAT(sampleAt(gapped, 20 * 400 + 5), isAt(20 * 400, early[400].moofOffset));
+  }
+
   Client oneEntry(bytes + mfra(1, {{0, emptyMovie().size()}}));
   EXPECT_EQ(oneEntry.use(1).get(zr7_play_search_sync_sample_by_mediatime, 1, 10 * count, 0, 0), 0u);
   EXPECT_LT(oneEntry.host.reads, 20 * count);
