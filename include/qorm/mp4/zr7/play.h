@@ -11,7 +11,8 @@ typedef struct zr7_play_init_opt {
   /// 0 stops the top-level walk at the first "moof" and finds "mfra" from the end of the file.
   uint32_t walk_all_fragments;
   uint32_t reserved;
-  /// 1 takes the times in "tfra" boxes as presentation times rather than decode times.
+  /// 1 takes the times in "tfra" boxes as presentation times rather than decode times. They time only the track
+  /// fragments that have no "tfdt"; for the others they only say where a search starts.
   uint32_t composition_mode;
 } zr7_play_init_opt;
 

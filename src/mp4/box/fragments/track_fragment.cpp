@@ -46,6 +46,9 @@ Status zr7_traf_cache::correct(const zr7_tfra_entry& entry, bool compositionMode
     if (!ZR7_TRY(readMore())) return ZR7_ERR_FORMAT;
   } while (!holdsSample(runs_.back()));
 
+  // Muxers write the entry's time either as the sample's decode time or as its presentation time. The decode time
+  // that the track fragment gives holds over either.
+  if (boxes_.decodeTime) return ZR7_OK;
   const zr7_trun_cache& run = runs_.back();
   const RunPoint sample = run.pointOf(entry.sampleNumber - 1);
   std::uint64_t decodeTime = entry.time;

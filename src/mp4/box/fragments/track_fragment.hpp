@@ -44,8 +44,9 @@ class zr7_traf_cache {
   /// Reads until the runs hold `time`, which is not before the start. False if the track fragment ends first.
   Result<bool> readUntil(std::uint64_t time);
 
-  /// Reads up to the sample that `entry` names, and moves all decode times so that it gets the entry's time. In
-  /// composition mode that is a presentation time, and the sample's composition offset goes to `syncOffset`.
+  /// Reads up to the sample that `entry` names. Unless the track fragment gives its own decode time, it then moves all
+  /// decode times so that the sample gets the entry's time. In composition mode that is a presentation time, and the
+  /// sample's composition offset goes to `syncOffset`.
   Status correct(const zr7_tfra_entry& entry, bool compositionMode, std::uint64_t& syncOffset);
 
   /// Makes the sample at `time`, which the runs hold, the current one, sets the fields of a zero-filled record for it

@@ -113,9 +113,10 @@ Result<std::uint64_t> calcTrackMediaDuration(PlayContext& play, std::uint32_t in
   if (withFragments) {
     const TfraEntries& entries = *ZR7_TRY(tfraEntriesOf(play, track));
     if (!entries.empty()) {
-      const std::uint64_t lastEntry = entries.view().back().time;
-      const std::uint64_t end = ZR7_TRY(zr7_l_play_frgmnt_calc_track_media_duration(play, track, lastEntry));
-      if (end == lastEntry) return ZR7_ERR_FORMAT;
+      // The entry's time may be the presentation time of its sample, which can lie past the end of its fragment.
+      const std::uint64_t start = ZR7_TRY(openEntryFragment(play, track, entries.view().back()));
+      const std::uint64_t end = ZR7_TRY(zr7_l_play_frgmnt_calc_track_media_duration(play, track, start));
+      if (end == start) return ZR7_ERR_FORMAT;
       return memo.withFragments = end;
     }
   }

@@ -44,7 +44,9 @@ bool leadsElsewhere(const zr7_tfra_entry& entry, const zr7_traf_cache& traf, std
 /// throws half way is released rather than left to the next lookup.
 class FragmentWalk {
  public:
-  enum class Outcome { found, fragmentStartsLater, fileEnded };
+  /// A fragment that starts later than the time is the first that the walk opened, or one after it: then the time
+  /// lies in a gap between fragments.
+  enum class Outcome { found, fragmentStartsLater, inGap, fileEnded };
 
   FragmentWalk(const PlayContext& play, zr7_track_cache& track, std::uint64_t time)
       : play_(play), track_(track), time_(time) {
@@ -57,8 +59,9 @@ class FragmentWalk {
     if (entry && traf_ && !leadsElsewhere(*entry, *traf_, time_)) entry = nullptr;
 
     Outcome result = ZR7_TRY(!entry && traf_ && time_ >= traf_->startTime() ? goOn() : startAt(entry));
-    // The entry was chosen by the composition offset of another sync sample, and may have been too late.
-    while (play_.compositionMode && result == Outcome::fragmentStartsLater && entry) {
+    // The entry may have been too late: chosen by the composition offset of another sync sample, or by a presentation
+    // time that lies before the decode time that its track fragment gives.
+    while (result == Outcome::fragmentStartsLater && entry) {
       entry = zr7_l_play_frgmnt_get_prev_tfra(entries, *entry);
       if (entry) result = ZR7_TRY(startAt(entry));
     }
@@ -68,6 +71,17 @@ class FragmentWalk {
     return track_.traf();
   }
 
+  /// The track fragment that `entry` leads to becomes the track's, and its start is given.
+  Result<std::uint64_t> openAt(const zr7_tfra_entry& entry) {
+    traf_.reset();
+    Children boxes = moofsFrom(entry.moofOffset);
+    const zr7_tfra_entry* pending = &entry;
+    ZR7_TRY(openNext(boxes, timelineBefore(&entry), pending));
+    const std::uint64_t start = traf_->startTime();
+    track_.side.emplace<zr7_traf_cache>(std::move(*std::exchange(traf_, std::nullopt)));
+    return start;
+  }
+
  private:
   Result<Outcome> goOn() {
     if (ZR7_TRY(traf_->readUntil(time_))) return Outcome::found;
@@ -75,28 +89,43 @@ class FragmentWalk {
   }
 
   Result<Outcome> startAt(const zr7_tfra_entry* entry) {
-    // Where an entry gives the time, the count starts from 0 and is corrected.
-    const std::uint64_t start = entry && !play_.compositionMode ? 0 : track_.moovEnd;
-    return walkFrom(entry ? entry->moofOffset : *play_.top.firstMoof, Timeline::startingAt(start), entry);
+    return walkFrom(entry ? entry->moofOffset : *play_.top.firstMoof, timelineBefore(entry), entry);
+  }
+
+  /// Where an entry gives the time of a track fragment without its own, the count starts from 0 and is corrected.
+  Timeline timelineBefore(const zr7_tfra_entry* entry) const {
+    return Timeline::startingAt(entry && !play_.compositionMode ? 0 : track_.moovEnd);
+  }
+
+  Children moofsFrom(std::uint64_t position) const {
+    const std::uint64_t fileSize = *play_.fragments->fileSize;
+    return {play_.file, {position, fileSize - std::min(position, fileSize)}, fragmentFraming};
   }
 
   Result<Outcome> walkFrom(std::uint64_t position, Timeline before, const zr7_tfra_entry* pending) {
     traf_.reset();
-    const std::uint64_t fileSize = *play_.fragments->fileSize;
-    Children boxes(play_.file, {position, fileSize - std::min(position, fileSize)}, fragmentFraming);
-    while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
-      ZR7_TRY(open(*moof, before));
-      if (!traf_) continue;
-      if (pending && time_ >= traf_->startTime()) {
-        ZR7_TRY(traf_->correct(*std::exchange(pending, nullptr), play_.compositionMode, track_.syncCompositionOffset));
-      }
-      if (time_ < traf_->startTime()) return Outcome::fragmentStartsLater;
+    Children boxes = moofsFrom(position);
+    for (bool first = true; ZR7_TRY(openNext(boxes, before, pending)); first = false) {
+      if (time_ < traf_->startTime()) return first ? Outcome::fragmentStartsLater : Outcome::inGap;
       if (ZR7_TRY(traf_->readUntil(time_))) return Outcome::found;
       before = traf_->timeline();
       traf_.reset();
     }
-    if (pending) return ZR7_ERR_FORMAT;
     return Outcome::fileEnded;
+  }
+
+  /// Opens the track's next fragment, which must hold the sample of a `pending` entry. False at the end of the file.
+  Result<bool> openNext(Children& boxes, Timeline before, const zr7_tfra_entry*& pending) {
+    while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
+      ZR7_TRY(open(*moof, before));
+      if (!traf_) continue;
+      if (pending) {
+        ZR7_TRY(traf_->correct(*std::exchange(pending, nullptr), play_.compositionMode, track_.syncCompositionOffset));
+      }
+      return true;
+    }
+    if (pending) return ZR7_ERR_FORMAT;
+    return false;
   }
 
   /// Opens the track's fragment in `moof`, if it has one.
@@ -106,8 +135,7 @@ class FragmentWalk {
     const std::uint64_t budget = track_.budget.trafBudget;
     zr7_dece_traf boxes =
         ZR7_TRY(zr7_l_play_frgmnt_get_dece_traf_info(play_.file, *header, track_.boxes->auxInfoTypes.view(), budget));
-    const bool timedByEntries = play_.compositionMode && play_.top.mfra;
-    if (boxes.decodeTime && !timedByEntries && *boxes.decodeTime != before.end) {
+    if (boxes.decodeTime && *boxes.decodeTime != before.end) {
       before = Timeline::startingAt(*boxes.decodeTime);
     }
     traf_.emplace(play_.file, moof, *header, std::move(boxes), before, budget);
@@ -119,6 +147,13 @@ class FragmentWalk {
   const std::uint64_t time_;
   std::optional<zr7_traf_cache> traf_;
 };
+
+/// A walk needs a "moof" and the size of the file.
+Status prepareWalk(const PlayContext& play) {
+  if (!play.top.firstMoof) return ZR7_ERR_NOT_FOUND;
+  if (!play.fragments->fileSize) play.fragments->fileSize = ZR7_TRY(play.file.size());
+  return ZR7_OK;
+}
 
 }  // namespace
 
@@ -139,11 +174,15 @@ Result<const TfraEntries*> tfraEntriesOf(const PlayContext& play, zr7_track_cach
 Result<zr7_traf_cache*> zr7_l_play_frgmnt_update_cache_dece(const PlayContext& play, zr7_track_cache& track,
                                                             std::uint64_t time) {
   if (zr7_traf_cache* const traf = track.traf(); traf && traf->holds(time)) return traf;
-  if (!play.top.firstMoof) return ZR7_ERR_NOT_FOUND;
+  ZR7_TRY(prepareWalk(play));
   FragmentWalk walk(play, track, time);
-  if (!play.fragments->fileSize) play.fragments->fileSize = ZR7_TRY(play.file.size());
   const TfraEntries* const entries = ZR7_TRY(tfraEntriesOf(play, track));
   return walk.run(*entries);
+}
+
+Result<std::uint64_t> openEntryFragment(const PlayContext& play, zr7_track_cache& track, const zr7_tfra_entry& entry) {
+  ZR7_TRY(prepareWalk(play));
+  return FragmentWalk(play, track, entry.time).openAt(entry);
 }
 
 }  // namespace qorm::zr7

@@ -20,4 +20,8 @@ Result<const TfraEntries*> tfraEntriesOf(const PlayContext& play, zr7_track_cach
 Result<zr7_traf_cache*> zr7_l_play_frgmnt_update_cache_dece(const PlayContext& play, zr7_track_cache& track,
                                                             std::uint64_t time);
 
+/// Switches a track of a fragmented file to the track fragment that one of its random-access entries leads to, and
+/// gives the decode time at which that fragment starts.
+Result<std::uint64_t> openEntryFragment(const PlayContext& play, zr7_track_cache& track, const zr7_tfra_entry& entry);
+
 }  // namespace qorm::zr7

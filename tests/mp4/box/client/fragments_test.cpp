@@ -33,9 +33,12 @@ auto isAt(std::uint64_t time, std::uint64_t offset) {
   return FieldsAre(time, testing::Field(&zr7_play_sample_info::offset, offset));
 }
 
-TEST(Fragments, EqualFfprobesPackets) {
+// With a random-access box, whose times are those of presentation, a lookup may start at any of its entries.
+TEST(Fragments, EqualFfprobesPacketsInEitherOrder) {
   const std::pair<std::string, std::uint32_t> cases[] = {{"+empty_moov+default_base_moof+skip_trailer", 0},
                                                          {"+skip_trailer", 25},
+                                                         {"", 25},
+                                                         {"+empty_moov", 0},
                                                          {"+empty_moov+negative_cts_offsets", 0}};
   for (const auto& [flags, inMoov] : cases) {
     SCOPED_TRACE(flags);
@@ -48,13 +51,18 @@ TEST(Fragments, EqualFfprobesPackets) {
     }
     Client file(readFile(fragmentedClip(flags)));
     EXPECT_EQ(file.use(1).get(zr7_play_get_sample_num, 1), inMoov);
+    std::vector<std::uint64_t> times;
     std::uint64_t next = 0;
     for (const Packet& packet : packets) {
       const auto [time, sample] = sampleAt(file, next);
       ASSERT_EQ(packetOf(time, sample), packet) << next;
+      times.push_back(time);
       next += sample.duration;
     }
     EXPECT_EQ(file.code(zr7_play_get_sample_info_by_mediatime, 1, next, 1, 0), ZR7_ERR_NOT_FOUND);
+    for (std::size_t i = packets.size(); i-- > 0;) {
+      ASSERT_EQ(packetOf(times[i], std::get<1>(sampleAt(file, times[i]))), packets[i]) << times[i];
+    }
     EXPECT_EQ(file.get(zr7_play_get_track_media_duration, 1, 1), 25600u);
     EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 0, 1, 1), 12800u);
     EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 25599, 1, 0), 12800u);
@@ -62,9 +70,51 @@ TEST(Fragments, EqualFfprobesPackets) {
   }
 }
 
-TEST(Fragments, TakeRandomAccessTimesForDecodeTimes) {
-  Client file(readFile(fragmentedClip("+empty_moov")));
-  EXPECT_EQ(file.use(1).get(zr7_play_calc_track_media_duration, 1, 1), 26624u);
+// Each fragment holds a sync sample presented 25 after it is decoded and two samples of 10 before it is presented, as
+// an encoder with B-frames writes them. The last holds the sync sample alone, so its presentation time lies past the
+// end.
+TEST(Fragments, AnswerAlikeInAnyOrderWhateverTheirEntriesHold) {
+  struct Case {
+    bool withDecodeTimes;
+    /// 25 where entries hold presentation times, 0 where they hold decode times, -10 where they lie before the decode
+    /// times, as ffmpeg writes them for sound whose presentation starts earlier.
+    std::int64_t entryDelay;
+    std::uint32_t compositionMode;
+  };
+  const Case cases[] = {{true, 25, 0}, {true, 0, 0},   {true, -10, 0}, {true, 25, 1},
+                        {true, 0, 1},  {true, -10, 1}, {false, 0, 0},  {false, 25, 1}};
+  for (const auto& [withDecodeTimes, entryDelay, compositionMode] : cases) {
+    SCOPED_TRACE(testing::Message() << withDecodeTimes << " " << entryDelay << " " << compositionMode);
+    std::string bytes = emptyMovie(notSync);
+    std::vector<RandomAccessPoint> points;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> samples;
+    for (std::uint64_t start = 0; start <= 90; start += 30) {
+      const std::uint32_t count = start == 90 ? 1 : 3;
+      points.push_back(
+          {static_cast<std::uint64_t>(std::max<std::int64_t>(0, static_cast<std::int64_t>(start) + entryDelay)),
+           bytes.size()});
+      for (std::uint32_t i = 0; i < count; ++i) samples.emplace_back(start + 10 * i, bytes.size() + 3 * i);
+      const std::vector<std::uint32_t> fields{0, 25, 0, 5};
+      bytes +=
+          moof((withDecodeTimes ? tfdt(start) : "") + trun(count, 0x804, {fields.begin(), fields.begin() + 1 + count}));
+    }
+    Client file(bytes + mfra(1, points), {0, 0, 0, 0, compositionMode});
+    file.use(1);
+    std::vector<std::size_t> order(samples.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<std::size_t> orders = order;
+    orders.insert(orders.end(), order.rbegin(), order.rend());
+    std::shuffle(order.begin(), order.end(), std::mt19937(5));
+    orders.insert(orders.end(), order.begin(), order.end());
+    for (const std::size_t i : orders) {
+      const auto [time, offset] = samples[i];
+      ASSERT_THAT(sampleAt(file, time + 5), isAt(time, offset)) << i;
+    }
+    EXPECT_EQ(file.get(zr7_play_calc_track_media_duration, 1, 1), 100u);
+    EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 35, 1, 0), 0u);
+    EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 75, 1, 0), 60u);
+    EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 0, 1, 1), 30u);
+  }
 }
 
 TEST(Fragments, TakeWhatTheRunLeavesOutFromTheHeaders) {
@@ -212,6 +262,22 @@ TEST(Fragments, AreNotWalkedAgainForEachStep) {
   EXPECT_THAT(sampleAt(indexed, 4005), isAt(4000, points[399].moofOffset));
   EXPECT_LT(indexed.host.reads - reads, 20u);
 
+  // Fragments with their own decode times and gaps between them, whose entries lie before those times: a time in a
+  // gap is not looked for from every earlier entry.
+  std::string gaps = emptyMovie(notSync);
+  std::vector<RandomAccessPoint> early;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    early.push_back({i == 0 ? 0 : 20 * i - 5, gaps.size()});
+    gaps += moof(tfdt(20 * i) + trun(1, 0x4, {0}));
+  }
+  for (const std::uint32_t compositionMode : {0u, 1u}) {
+    Client gapped(gaps + mfra(1, early), {0, 0, 0, 0, compositionMode});
+    const std::uint64_t before = gapped.use(1).host.reads;
+    EXPECT_EQ(gapped.code(zr7_play_get_sample_info_by_mediatime, 1, 20 * 400 - 3, 1, 0), ZR7_ERR_NOT_FOUND);
+    EXPECT_LT(gapped.host.reads - before, 40u) << compositionMode;
+    EXPECT_THAT(sampleAt(gapped, 20 * 400 + 5), isAt(20 * 400, early[400].moofOffset));
+  }
+
   Client oneEntry(bytes + mfra(1, {{0, emptyMovie().size()}}));
   EXPECT_EQ(oneEntry.use(1).get(zr7_play_search_sync_sample_by_mediatime, 1, 10 * count, 0, 0), 0u);
   EXPECT_LT(oneEntry.host.reads, 20 * count);
@@ -253,7 +319,7 @@ TEST(Fragments, InCompositionModeTakeRandomAccessTimesForPresentationTimes) {
   // The fragments start at the decode times 0 and 20, and their first samples are presented 2 and 15 later.
   const auto fileWith = [](const std::string& edits, std::uint64_t shift) {
     const std::string movie = emptyMovie(notSync, {.inTrak = edits});
-    const std::string first = moof(tfdt(777) + trun(2, 0x804, {0, 2, 0}));
+    const std::string first = moof(trun(2, 0x804, {0, 2, 0}));
     return movie + first + moof(trun(2, 0x804, {0, 15, 0})) +
            mfra(1, {{2 + shift, movie.size()}, {35 + shift, movie.size() + first.size()}});
   };

@@ -168,8 +168,9 @@ TEST(MP4Clips, SilentAndFragmented) {
   const auto durationWith = [](const std::string& flags) {
     return Clip(clip("fragments.mp4", stereoAVC + "-movflags " + flags)).record->getDuration();
   };
-  EXPECT_EQ(durationWith("frag_keyframe+skip_trailer"), 50);
-  EXPECT_EQ(durationWith("frag_keyframe"), 52) << "the random-access box has presentation times";
+  // The random-access box holds presentation times, which do not move the fragments' own decode times.
+  for (const std::string flags : {"frag_keyframe+skip_trailer", "frag_keyframe"})
+    EXPECT_EQ(durationWith(flags), 50) << flags;
 }
 
 TEST(MP4Clips, CutShortAreRefusedOrReported) {
