@@ -15,11 +15,13 @@ Result<std::uint64_t> zr7_l_play_get_init_elst_offst(const PlayContext& play, co
   std::uint64_t offset = 0;
   if (!track.boxes->elst) return offset;
 
+  // Edits count in the movie's time scale.
+  const std::uint32_t movieScale = ZR7_TRY(play.top.movie.movieTimescale());
+  const std::uint32_t mediaScale = ZR7_TRY(track.header.mediaTimescale());
   std::uint32_t emptyEdits = 0;
   const Edits edits = ZR7_TRY(zr7_l_play_hndl_set_elst(play.file, *track.boxes->elst));
   for (const zr7_play_elst_entry_info& edit : edits) {
-    const std::uint64_t duration =
-        ZR7_TRY(rescale(edit.segment_duration, play.top.movie.timescale, track.header.timescale));
+    const std::uint64_t duration = ZR7_TRY(rescale(edit.segment_duration, movieScale, mediaScale));
     if (edit.media_time == emptyEdit) {
       ++emptyEdits;
       offset = ZR7_TRY(zr7_l_calc_offset(offset, duration));

@@ -336,6 +336,10 @@ TEST(Fragments, InCompositionModeTakeRandomAccessTimesForPresentationTimes) {
   EXPECT_EQ(codeAt(fileWith(edits({5, 1, 0}), 0), 0, composition), ZR7_ERR_STATE);
   const std::string wrapping = u32(2) + u64(UINT64_MAX) + u64(UINT64_MAX) + u32(0) + u64(0) + u64(1) + u32(0);
   EXPECT_EQ(codeAt(fileWith(box("edts", fullBox("elst", wrapping, 1)), 0), 0, composition), ZR7_ERR_OVERFLOW);
+  // Edits count in the movie's time scale, so a track without a time scale of its own cannot place them.
+  const std::string unscaled = emptyMovie(notSync, {.timescale = 0, .inTrak = edits({1000, 0xFFFFFFFF, 0, 0, 0, 0})});
+  EXPECT_EQ(codeAt(unscaled + moof(trun(2, 0x804, {0, 2, 0})) + mfra(1, {{1202, unscaled.size()}}), 0, composition),
+            ZR7_ERR_FORMAT);
 }
 
 TEST(Fragments, InCompositionModeFallBackToTheEntryBefore) {
