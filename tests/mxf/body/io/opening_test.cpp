@@ -168,6 +168,10 @@ TEST(Opening, SurvivesEarlierRecordsThatAreOutOfOrder) {
 }
 
 TEST(Opening, AnUnusableSegmentFailsTheWholeOpening) {
+  for (const auto& segment : {constantSegment(9, 2), variableSegment(-10, 2)}) {
+    std::istringstream in(SampleFile({{.key = headerKey, .index = codeIndex({segment})}}).bytes);
+    EXPECT_EQ(brokenCondition([&] { MXFRandomReader().open(in); }), "valid index start position");
+  }
   std::istringstream in(SampleFile({{.key = headerKey, .index = codeIndex({constantSegment(9, 2)})}}).bytes);
   MXFRandomReader reader;
   EXPECT_EQ(brokenCondition([&] { reader.open(in); }), "valid index start position");
