@@ -486,6 +486,23 @@ TEST_P(EditUnitRewriting, NeverFollowsAPackThatGivesThePlaceOfAnotherPartition) 
   EXPECT_EQ(reading.letters(0, -1), "abcXefg");
 }
 
+TEST_P(EditUnitRewriting, TakesNoLengthOnTrustFromWhereAPackClaimsToLie) {
+  // The key of a body partition pack with the largest length that, with its key and length field, wraps to 9 bytes.
+  const auto planted = element(bodyKey, "").substr(0, 16) + "\x88\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xF0";
+  SampleFile lying({{.key = headerKey, .metadata = metadata("header")},
+                    {.bodySID = 1, .body = editUnits("abc"), .packFill = element(KLVFillItemKey, planted)},
+                    {.bodySID = 1, .body = editUnits("de")},
+                    {.key = footerKey, .index = codeIndex({variableSegment(0, 5)})}});
+  lying.packs[2].thisPartition = lying.entries[1].byteOffset + SampleFile::packSize + 20;  // where that key lies
+  lying.updatePack(2);
+  open(lying.bytes);
+
+  rewriter.selectEditUnit(1, 3, GetParam());
+  EXPECT_EQ(refusal([&] { structure.startEditUnit(); }), "edit unit lies in its partition");
+  EXPECT_EQ(refusal([&] { rewriter.getStructureHandler().partition(bodyKey, lying.packs[2], 0); }),
+            "is start of partition");
+}
+
 const auto modeName = [](const testing::TestParamInfo<bool>& mode) { return mode.param ? "direct" : "buffered"; };
 INSTANTIATE_TEST_SUITE_P(Modes, SectionRewriting, testing::Bool(), modeName);
 INSTANTIATE_TEST_SUITE_P(Modes, EditUnitRewriting, testing::Bool(), modeName);

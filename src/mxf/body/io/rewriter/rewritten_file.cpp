@@ -24,8 +24,10 @@ bool RewrittenFile::hasPackAt(std::int64_t position, const KLVKey& key) {
 std::optional<std::uint64_t> RewrittenFile::measurePackOf(const MXFPartitionRecord& record) {
   if (readKeyAt(index.packStart(record)) != record.key || !isPartitionPackKey(record.key)) return std::nullopt;
   const auto [length, form] = klvutil::read_ber_length(stream);
+  // What was read there for the record was no longer than this. A hostile length would wrap the size, so it is
+  // compared first.
+  if (length >= record.packByteCount) return std::nullopt;
   const auto size = getElementSize(length, form);
-  // What was read there for the record was no longer than this.
   if (size > record.packByteCount) return std::nullopt;
   util::Bytes value(length);
   if (!stream.read(util::as_chars(value.data()), std::ssize(value))) return std::nullopt;
