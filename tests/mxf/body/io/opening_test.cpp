@@ -170,13 +170,11 @@ TEST(Opening, SurvivesEarlierRecordsThatAreOutOfOrder) {
 TEST(Opening, AnUnusableSegmentFailsTheWholeOpening) {
   for (const auto& segment : {constantSegment(9, 2), variableSegment(-10, 2)}) {
     std::istringstream in(SampleFile({{.key = headerKey, .index = codeIndex({segment})}}).bytes);
-    EXPECT_EQ(brokenCondition([&] { MXFRandomReader().open(in); }), "valid index start position");
+    MXFRandomReader reader;
+    EXPECT_EQ(brokenCondition([&] { reader.open(in); }), "valid index start position");
+    EXPECT_EQ(brokenCondition([&] { reader.initialize(false); }), "has stream");
+    EXPECT_EQ(brokenCondition([&] { reader.readStructure(); }), "is initialized");
   }
-  std::istringstream in(SampleFile({{.key = headerKey, .index = codeIndex({constantSegment(9, 2)})}}).bytes);
-  MXFRandomReader reader;
-  EXPECT_EQ(brokenCondition([&] { reader.open(in); }), "valid index start position");
-  EXPECT_EQ(brokenCondition([&] { reader.initialize(false); }), "has stream");
-  EXPECT_EQ(brokenCondition([&] { reader.readStructure(); }), "is initialized");
 }
 
 std::uint64_t scan(const std::string& bytes) {
