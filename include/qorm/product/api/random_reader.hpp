@@ -39,6 +39,8 @@ class QORM_EXPORT QormRandomReader : public QormReaderSetup {
   virtual void readEditUnit(std::uint32_t bodySID, std::int64_t editUnit) = 0;
   /// Delivers `count` edit units (-1: all the rest) of `bodySID` (0: the first essence container), within one `start`
   /// and `end`, however many partitions they span and also if the read fails.
+  /// A stream that ends before what the index places of the range (an edit unit, its end, or an element of it) is a
+  /// fatal finding, as one that ends inside a key is.
   /// @throws util::assertion_failure if the index does not cover `startEditUnit`.
   virtual void readEditUnits(std::uint32_t bodySID, std::int64_t startEditUnit, std::int64_t count) = 0;
 

@@ -24,7 +24,8 @@ namespace qorm {
 ///
 /// The handlers belong to the rewriter, are never null, and live as long as it does. There is no error handler: what
 /// does not fit, comes out of order or cannot be written throws `util::assertion_failure`, and a place that
-/// cannot be read throws `klvutil::parse_error`.
+/// cannot be read throws `klvutil::parse_error`. A rewrite in a partition whose pack is not where its ThisPartition
+/// says would land in another partition: it throws `util::assertion_failure` before a byte is written.
 class QORM_EXPORT QormRewriter {
  public:
   virtual ~QormRewriter() = default;

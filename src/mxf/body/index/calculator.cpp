@@ -178,10 +178,15 @@ void MXFIndexCalculator::InitializingStructureHandler::partition(const KLVKey& k
 
 void validateSegment(const MXFIndexTableSegment& segment) {
   const auto& entries = segment.indexEntryArray;
+  constexpr const char* validStart = "valid index start position";
   if (hasConstantSize(segment)) {
-    util::assert_true(segment.indexStartPosition == 0 || segment.indexStartPosition == 1, "valid index start position");
+    util::assert_true(segment.indexStartPosition == 0 || segment.indexStartPosition == 1, validStart);
     util::assert_true(entries.empty(), "valid index entry array");
-  } else if (!entries.empty()) {
+    return;
+  }
+  // Else the entries would be taken for those of edit units that come later.
+  util::assert_true(segment.indexStartPosition >= 0, validStart);
+  if (!entries.empty()) {
     util::assert_true(std::cmp_equal(entries.size(), segment.indexDuration), "correct index duration");
     for (const auto& entry : entries) {
       util::assert_true(entry.sliceOffsets.size() == segment.sliceCount, "valid index entry array slice offsets");

@@ -46,11 +46,27 @@ class PropertyDecoder {
   }
 
   void required(const char* name, const MXFPrimerEntry& property, auto& field) const {
-    if (properties_.contains(property.ul)) return optional(name, property, field);
-    klvutil::report_error(MXFDiagnosticIds::missingProperty, std::string("missing ") + name, errorHandler_);
+    if (isPresent(name, property)) optional(name, property, field);
+  }
+
+  /// A position or count in the essence container, which is never negative (SMPTE ST 377-1). A negative one is
+  /// reported, and kept for the reader to refuse.
+  void requiredCount(const char* name, const MXFPrimerEntry& property, std::int64_t& field,
+                     const char* condition) const {
+    if (!isPresent(name, property)) return;
+    ifPresent(name, property, [&](util::ByteSpan bytes) {
+      util::internalize(bytes, field);
+      util::assert_true(field >= 0, condition);
+    });
   }
 
  private:
+  bool isPresent(const char* name, const MXFPrimerEntry& property) const {
+    if (properties_.contains(property.ul)) return true;
+    klvutil::report_error(MXFDiagnosticIds::missingProperty, std::string("missing ") + name, errorHandler_);
+    return false;
+  }
+
   const MXFPropertyMap& properties_;
   ErrorHandler* errorHandler_;
 };
@@ -59,8 +75,9 @@ MXFIndexTableSegment decodeSegment(const PropertyDecoder& decoder) {
   MXFIndexTableSegment segment;
   decoder.required("instanceUID", instanceUID, segment.instanceUID);
   decoder.required("indexEditRate", keys::indexEditRate, segment.indexEditRate);
-  decoder.required("indexStartPosition", keys::indexStartPosition, segment.indexStartPosition);
-  decoder.required("indexDuration", keys::indexDuration, segment.indexDuration);
+  decoder.requiredCount("indexStartPosition", keys::indexStartPosition, segment.indexStartPosition,
+                        "valid index start position");
+  decoder.requiredCount("indexDuration", keys::indexDuration, segment.indexDuration, "valid index duration");
   decoder.optional("editUnitByteCount", keys::editUnitByteCount, segment.editUnitByteCount);
   decoder.optional("indexSID", indexSID, segment.indexSID);
   decoder.required("bodySID", bodySID, segment.bodySID);

@@ -1,5 +1,7 @@
 #include "mxf/body/io/random_reader.hpp"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -42,6 +44,7 @@ class GCEditUnitCounter final : public KLVElementFunnel<DullKLVFilter> {
       : KLVElementFunnel(next), limit_(limit), stop_(stop) {}
 
   bool hasReachedLimit() const { return begun_ >= limit_; }
+  std::int64_t begun() const { return begun_; }
 
  private:
   static bool isContainerElement(const KLVElementStart& element) {
@@ -82,6 +85,65 @@ RangeEnd findRangeEnd(const MXFIndexCalculator& calculator, std::uint32_t bodySI
   };
   const auto limit = positionAfter(count);
   return {limit, limit == noPosition ? positionAfter(count - 1) : noPosition};
+}
+
+/// The last edit unit that the index gives a place to, beyond which the container has no bound: an open-ended
+/// segment of constant-size edit units sets none.
+std::optional<std::int64_t> lastPlacedEditUnit(const MXFIndexTableSegments& segments, std::uint32_t bodySID) {
+  std::optional<std::int64_t> last;
+  for (const auto& segment : segments) {
+    auto count = segment.indexDuration;
+    if (segment.editUnitByteCount == 0) count = std::min<std::int64_t>(count, std::ssize(segment.indexEntryArray));
+    const auto end = util::checked_add(segment.indexStartPosition, count);
+    if (segment.bodySID != bodySID || count <= 0 || !end) continue;
+    last = std::max(last.value_or(*end - 1), *end - 1);
+  }
+  return last;
+}
+
+/// How far into an edit unit the index places the start of its last element.
+std::uint64_t lastElementOffset(const MXFIndexTableSegment& segment, std::int64_t editUnit) {
+  const auto* entry = segment.editUnitByteCount != 0
+                          ? nullptr
+                          : &segment.indexEntryArray[static_cast<std::size_t>(editUnit - segment.indexStartPosition)];
+  std::uint64_t last = 0;
+  for (const auto& delta : segment.deltaEntryArray) {
+    std::uint64_t sliceStart = 0;
+    if (delta.slice != 0) {
+      if (!entry || delta.slice > entry->sliceOffsets.size()) continue;
+      sliceStart = entry->sliceOffsets[delta.slice - 1U];
+    }
+    last = std::max(last, sliceStart + delta.elementDelta);
+  }
+  return last;
+}
+
+/// Where a stream may end at the earliest, once a read from `start` has begun `begun` edit units of the `count` asked
+/// for: at the end of the last of them, or of the last one asked for that the index gives a place to. Where the index
+/// does not tell where that edit unit ends, its last element must begin before. -1 if the index does not place it.
+std::int64_t leastStreamEnd(const MXFIndexCalculator& calculator, const MXFIndexTableSegments& segments,
+                            std::uint32_t bodySID, std::int64_t start, std::int64_t count, std::int64_t begun) {
+  constexpr auto unbounded = std::numeric_limits<std::int64_t>::max();
+  const auto lastAsked = count > 0 ? util::saturating_add(start, static_cast<std::uint64_t>(count)) - 1 : unbounded;
+  auto last = std::min(util::saturating_add(start, static_cast<std::uint64_t>(begun)) - 1, lastAsked);
+  if (const auto placed = lastPlacedEditUnit(segments, bodySID)) last = std::max(last, std::min(*placed, lastAsked));
+  if (last < start) return noPosition;
+  const auto placeOf = [&](std::int64_t editUnit) -> std::optional<std::pair<const MXFPartitionRecord*, std::int64_t>> {
+    try {
+      const auto streamOffset = calculator.getStreamOffset(bodySID, editUnit);
+      return std::pair(&calculator.findPartition(bodySID, streamOffset),
+                       static_cast<std::int64_t>(calculator.getFileOffset(bodySID, streamOffset)));
+    } catch (const util::assertion_failure&) {
+      return std::nullopt;
+    }
+  };
+  const auto place = placeOf(last);
+  if (!place) return noPosition;
+  // The next edit unit in another partition leaves the end of this one to the end of its partition.
+  const auto next = last < unbounded ? placeOf(last + 1) : std::nullopt;
+  if (next && next->first == place->first) return next->second;
+  const auto offset = lastElementOffset(calculator.findSegment(bodySID, last), last);
+  return util::saturating_add(util::saturating_add(place->second, offset), 1U);
 }
 
 }  // namespace
@@ -134,7 +196,8 @@ void MXFRandomReader::readMetadata(std::uint32_t partitionIndex) {
   const mxfutil::Stretch metadata{index_.metadataStart(record), index_.indexStart(record)};
   bool stop = false;
   MXFPartitionFilter filter(orDull(metadataHandler_), metadata.end, &stop);
-  mxfutil::readKLV(*stream_, metadata, filter, stop, errorHandler_);
+  mxfutil::readKLV(*stream_, metadata, filter, stop, errorHandler_,
+                   [&](std::int64_t streamEnd) { return streamEnd >= metadata.end; });
 }
 
 void MXFRandomReader::readIndex(std::uint32_t indexSID, bool fileOffsets) {
@@ -163,10 +226,15 @@ void MXFRandomReader::readEditUnits(std::uint32_t bodySID, std::int64_t startEdi
   const bool counting = count > 0 && countEditUnits;
   const auto end = count > 0 && !counting ? findRangeEnd(calculator_, bodySID, startEditUnit, count) : RangeEnd{};
   bool stop = false;
-  GCEditUnitCounter counter(orDull(bodyHandler_), count, stop);
-  MXFPartitionFilter filter(counting ? &counter : orDull(bodyHandler_), end.limit, &stop);
+  GCEditUnitCounter counter(orDull(bodyHandler_), counting ? count : std::numeric_limits<std::int64_t>::max(), stop);
+  MXFPartitionFilter filter(&counter, end.limit, &stop);
+  // The end of the stream is that of the range only where the index places nothing of the range beyond it.
+  const mxfutil::HoldsAll holdsRange = [&](std::int64_t streamEnd) {
+    return (end.limit != noPosition && streamEnd >= end.limit) ||
+           streamEnd >= leastStreamEnd(calculator_, segments_, bodySID, startEditUnit, count, counter.begun());
+  };
   while (true) {
-    mxfutil::readKLV(*stream_, {position, end.limit}, filter, stop, errorHandler_);
+    mxfutil::readKLV(*stream_, {position, end.limit}, filter, stop, errorHandler_, holdsRange);
     if (!filter.foundPartitionPack()) return;
 
     // The container goes on where its next byte lies, which may be several partitions further.

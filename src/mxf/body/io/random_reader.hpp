@@ -46,6 +46,7 @@ class MXFRandomReader {
 
   /// Sends the structure again, from memory.
   void readStructure();
+  /// @throws klvutil::parse_error, after a fatal report, if the stream ends before the byte count of the metadata.
   void readMetadata(std::uint32_t partitionIndex);
   /// Sends the segments of `indexSID` (0: all) from memory, or no event at all if there are none. With `fileOffsets`
   /// their entries hold offsets in the file.
@@ -58,6 +59,8 @@ class MXFRandomReader {
   /// Sends the KLV of `count` edit units (negative: all the rest) of `bodySID` (0: the first) to the body handler, one
   /// stream for each partition. Without `countEditUnits` the index must place the end too; where it cannot, the read
   /// goes on to the end of the partition.
+  /// @throws klvutil::parse_error, after a fatal report, if the stream ends before what the index places of the
+  /// range: an edit unit, the end of one, or an element. So it does where the stream ends inside a key.
   void readEditUnits(std::uint32_t bodySID, std::int64_t startEditUnit, std::int64_t count, bool countEditUnits);
 
   // In place of `initialize`, for a client that already knows the file.

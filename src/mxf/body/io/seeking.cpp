@@ -2,11 +2,44 @@
 
 #include <istream>
 
+#include <qorm/klv/diagnostics.hpp>
+#include <qorm/klv/filter.hpp>
+
+#include "klv/reading/input.hpp"
 #include "klv/reading/reader.hpp"
+#include "klv/report.hpp"
 #include "mxf/structure/run_in_skipper.hpp"
 #include "util/cleanup.hpp"
 
 namespace qorm::mxfutil {
+namespace {
+
+/// Lets a read that ends with its stream fail as one that ends inside a key, where the file should hold more.
+class StreamEndCheck final : public DullKLVFilter {
+ public:
+  StreamEndCheck(KLVHandler& next, const HoldsAll& holdsAll, ErrorHandler* errorHandler)
+      : DullKLVFilter(&next), holdsAll_(holdsAll), errorHandler_(errorHandler) {}
+
+  void setLocator(Locator* locator) override {
+    locator_ = locator;
+    DullKLVFilter::setLocator(locator);
+  }
+
+  void endStream(bool interrupted) override {
+    if (interrupted || holdsAll_(std::streamoff(locator_->getPosition()))) return DullKLVFilter::endStream(interrupted);
+    constexpr auto id = MXFDiagnosticIds::klvStreamFailure;
+    if (errorHandler_) errorHandler_->fatal(id, KLVInput::readFailure);
+    util::ignoring_exceptions([&] { DullKLVFilter::endStream(true); });
+    klvutil::fail_parse(id, KLVInput::readFailure);
+  }
+
+ private:
+  const HoldsAll& holdsAll_;
+  ErrorHandler* errorHandler_;
+  Locator* locator_ = nullptr;
+};
+
+}  // namespace
 
 void clearReadFlags(std::ios& stream) {
   util::ignoring_exceptions([&] { stream.clear(stream.rdstate() & std::ios::badbit); });
@@ -24,10 +57,12 @@ std::int64_t streamSize(std::istream& stream) {
   return size;
 }
 
-void readKLV(std::istream& stream, Stretch stretch, KLVHandler& handler, bool& stop, ErrorHandler* errorHandler) {
+void readKLV(std::istream& stream, Stretch stretch, KLVHandler& handler, bool& stop, ErrorHandler* errorHandler,
+             const HoldsAll& holdsAll) {
   seekTo(stream, stretch.start);  // the reader reports a failure
   stop = false;
-  GenericKLVReader reader(&handler);
+  StreamEndCheck checked(handler, holdsAll, errorHandler);
+  GenericKLVReader reader(holdsAll ? &checked : &handler);
   reader.setErrorHandler(errorHandler);
   reader.read(stream, stretch.start, stretch.end, stop);
 }

@@ -3,6 +3,7 @@
 // Every operation on a seekable file positions the stream itself, and is not hindered by an earlier one that failed.
 
 #include <cstdint>
+#include <functional>
 #include <ios>
 #include <iosfwd>
 
@@ -25,9 +26,14 @@ struct Stretch {
   std::int64_t end = -1;
 };
 
+/// Whether a read that the stream's end has ended, at that position, has all that the file should hold there.
+using HoldsAll = std::function<bool(std::int64_t end)>;
+
 /// Reads the KLV of `stretch` until a handler sets `stop`, which is cleared first.
+/// @throws klvutil::parse_error, after a fatal report, if the stream ends where `holdsAll` says it may not: just as
+/// if it had ended inside a key there.
 void readKLV(std::istream& stream, Stretch stretch, KLVHandler& handler, bool& stop,
-             ErrorHandler* errorHandler = nullptr);
+             ErrorHandler* errorHandler = nullptr, const HoldsAll& holdsAll = {});
 
 /// Measures the run-in from where the stream stands, and leaves it at the header partition pack.
 std::uint32_t skipRunIn(std::istream& stream, ErrorHandler* errorHandler);

@@ -1,4 +1,5 @@
 #include <qorm/mxf/body/diagnostics.hpp>
+#include <qorm/mxf/metadata/diagnostics.hpp>
 #include <qorm/mxf/metadata/keys.hpp>
 
 #include "mxf/body/index/parser.hpp"
@@ -107,12 +108,21 @@ TEST(IndexCoding, ReportsFaultsAndStillDeliversTheSegment) {
       {required + "3F08 0001 01  3F0A 0022 FFFFFFFF 0000000F" + entry + "00000001" + entry,
        0,
        {invalidEntries + "successful get()", noEntries}},
+      {uid + rate + "3F0C 0008 FFFFFFFFFFFFFFF6  3F0D 0008 8000000000000000  3F07 0004 00000001",
+       0,
+       {"error: invalid indexStartPosition value - assertion failure: valid index start position",
+        "error: invalid indexDuration value - assertion failure: valid index duration", noEntries}},
   };
   for (const auto& [hex, entries, reports] : cases) {
     const Parsed parsed(segmentSet(hex));
     EXPECT_THAT(parsed.errors.reports, ElementsAreArray(reports));
     EXPECT_EQ(parsed.segments.at(0).indexEntryArray.size(), entries);
   }
+
+  const Parsed negative(segmentSet(uid + rate + "3F0C 0008 FFFFFFFFFFFFFFF6  3F0D 0008 FFFFFFFFFFFFFFFF"));
+  EXPECT_EQ(negative.segments.at(0).indexStartPosition, -10);  // kept, so that a reader can refuse the segment
+  EXPECT_EQ(negative.segments.at(0).indexDuration, -1);
+  EXPECT_EQ(std::ranges::count(negative.errors.ids, MXFDiagnosticIds::invalidProperty), 2);
 
   const Parsed empty(segmentSet(required + "3F11 0000"));
   EXPECT_EQ(empty.segments.at(0).singleIndexLocation, 0);

@@ -168,11 +168,13 @@ TEST(Opening, SurvivesEarlierRecordsThatAreOutOfOrder) {
 }
 
 TEST(Opening, AnUnusableSegmentFailsTheWholeOpening) {
-  std::istringstream in(SampleFile({{.key = headerKey, .index = codeIndex({constantSegment(9, 2)})}}).bytes);
-  MXFRandomReader reader;
-  EXPECT_EQ(brokenCondition([&] { reader.open(in); }), "valid index start position");
-  EXPECT_EQ(brokenCondition([&] { reader.initialize(false); }), "has stream");
-  EXPECT_EQ(brokenCondition([&] { reader.readStructure(); }), "is initialized");
+  for (const auto& segment : {constantSegment(9, 2), variableSegment(-10, 2)}) {
+    std::istringstream in(SampleFile({{.key = headerKey, .index = codeIndex({segment})}}).bytes);
+    MXFRandomReader reader;
+    EXPECT_EQ(brokenCondition([&] { reader.open(in); }), "valid index start position");
+    EXPECT_EQ(brokenCondition([&] { reader.initialize(false); }), "has stream");
+    EXPECT_EQ(brokenCondition([&] { reader.readStructure(); }), "is initialized");
+  }
 }
 
 std::uint64_t scan(const std::string& bytes) {

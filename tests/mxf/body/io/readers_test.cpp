@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <limits>
+#include <streambuf>
+#include <string>
 
 #include "mxf/body/container/muxer.hpp"
 #include "mxf/body/index/parser.hpp"
@@ -79,6 +82,117 @@ TEST(RandomReader, FillDoesNotCountAsAnEditUnit) {
   Opened file(
       {{.key = headerKey, .index = codeIndex({constantSegment(editUnitSize + 30)}), .bodySID = 1, .body = body}});
   EXPECT_EQ(file.letters(0, 2), "ab");
+}
+
+/// The whole file, with nothing buffered, whose reads find nothing from `end` on, as those of a failing device may.
+class EndingStream : private std::streambuf, public std::istream {
+ public:
+  EndingStream(std::string bytes, std::size_t readableEnd)
+      : std::istream(this), bytes_(std::move(bytes)), end_(readableEnd) {}
+
+ private:
+  using Traits = std::streambuf::traits_type;
+
+  Traits::int_type underflow() override {
+    return position_ < end_ ? Traits::to_int_type(bytes_[position_]) : Traits::eof();
+  }
+  Traits::int_type uflow() override {
+    const auto next = underflow();
+    if (next != Traits::eof()) ++position_;
+    return next;
+  }
+  std::streamsize xsgetn(char* destination, std::streamsize size) override {
+    const auto count = std::min(static_cast<std::size_t>(size), end_ - std::min(end_, position_));
+    position_ += bytes_.copy(destination, count, position_);
+    return static_cast<std::streamsize>(count);
+  }
+  std::streampos seekoff(std::streamoff offset, std::ios::seekdir way, std::ios::openmode) override {
+    const auto size = static_cast<std::streamoff>(bytes_.size());
+    const auto base = way == std::ios::beg ? 0 : way == std::ios::cur ? static_cast<std::streamoff>(position_) : size;
+    if (base + offset < 0 || base + offset > size) return std::streamoff(-1);
+    position_ = static_cast<std::size_t>(base + offset);
+    return base + offset;
+  }
+  std::streampos seekpos(std::streampos position, std::ios::openmode mode) override {
+    return seekoff(position, std::ios::beg, mode);
+  }
+
+  std::string bytes_;
+  std::size_t end_;
+  std::size_t position_ = 0;
+};
+
+/// The pictures that a read delivers, then "!" if it fails as where a key is cut.
+std::string picturesBeforeFailure(MXFRandomReader& reader, std::int64_t start, std::int64_t count) {
+  ContainerRecorder recorder;
+  MXFGCSplitter splitter(&recorder, &recorder, &recorder);
+  reader.setBodyHandler(&splitter);
+  std::string failed;
+  try {
+    reader.readEditUnits(0, start, count, true);
+  } catch (const klvutil::parse_error& failure) {
+    failed = std::string("!") + (failure.id() == MXFDiagnosticIds::klvStreamFailure ? "" : "?") + failure.what();
+  }
+  std::string text;
+  for (const auto& value : recorder.values("picture")) text += value;
+  return text + failed.substr(0, 1);
+}
+
+TEST(RandomReader, AStreamThatEndsBeforeWhatTheIndexPlacesFailsAsOneThatEndsInsideAKey) {
+  auto withDeltas = variableSegment(0, 4);
+  withDeltas.deltaEntryArray = {{.elementDelta = 0}, {.elementDelta = 77}};  // the system pack, then the picture
+  struct Case {
+    MXFIndexTableSegment index;
+    std::size_t end;  ///< Within the body.
+    std::int64_t start;
+    std::int64_t count;
+    std::string pictures;
+  };
+  constexpr auto inThird = 2 * editUnitSize + 77;  // before the picture of edit unit 2
+  constexpr auto afterThird = 3 * editUnitSize;
+  const Case cases[] = {
+      {variableSegment(0, 4), inThird, 2, 1, "!"},
+      {variableSegment(0, 4), inThird, 0, -1, "ab!"},
+      {variableSegment(0, 4), inThird, 1, 1, "b"},
+      {variableSegment(0, 4), afterThird, 2, 1, "c"},
+      {variableSegment(0, 4), afterThird, 0, -1, "abc!"},
+      {variableSegment(0, 4), afterThird, 3, 1, "!"},
+      {variableSegment(0, 4), afterThird + 77, 3, 1, ""},  // nothing places its picture
+      {withDeltas, afterThird + 77, 3, 1, "!"},
+      {constantSegment(editUnitSize), inThird, 0, -1, "ab!"},
+      {constantSegment(editUnitSize), inThird, 2, 5, "!"},
+      {constantSegment(editUnitSize), afterThird, 0, -1, "abc"},  // as a file still being written
+      {constantSegment(editUnitSize), afterThird, 3, 1, "!"},     // as a key that is not there
+  };
+  for (const auto& [index, end, start, count, pictures] : cases) {
+    const auto bytes =
+        SampleFile({{.key = headerKey, .index = codeIndex({index}), .bodySID = 1, .body = editUnits("abcd")}}).bytes;
+    const auto bodyStart = bytes.find(editUnits("abcd"));
+    RandomReading cut(bytes.substr(0, bodyStart + end));
+    cut.initialize();
+    RandomReading failing(bytes);
+    failing.initialize();
+    EndingStream ending(bytes, bodyStart + end);
+    failing.reader.setStream(ending);
+    for (auto* reading : {&cut, &failing}) {
+      SCOPED_TRACE(testing::Message() << "end " << end << ", read " << start << "+" << count);
+      EXPECT_EQ(picturesBeforeFailure(reading->reader, start, count), pictures);
+      if (pictures.ends_with("!")) {
+        ASSERT_FALSE(reading->errors.reports.empty());
+        EXPECT_EQ(reading->errors.reports.back(), "fatal: unsuccessful read()");
+        EXPECT_EQ(reading->errors.positions.back(), static_cast<std::int64_t>(bodyStart + end));
+      }
+    }
+  }
+
+  const auto header = metadata("header") + fill(30);
+  const auto bytes = SampleFile({{.key = headerKey, .metadata = header}, {.key = footerKey}}).bytes;
+  RandomReading reading(bytes);
+  reading.initialize();
+  EndingStream ending(bytes, bytes.find(header) + metadata("header").size());
+  reading.reader.setStream(ending);
+  EXPECT_THROW(reading.reader.readMetadata(0), klvutil::parse_error);
+  EXPECT_EQ(reading.errors.reports.back(), "fatal: unsuccessful read()");
 }
 
 TEST(RandomReader, ChoosesTheBestHeaderMetadata) {

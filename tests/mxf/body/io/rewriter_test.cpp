@@ -248,6 +248,33 @@ TEST_P(SectionRewriting, AFooterThatClaimsTheHeadersPlaceIsNotWrittenThere) {
   EXPECT_EQ(refusal([&] { writeMetadata(metadata("new")); }), "is start of metadata");
 }
 
+TEST_P(SectionRewriting, ABodyThatClaimsThePlaceOfTheOneBeforeIsNotRewrittenThere) {
+  const auto withUID = [](MXFIndexTableSegment segment, std::uint8_t uid) {
+    segment.instanceUID = MXFUID({uid});
+    return segment;
+  };
+  const auto earlier = withUID(variableSegment(0, 2), 7);
+  const auto later = withUID(variableSegment(2, 2), 7);
+  SampleFile lying({{.key = headerKey, .metadata = metadata("header")},
+                    {.bodySID = 1, .body = editUnits("ab")},
+                    {.index = codeIndex({earlier}), .bodySID = 1, .body = editUnits("cd")},
+                    {.index = codeIndex({later}), .bodySID = 1, .body = editUnits("ef")},
+                    {.key = footerKey}});
+  lying.packs[3].thisPartition = lying.entries[2].byteOffset;
+  lying.updatePack(3);
+  open(lying.bytes);
+
+  rewriter.selectIndexPartition(3, GetParam());
+  EXPECT_EQ(refusal([&] { writeIndex({later}); }), "is start of index");
+  EXPECT_EQ(refusal([&] { writePack(bodyKey, lying.packs[3]); }), "is start of partition");
+  rewriter.selectIndexPartition(2, GetParam());  // which lies where its pack says
+  writeIndex({withUID(earlier, 8)});
+  expectReplaced(codeIndex({earlier}), codeIndex({withUID(earlier, 8)}));
+  RandomReading reading(buffer.str());
+  reading.initialize();
+  EXPECT_EQ(reading.letters(0, -1), "abcdef");
+}
+
 TEST_P(SectionRewriting, APackChangesOnlyItselfAndItsFill) {
   auto pack = file.packs[0];
   auto old = coded(headerKey, pack) + fill(42);
@@ -435,6 +462,45 @@ TEST_P(EditUnitRewriting, NeverReachesAnotherContainer) {
   expectReplaced(oldSound, newSound(1920));
   buffer.flushFails = true;
   EXPECT_EQ(brokenCondition([&] { writeSound(1920); }), "write ok");
+}
+
+TEST_P(EditUnitRewriting, NeverFollowsAPackThatGivesThePlaceOfAnotherPartition) {
+  SampleFile lying({{.key = headerKey, .metadata = metadata("header")},
+                    {.bodySID = 1, .body = editUnits("abc")},
+                    {.bodySID = 1, .body = editUnits("de")},
+                    {.bodySID = 1, .body = editUnits("fg")},
+                    {.key = footerKey, .index = codeIndex({variableSegment(0, 7)})}});
+  lying.packs[3].thisPartition = lying.entries[2].byteOffset;  // so edit unit 5 would be sought where 3 lies
+  lying.updatePack(3);
+  open(lying.bytes);
+  rewriter.selectEditUnit(1, 5, GetParam());
+  EXPECT_EQ(refusal([&] { structure.startEditUnit(); }), "edit unit lies in its partition");
+
+  rewriter.selectEditUnit(1, 3, GetParam());
+  structure.startEditUnit();
+  essence.pictureElement(pictureKey, dataOf("X"), 1);
+  structure.endEditUnit();
+  expectReplaced(element(pictureKey, "d"), element(pictureKey, "X"));
+  RandomReading reading(buffer.str());
+  reading.initialize();
+  EXPECT_EQ(reading.letters(0, -1), "abcXefg");
+}
+
+TEST_P(EditUnitRewriting, TakesNoLengthOnTrustFromWhereAPackClaimsToLie) {
+  // The key of a body partition pack with the largest length that, with its key and length field, wraps to 9 bytes.
+  const auto planted = element(bodyKey, "").substr(0, 16) + "\x88\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xF0";
+  SampleFile lying({{.key = headerKey, .metadata = metadata("header")},
+                    {.bodySID = 1, .body = editUnits("abc"), .packFill = element(KLVFillItemKey, planted)},
+                    {.bodySID = 1, .body = editUnits("de")},
+                    {.key = footerKey, .index = codeIndex({variableSegment(0, 5)})}});
+  lying.packs[2].thisPartition = lying.entries[1].byteOffset + SampleFile::packSize + 20;  // where that key lies
+  lying.updatePack(2);
+  open(lying.bytes);
+
+  rewriter.selectEditUnit(1, 3, GetParam());
+  EXPECT_EQ(refusal([&] { structure.startEditUnit(); }), "edit unit lies in its partition");
+  EXPECT_EQ(refusal([&] { rewriter.getStructureHandler().partition(bodyKey, lying.packs[2], 0); }),
+            "is start of partition");
 }
 
 const auto modeName = [](const testing::TestParamInfo<bool>& mode) { return mode.param ? "direct" : "buffered"; };

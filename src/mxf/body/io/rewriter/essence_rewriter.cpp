@@ -26,14 +26,17 @@ void MXFEssenceRewriter::selectEditUnit(std::uint32_t bodySID, std::uint64_t edi
 void MXFEssenceRewriter::startEditUnit() {
   util::assert_true(!inEditUnit_, notInEditUnit);
   if (bodySID_ == 0) bodySID_ = getFirstEssenceBodySID(file_.index);
+  constexpr const char* liesInPartition = "edit unit lies in its partition";
   const auto& calculator = file_.calculator;
   const auto streamOffset = calculator.getStreamOffset(bodySID_, static_cast<std::int64_t>(editUnit_));
   const auto start = static_cast<std::int64_t>(calculator.getFileOffset(bodySID_, streamOffset));
+  const auto& partition = calculator.findPartition(bodySID_, streamOffset);
+  // A pack that gives its own place wrongly places the edit unit in another partition.
+  util::assert_true(file_.measurePackOf(partition).has_value(), liesInPartition);
 
   layout_ = scanEditUnit(file_.stream, start, *owner_.createGCSplitter());
   // An open-ended index, or a false length, can lead into the partitions that follow.
-  util::assert_true(file_.endsWithin(calculator.findPartition(bodySID_, streamOffset), start, layout_.size),
-                    "edit unit lies in its partition");
+  util::assert_true(file_.endsWithin(partition, start, layout_.size), liesInPartition);
   requestedForm_ = noBERForm;
   inEditUnit_ = true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 
 #include "mxf/body/index/calculator.hpp"
 
@@ -20,6 +21,10 @@ struct RewrittenFile {
   /// Whether a partition pack of the same kind as `key` (header, body or footer) begins at `position`. Reads as
   /// `readKeyAt` does.
   bool hasPackAt(std::int64_t position, const KLVKey& key);
+
+  /// The size of the pack of `record`, if it lies where the record places it; else nothing. A record holds the pack's
+  /// own ThisPartition, which may name the place of another partition. Reads as `readKeyAt` does.
+  std::optional<std::uint64_t> measurePackOf(const MXFPartitionRecord& record);
 
   /// Whether the `size` bytes from `start` on end within the file, and before the partition after `record`. The byte
   /// counts and lengths that give a region its size are the file's own, and may be wrong.

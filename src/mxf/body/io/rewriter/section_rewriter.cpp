@@ -65,9 +65,9 @@ void SectionRewriter::startStream(bool accurateLengths) {
   const FileRegion region{.start = (file_.index.*section_.start)(record),
                           .size = record.pack.*section_.byteCount,
                           .sizeCondition = section_.sizeCondition};
+  auto writer = std::make_unique<RegionWriter>(file_.stream, region, direct_, record.pack.kagSize);
   if (direct_) checkPlace(*selected_, region);
-
-  writer_ = std::make_unique<RegionWriter>(file_.stream, region, direct_, record.pack.kagSize);
+  writer_ = std::move(writer);
   partitionBeingWritten_ = *selected_;
   openElements_ = 0;
   hasContent_ = false;
@@ -117,10 +117,10 @@ bool SectionRewriter::canBeginWith(const KLVKey& key) const {
 
 void SectionRewriter::checkPlace(std::size_t partition, const FileRegion& region) const {
   util::assert_true(canBeginWith(file_.readKeyAt(region.start)), section_.startCondition);
-  // A pack that gives its own place wrongly can lead to the section of another partition, which has another size.
   const auto& record = file_.index.partitions[partition];
-  util::assert_true(file_.hasPackAt(file_.index.packStart(record), record.key), section_.startCondition);
   util::assert_true(file_.endsWithin(record, region.start, region.size), section_.sizeCondition);
+  // A pack that gives its own place wrongly can lead to the section of another partition, which has another size.
+  util::assert_true(file_.measurePackOf(record).has_value(), section_.startCondition);
 }
 
 MXFMetadataRewriter::MXFMetadataRewriter(RewrittenFile& file) : SectionRewriter(file, metadataSection) {}

@@ -2,7 +2,6 @@
 
 #include <qorm/mxf/structure/keys.hpp>
 
-#include "klv/reading/streams.hpp"
 #include "mxf/body/io/rewriter/region_writer.hpp"
 #include "mxf/structure/coder.hpp"
 
@@ -15,7 +14,7 @@ void MXFStructureRewriter::partition(const KLVKey& key, const MXFPartitionPack& 
   auto& record = index.partitions[*number];
 
   const auto start = index.packStart(record);
-  const auto oldSize = measureOldPack(start, key);
+  const auto oldSize = measureOldPack(record, key);
   const auto newSize = getElementSize(util::encode(pack).size(), fourByteBERForm);
   const FileRegion region{start, newSize == oldSize ? oldSize : record.packByteCount};
   util::assert_true(isPartitionPackKey(key), "valid partition key");
@@ -31,10 +30,12 @@ void MXFStructureRewriter::partition(const KLVKey& key, const MXFPartitionPack& 
   file_.calculator.setPartitions(&index);
 }
 
-std::uint64_t MXFStructureRewriter::measureOldPack(std::int64_t start, const KLVKey& newKey) {
-  util::assert_true(file_.hasPackAt(start, newKey), "is start of partition");
-  const auto [length, form] = klvutil::read_ber_length(file_.stream);
-  return getElementSize(length, form);
+std::uint64_t MXFStructureRewriter::measureOldPack(const MXFPartitionRecord& record, const KLVKey& newKey) {
+  constexpr const char* isStart = "is start of partition";
+  util::assert_true(file_.hasPackAt(file_.index.packStart(record), newKey), isStart);
+  const auto size = file_.measurePackOf(record);
+  util::assert_true(size.has_value(), isStart);
+  return *size;
 }
 
 }  // namespace qorm

@@ -12,7 +12,7 @@ class MXFStructureRewriter final : public DullMXFStructureHandler {
   void partition(const KLVKey& key, const MXFPartitionPack& pack, std::uint64_t packByteCount) override;
 
  private:
-  std::uint64_t measureOldPack(std::int64_t start, const KLVKey& newKey);
+  std::uint64_t measureOldPack(const MXFPartitionRecord& record, const KLVKey& newKey);
 
   RewrittenFile& file_;
 };
