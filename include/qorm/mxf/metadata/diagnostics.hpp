@@ -6,7 +6,7 @@ namespace qorm::MXFDiagnosticIds {
 
 /// A set lacks a required property.
 inline constexpr MXFDiagnosticId missingProperty{MXFDiagnosticFamily::metadata, 1};
-/// A property's value cannot be decoded.
+/// A property's value cannot be decoded, or lies outside what the property may hold.
 inline constexpr MXFDiagnosticId invalidProperty{MXFDiagnosticFamily::metadata, 2};
 /// A set holds a property twice.
 inline constexpr MXFDiagnosticId repeatedProperty{MXFDiagnosticFamily::metadata, 3};
