@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* foundEditUnit = "found edit unit in index";
 constexpr const char* foundStreamOffset = "found partition for streamOffset";
+constexpr const char* validStart = "valid index start position";
 
 /// A record that an initializing handler took may have any key.
 bool isFooter(const MXFPartitionRecord& record) {
@@ -109,6 +110,9 @@ std::uint64_t MXFIndexCalculator::getStreamOffset(std::uint32_t bodySID, std::in
   const auto& segment = findSegment(bodySID, editUnit);
   const auto start = segment.indexStartPosition;
   if (!hasConstantSize(segment)) {
+    // Segments given by a client are not validated: one that starts before the essence would place edit units where
+    // later ones lie.
+    util::assert_true(start >= 0, validStart);
     return segment.indexEntryArray[static_cast<std::size_t>(editUnit - start)].streamOffset;
   }
 
@@ -178,7 +182,6 @@ void MXFIndexCalculator::InitializingStructureHandler::partition(const KLVKey& k
 
 void validateSegment(const MXFIndexTableSegment& segment) {
   const auto& entries = segment.indexEntryArray;
-  constexpr const char* validStart = "valid index start position";
   if (hasConstantSize(segment)) {
     util::assert_true(segment.indexStartPosition == 0 || segment.indexStartPosition == 1, validStart);
     util::assert_true(entries.empty(), "valid index entry array");

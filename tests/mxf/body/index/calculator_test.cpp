@@ -23,6 +23,11 @@ MXFIndexTableSegment withDuration(MXFIndexTableSegment segment, std::int64_t dur
   return segment;
 }
 
+MXFIndexTableSegment withStart(MXFIndexTableSegment segment, std::int64_t start) {
+  segment.indexStartPosition = start;
+  return segment;
+}
+
 TEST(IndexCalculator, FindsTheStreamOffsetOfAnEditUnit) {
   struct Case {
     MXFIndexTableSegments segments;
@@ -52,6 +57,7 @@ TEST(IndexCalculator, FindsTheStreamOffsetOfAnEditUnit) {
       {{withDuration(variableSegment(0, 2), 5)}, 2, notIndexed},
       {{withDuration(variableSegment(0, 5), 2)}, 2, notIndexed},
       {{withDuration(variableSegment(5, 1), largest), variableSegment(6, 1)}, largest, notIndexed},
+      {{withStart(variableSegment(0, 5), -2)}, 1, "valid index start position"},
   };
   for (const auto& [segments, editUnit, answer] : cases) {
     for (const bool useOrdering : {true, false}) EXPECT_EQ(lookUp(segments, editUnit, useOrdering), answer) << editUnit;

@@ -486,6 +486,19 @@ TEST_P(EditUnitRewriting, NeverFollowsAPackThatGivesThePlaceOfAnotherPartition) 
   EXPECT_EQ(reading.letters(0, -1), "abcXefg");
 }
 
+TEST_P(EditUnitRewriting, TakesNoIndexThatStartsBeforeTheEssence) {
+  open(SampleFile({{.key = headerKey, .metadata = metadata("header")},
+                   {.bodySID = 1, .body = editUnits("abc")},
+                   {.key = footerKey, .index = codeIndex({variableSegment(0, 3)})}})
+           .bytes);
+  // Segments handed to the rewriter directly are not checked as an opening checks them.
+  auto early = variableSegment(0, 3);
+  early.indexStartPosition = -1;  // so edit unit 0 would be sought where 1 lies
+  sendIndex(rewriter.getInitializingIndexHandler(), {early});
+  rewriter.selectEditUnit(1, 0, GetParam());
+  EXPECT_EQ(refusal([&] { structure.startEditUnit(); }), "valid index start position");
+}
+
 TEST_P(EditUnitRewriting, TakesNoLengthOnTrustFromWhereAPackClaimsToLie) {
   // The key of a body partition pack with the largest length that, with its key and length field, wraps to 9 bytes.
   const auto planted = element(bodyKey, "").substr(0, 16) + "\x88\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xF0";
