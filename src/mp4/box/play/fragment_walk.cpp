@@ -15,11 +15,12 @@ Result<std::uint64_t> zr7_l_play_get_init_elst_offst(const PlayContext& play, co
   std::uint64_t offset = 0;
   if (!track.boxes->elst) return offset;
 
-  // Edits count in the movie's time scale.
+  const Edits edits = ZR7_TRY(zr7_l_play_hndl_set_elst(play.file, *track.boxes->elst));
+  if (edits.empty()) return offset;
+  // Edits count in the movie's time scale; only a list that holds some needs the two scales.
   const std::uint32_t movieScale = ZR7_TRY(play.top.movie.movieTimescale());
   const std::uint32_t mediaScale = ZR7_TRY(track.header.mediaTimescale());
   std::uint32_t emptyEdits = 0;
-  const Edits edits = ZR7_TRY(zr7_l_play_hndl_set_elst(play.file, *track.boxes->elst));
   for (const zr7_play_elst_entry_info& edit : edits) {
     const std::uint64_t duration = ZR7_TRY(rescale(edit.segment_duration, movieScale, mediaScale));
     if (edit.media_time == emptyEdit) {

@@ -336,10 +336,17 @@ TEST(Fragments, InCompositionModeTakeRandomAccessTimesForPresentationTimes) {
   EXPECT_EQ(codeAt(fileWith(edits({5, 1, 0}), 0), 0, composition), ZR7_ERR_STATE);
   const std::string wrapping = u32(2) + u64(UINT64_MAX) + u64(UINT64_MAX) + u32(0) + u64(0) + u64(1) + u32(0);
   EXPECT_EQ(codeAt(fileWith(box("edts", fullBox("elst", wrapping, 1)), 0), 0, composition), ZR7_ERR_OVERFLOW);
-  // Edits count in the movie's time scale, so a track without a time scale of its own cannot place them.
-  const std::string unscaled = emptyMovie(notSync, {.timescale = 0, .inTrak = edits({1000, 0xFFFFFFFF, 0, 0, 0, 0})});
-  EXPECT_EQ(codeAt(unscaled + moof(trun(2, 0x804, {0, 2, 0})) + mfra(1, {{1202, unscaled.size()}}), 0, composition),
-            ZR7_ERR_FORMAT);
+  // Edits count in the movie's time scale, so neither a movie nor a track without a time scale can place them; an edit
+  // list without edits places nothing and needs no scale.
+  const auto unscaled = [](const std::string& inTrak, std::uint32_t movieScale, std::uint32_t trackScale) {
+    std::string movie = emptyMovie(notSync, {.timescale = trackScale, .inTrak = inTrak});
+    movie.replace(movie.find(mvhd(1000)), mvhd(0).size(), mvhd(movieScale));
+    return movie + moof(trun(2, 0x804, {0, 2, 0})) + mfra(1, {{2, movie.size()}});
+  };
+  const std::string placing = edits({1000, 0xFFFFFFFF, 0, 0, 0, 0});
+  EXPECT_EQ(codeAt(unscaled(placing, 1000, 0), 0, composition), ZR7_ERR_FORMAT);
+  EXPECT_EQ(codeAt(unscaled(placing, 0, 1000), 0, composition), ZR7_ERR_FORMAT);
+  EXPECT_EQ(codeAt(unscaled(edits({}), 0, 0), 0, composition), ZR7_OK);
 }
 
 TEST(Fragments, InCompositionModeFallBackToTheEntryBefore) {
