@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -18,6 +19,8 @@ class WatchedStream : private std::streambuf, public std::istream {
   int reads = 0;
   std::optional<int> failingRead;
   std::function<void()> onRead = [] {};  ///< Called before each read. What it throws sets the bad flag.
+  /// Reads find nothing from here on, as those of a failing device may; seeks still go anywhere.
+  std::optional<std::streamoff> readableEnd;
 
  private:
   void countRead() {
@@ -25,15 +28,25 @@ class WatchedStream : private std::streambuf, public std::istream {
     if (reads++ == failingRead) throw std::ios::failure("disc error");
   }
 
-  std::streambuf::int_type underflow() override { return bytes_.sgetc(); }
+  /// How many of `size` bytes from here on can be read.
+  std::streamsize readable(std::streamsize size) {
+    if (!readableEnd) return size;
+    const std::streamoff position = bytes_.pubseekoff(0, std::ios::cur, std::ios::in);
+    return std::clamp<std::streamsize>(*readableEnd - position, 0, size);
+  }
+
+  std::streambuf::int_type underflow() override {
+    return readable(1) ? bytes_.sgetc() : std::streambuf::traits_type::eof();
+  }
   std::streambuf::int_type uflow() override {
     countRead();
+    if (!readable(1)) return std::streambuf::traits_type::eof();
     ++bytesRead;
     return bytes_.sbumpc();
   }
   std::streamsize xsgetn(char* destination, std::streamsize size) override {
     countRead();
-    const auto count = bytes_.sgetn(destination, size);
+    const auto count = bytes_.sgetn(destination, readable(size));
     bytesRead += count;
     return count;
   }

@@ -1,6 +1,4 @@
-#include <algorithm>
 #include <limits>
-#include <streambuf>
 #include <string>
 
 #include "mxf/body/container/muxer.hpp"
@@ -10,6 +8,7 @@
 #include "mxf/body/io/writer.hpp"
 #include "mxf/body/samples.hpp"
 #include "support/unseekable_stream.hpp"
+#include "support/watched_stream.hpp"
 
 namespace qorm::test {
 namespace {
@@ -84,44 +83,6 @@ TEST(RandomReader, FillDoesNotCountAsAnEditUnit) {
   EXPECT_EQ(file.letters(0, 2), "ab");
 }
 
-/// The whole file, with nothing buffered, whose reads find nothing from `end` on, as those of a failing device may.
-class EndingStream : private std::streambuf, public std::istream {
- public:
-  EndingStream(std::string bytes, std::size_t readableEnd)
-      : std::istream(this), bytes_(std::move(bytes)), end_(readableEnd) {}
-
- private:
-  using Traits = std::streambuf::traits_type;
-
-  Traits::int_type underflow() override {
-    return position_ < end_ ? Traits::to_int_type(bytes_[position_]) : Traits::eof();
-  }
-  Traits::int_type uflow() override {
-    const auto next = underflow();
-    if (next != Traits::eof()) ++position_;
-    return next;
-  }
-  std::streamsize xsgetn(char* destination, std::streamsize size) override {
-    const auto count = std::min(static_cast<std::size_t>(size), end_ - std::min(end_, position_));
-    position_ += bytes_.copy(destination, count, position_);
-    return static_cast<std::streamsize>(count);
-  }
-  std::streampos seekoff(std::streamoff offset, std::ios::seekdir way, std::ios::openmode) override {
-    const auto size = static_cast<std::streamoff>(bytes_.size());
-    const auto base = way == std::ios::beg ? 0 : way == std::ios::cur ? static_cast<std::streamoff>(position_) : size;
-    if (base + offset < 0 || base + offset > size) return std::streamoff(-1);
-    position_ = static_cast<std::size_t>(base + offset);
-    return base + offset;
-  }
-  std::streampos seekpos(std::streampos position, std::ios::openmode mode) override {
-    return seekoff(position, std::ios::beg, mode);
-  }
-
-  std::string bytes_;
-  std::size_t end_;
-  std::size_t position_ = 0;
-};
-
 /// The pictures that a read delivers, then "!" if it fails as where a key is cut.
 std::string picturesBeforeFailure(MXFRandomReader& reader, std::int64_t start, std::int64_t count) {
   ContainerRecorder recorder;
@@ -172,7 +133,8 @@ TEST(RandomReader, AStreamThatEndsBeforeWhatTheIndexPlacesFailsAsOneThatEndsInsi
     cut.initialize();
     RandomReading failing(bytes);
     failing.initialize();
-    EndingStream ending(bytes, bodyStart + end);
+    WatchedStream ending(bytes);
+    ending.readableEnd = bodyStart + end;
     failing.reader.setStream(ending);
     for (auto* reading : {&cut, &failing}) {
       SCOPED_TRACE(testing::Message() << "end " << end << ", read " << start << "+" << count);
@@ -189,7 +151,8 @@ TEST(RandomReader, AStreamThatEndsBeforeWhatTheIndexPlacesFailsAsOneThatEndsInsi
   const auto bytes = SampleFile({{.key = headerKey, .metadata = header}, {.key = footerKey}}).bytes;
   RandomReading reading(bytes);
   reading.initialize();
-  EndingStream ending(bytes, bytes.find(header) + metadata("header").size());
+  WatchedStream ending(bytes);
+  ending.readableEnd = bytes.find(header) + metadata("header").size();
   reading.reader.setStream(ending);
   EXPECT_THROW(reading.reader.readMetadata(0), klvutil::parse_error);
   EXPECT_EQ(reading.errors.reports.back(), "fatal: unsuccessful read()");
