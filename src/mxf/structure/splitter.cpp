@@ -95,6 +95,7 @@ bool MXFSplitter::startElement(const KLVElementStart& element) {
                           std::string("unexpected ") + getKindName(element.kind) + " - " + toString(element.key),
                           errorHandler_);
   }
+  if (state_ == State::index) checkIndexElement(element);
   startDelegation();
   return element.sendTo(sectionHandler());
 }
@@ -190,6 +191,8 @@ void MXFSplitter::openPartition() {
   state_ = State::metadata;
   util::assert_true(!partitionOpen_, "MXF Splitter state is not in partition");
   partitionOpen_ = true;
+  indexHeldSegment_ = false;
+  indexHeldStray_ = false;
   structure_->partition(packKey_, pack_, packByteCount_);
 }
 
@@ -218,7 +221,29 @@ void MXFSplitter::checkSectionEnd() {
   const auto metadataEnd =
       util::saturating_add(util::saturating_add(packStart_, packByteCount_), pack_.headerByteCount);
   if (state_ == State::metadata) leaveSectionAt(metadataEnd, State::index);
-  if (state_ == State::index) leaveSectionAt(util::saturating_add(metadataEnd, pack_.indexByteCount), State::body);
+  if (state_ != State::index) return;
+  leaveSectionAt(util::saturating_add(metadataEnd, pack_.indexByteCount), State::body);
+  if (state_ == State::body) checkIndexHeld();
+}
+
+// An index that holds anything else has lost segments, or its byte count has taken in what follows it. Once for each
+// section is enough to say so.
+void MXFSplitter::checkIndexElement(const KLVElementStart& element) {
+  if (isFillItem(element.kind, element.key)) return;
+  if (element.key == MXFStandardKeys::indexTableSegment) {
+    indexHeldSegment_ = true;
+  } else if (!std::exchange(indexHeldStray_, true)) {
+    klvutil::report_error(
+        MXFDiagnosticIds::unexpectedKLV,
+        std::string("unexpected ") + getKindName(element.kind) + " in index - " + toString(element.key), errorHandler_);
+  }
+}
+
+// A pack that gives both an index stream and index bytes promises at least one segment of that stream.
+void MXFSplitter::checkIndexHeld() const {
+  if (pack_.indexSID != 0 && pack_.indexByteCount != 0 && !indexHeldSegment_) {
+    klvutil::report_error(MXFDiagnosticIds::indexSIDConsistency, "missing index table segment", errorHandler_);
+  }
 }
 
 void MXFSplitter::leaveSectionAt(std::streamoff end, State next) {

@@ -73,6 +73,8 @@ class MXFSplitter final : public KLVElementFunnel<KLVHandler> {
   KLVHandler& sectionHandler() const;
   KLVHandler& handlerInsideElement(const char* condition);
   void checkSectionEnd();
+  void checkIndexElement(const KLVElementStart& element);
+  void checkIndexHeld() const;
   void leaveSectionAt(std::streamoff end, State next);
   [[noreturn]] void failSectionByteCount() const;
   void startDelegation();
@@ -97,6 +99,8 @@ class MXFSplitter final : public KLVElementFunnel<KLVHandler> {
   bool delegating_ = false;
   bool partitionOpen_ = false;
   bool afterFillItem_ = false;
+  bool indexHeldSegment_ = false;  ///< The index section of the open partition has begun a segment.
+  bool indexHeldStray_ = false;    ///< It has begun something that is neither a segment nor fill.
 
   std::streamoff packStart_ = 0;
   KLVKey packKey_;

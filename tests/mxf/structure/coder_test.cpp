@@ -17,10 +17,10 @@ using testing::ElementsAre;
 
 class MXFStructureCoderTest : public testing::Test {
  protected:
-  static void writeSection(KLVHandler& section, const util::Bytes& value) {
+  static void writeSection(KLVHandler& section, const KLVKey& key, const util::Bytes& value) {
     section.startStream(true);
     section.berLengthForm(0x83);
-    klvutil::emit_local_set(section, localSetKey, {{{0x3C0A, value}}}, 0x83);
+    klvutil::emit_local_set(section, key, {{{0x3C0A, value}}}, 0x83);
     section.endStream(false);
   }
 
@@ -33,10 +33,10 @@ class MXFStructureCoderTest : public testing::Test {
     body.bodySID = 1;
     coder.startStructure();
     coder.partition(headerKey, header, headerPackByteCount);
-    writeSection(metadata, {'m'});
+    writeSection(metadata, localSetKey, {'m'});
     coder.partition(bodyKey, body, 0);
-    writeSection(index, {'i'});
-    writeSection(essence, {'e'});
+    writeSection(index, MXFStandardKeys::indexTableSegment, {'i'});
+    writeSection(essence, localSetKey, {'e'});
     coder.partition(footerKey, footer, 0);
     coder.randomIndex({{9, 9}});
     coder.endStructure(false);

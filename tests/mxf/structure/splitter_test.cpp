@@ -20,8 +20,9 @@ std::string randomIndexPack(std::string_view hex) { return element(MXFStandardKe
 
 TEST(MXFSplitter, GivesEachSectionAStreamOfItsOwn) {
   Splitting s(false);
-  s.read(partitionPack(headerKey, 24, 25) + fill + item + element(localSetKey, bytesOf("0001 0001 69")) + everyKind() +
-         partitionPack(bodyKey) + partitionPack(footerKey) + randomIndexPack("00000001 0000000000000002 00000024"));
+  s.read(partitionPack(headerKey, 24, 25) + fill + item +
+         element(MXFStandardKeys::indexTableSegment, bytesOf("0001 0001 69")) + everyKind() + partitionPack(bodyKey) +
+         partitionPack(footerKey) + randomIndexPack("00000001 0000000000000002 00000024"));
   EXPECT_THAT(s.errors.reports, IsEmpty());
   EXPECT_THAT(s.structure.events, ElementsAre("startStructure", "partition header", "endPartition header",
                                               "partition body", "endPartition body", "partition footer",

@@ -364,7 +364,7 @@ inline constexpr MXFPrimerEntry ripPresent{0, "06.0E.2B.34.01.01.01.0E.04.04.05.
 
 /// It also carries the instance UID, and the two SIDs of `EssenceContainerData`.
 namespace IndexTableSegment {
-inline constexpr KLVKey setKey = "06.0E.2B.34.02.53.01.01.0D.01.02.01.01.10.01.00"_ul;
+inline constexpr KLVKey setKey = indexTableSegment;
 inline constexpr MXFPrimerEntry editUnitByteCount{0x3F05, "06.0E.2B.34.01.01.01.04.04.06.02.01.00.00.00.00"_ul};
 inline constexpr MXFPrimerEntry sliceCount{0x3F08, "06.0E.2B.34.01.01.01.04.04.04.04.01.01.00.00.00"_ul};
 inline constexpr MXFPrimerEntry deltaEntryArray{0x3F09, "06.0E.2B.34.01.01.01.05.04.04.04.01.06.00.00.00"_ul};

@@ -19,6 +19,8 @@ inline constexpr KLVKey closedIncompleteFooterPartition = "06.0E.2B.34.02.05.01.
 inline constexpr KLVKey closedCompleteFooterPartition = "06.0E.2B.34.02.05.01.01.0D.01.02.01.01.04.04.00"_ul;
 inline constexpr KLVKey primerPack = "06.0E.2B.34.02.05.01.01.0D.01.02.01.01.05.01.00"_ul;
 inline constexpr KLVKey randomIndexPack = "06.0E.2B.34.02.05.01.01.0D.01.02.01.01.11.01.00"_ul;
+/// What the index section of a partition holds, besides fill.
+inline constexpr KLVKey indexTableSegment = "06.0E.2B.34.02.53.01.01.0D.01.02.01.01.10.01.00"_ul;
 
 }  // namespace MXFStandardKeys
 

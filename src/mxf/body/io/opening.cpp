@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <istream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -73,6 +75,33 @@ class MXFIndexGrabber final : private DullIndexHandler, public MXFIndexParser {
 
   MXFIndexTableSegments& segments_;
   bool& stop_;
+};
+
+/// Shows the client what the splitter finds in a partition, where it finds it. A fatal finding ends the read, which
+/// the opening answers itself: the file may be cut short, or still growing.
+class SectionFindings final : public ErrorHandler {
+ public:
+  SectionFindings(ErrorHandler& client, InputLocator& shown) : client_(client), shown_(shown) {}
+
+  void setLocator(Locator* locator) override { locator_ = locator; }
+  void startStream() override {}
+  void endStream() override { locator_ = nullptr; }
+  void warning(const MXFDiagnosticId& id, const std::string& message) override {
+    show();
+    client_.warning(id, message);
+  }
+  void error(const MXFDiagnosticId& id, const std::string& message) override {
+    show();
+    client_.error(id, message);
+  }
+  void fatal(const MXFDiagnosticId&, const std::string&) override {}
+
+ private:
+  void show() { shown_.setPosition(locator_ ? std::streamoff(locator_->getPosition()) : -1); }
+
+  ErrorHandler& client_;
+  InputLocator& shown_;
+  Locator* locator_ = nullptr;
 };
 
 /// Such a failure says nothing of where the file ends. A seek may leave a stream bad too, but just by passing its end.
@@ -245,8 +274,10 @@ std::optional<Opening::Partition> Opening::read(std::uint64_t offset, Extent ext
   MXFIndexGrabber indexGrabber(partition.segments, stop);
   mxfutil::StartStreamStopper bodyStopper(&stop);
   MXFSplitter splitter(&grabber, &metadataSkipper, &indexGrabber, &bodyStopper, false);
+  std::optional<SectionFindings> findings;
+  if (auto* client = replay_.errorHandler()) splitter.setErrorHandler(&findings.emplace(*client, replay_.locator()));
   try {
-    mxfutil::readKLV(stream_, {index_.fileOffset(offset)}, splitter, stop);
+    mxfutil::readKLV(stream_, {index_.fileOffset(offset)}, splitter, stop, findings ? &*findings : nullptr);
   } catch (const std::exception& failure) {
     if (isInputError(stream_, failure)) throw;
     const bool cutShort = !stream_.good();

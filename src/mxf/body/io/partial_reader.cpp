@@ -124,7 +124,8 @@ bool MXFPartialReader::readPartition(std::streampos position) {
   splitter.setErrorHandler(errorHandler_);
   SecondPackStopper packStopper(splitter, grabber, stop);
 
-  if (!endsAt(stream(), position)) mxfutil::readKLV(stream(), {position}, packStopper, stop);
+  // The splitter's byte counts say where the stream may end; the reader tells where it failed to read.
+  if (!endsAt(stream(), position)) mxfutil::readKLV(stream(), {position}, packStopper, stop, errorHandler_);
   stream().clear();
   return grabber.found();
 }

@@ -269,7 +269,9 @@ TEST_F(PartialReader, ReadsOnePieceAtATime) {
   const SampleFile file(plans);
   open(file.bytes);
   EXPECT_THROW(reader.readPartition(std::ssize(file.bytes) - 3), klvutil::parse_error);
+  EXPECT_THAT(errors.reports, ElementsAre("fatal: unsuccessful read()"));
   structure = {};
+  errors = {};
 
   EXPECT_EQ(reader.readRunIn(), 0U);
   EXPECT_TRUE(reader.readRandomIndex());
@@ -297,6 +299,107 @@ TEST_F(PartialReader, NothingOfTheNextPartitionReachesAHandler) {
   }
   EXPECT_THAT(metadataRecorder.events, IsEmpty());
   EXPECT_THAT(errors.reports, IsEmpty());
+}
+
+/// A file whose footer holds `index` after its pack and `packFill`.
+SampleFile withFooterIndex(const std::string& index, const std::string& packFill = "") {
+  return SampleFile({{.key = headerKey, .metadata = metadata("header")},
+                     {.bodySID = 1, .body = editUnits("abc")},
+                     {.key = footerKey, .index = index, .packFill = packFill}});
+}
+
+/// The reports of the sequential, the random and the partial reader on `file`, with their positions, a reader a line.
+std::vector<std::string> findingsOfReaders(const SampleFile& file) {
+  const auto text = [](const ErrorRecorder& errors) {
+    std::string line;
+    for (std::size_t i = 0; i < errors.reports.size(); ++i) {
+      line += errors.reports[i] + " @" + std::to_string(errors.positions[i]) + "; ";
+    }
+    return line;
+  };
+  std::vector<std::string> lines;
+
+  ErrorRecorder sequential;
+  MXFReader reader;
+  reader.setErrorHandler(&sequential);
+  std::istringstream in(file.bytes);
+  reader.read(in);
+  lines.push_back(text(sequential));
+
+  RandomReading random(file.bytes);
+  random.initialize();
+  lines.push_back(text(random.errors));
+
+  ErrorRecorder partial;
+  std::istringstream stream(file.bytes);
+  MXFPartialReader partialReader;
+  partialReader.setStream(&stream);
+  partialReader.setErrorHandler(&partial);
+  EXPECT_TRUE(partialReader.readPartition(static_cast<std::streamoff>(file.entries.back().byteOffset)));
+  lines.push_back(text(partial));
+  return lines;
+}
+
+TEST(Readers, ReportAnIndexThatHoldsWhatIsNoSegmentOrNoSegmentAtAll) {
+  const auto segment = codeIndex({variableSegment(0, 3)});
+  auto damaged = segment;
+  damaged[12] = '\0';  // no longer the key of a segment
+  const auto indexStart = withFooterIndex("").entries.back().byteOffset + SampleFile::packSize;
+  const auto at = [&](std::size_t offset) { return " @" + std::to_string(indexStart + offset) + "; "; };
+  struct Case {
+    std::string index;
+    std::string findings;
+    std::string packFill = "";
+  };
+  const Case cases[] = {
+      {segment + fill(40), ""},
+      {segment + segment, ""},
+      {segment, "", fill(42)},
+      {damaged + fill(40), "error: unexpected local set in index - 06.0E.2B.34.02.53.01.01.0D.01.02.01.00.10.01.00" +
+                               at(20) + "error: missing index table segment" + at(segment.size() + 40)},
+      {fill(40),
+       "error: adjacent fill items should be concatenated" + at(42 + 20) + "error: missing index table segment" +
+           at(42 + 40),
+       fill(42)},
+      {segment + editUnits("x"),
+       "error: unexpected fixed length pack in index - " + toString(systemPackKey) + at(segment.size() + 20)},
+  };
+  for (const auto& [index, findings, packFill] : cases) {
+    SCOPED_TRACE(findings);
+    EXPECT_THAT(findingsOfReaders(withFooterIndex(index, packFill)), ElementsAre(findings, findings, findings));
+  }
+}
+
+TEST_F(PartialReader, ReportsAStreamThatEndsBeforeWhatThePackPromises) {
+  const SampleFile file(threeBodies());
+  const auto footer = static_cast<std::size_t>(file.entries.back().byteOffset);
+  const auto metadataStart = SampleFile::packSize + 42;
+  const auto indexStart = footer + SampleFile::packSize + 42;
+  struct Case {
+    std::size_t partition;
+    std::size_t end;
+    std::string report;
+    std::size_t position;  ///< Where the read that failed began, or where the stream ended.
+  };
+  const Case cases[] = {
+      {0, metadataStart + 10, "fatal: unsuccessful read()", metadataStart},
+      {footer, indexStart + 30, "fatal: unsuccessful read()", indexStart + 20 + 4},  // the first item of the segment
+      {footer, indexStart, "fatal: incorrect indexByteCount", indexStart},
+  };
+  for (const auto& [partition, end, report, position] : cases) {
+    WatchedStream failing(file.bytes);
+    failing.readableEnd = end;
+    std::istringstream cut(file.bytes.substr(0, end));
+    for (std::istream* in : {static_cast<std::istream*>(&cut), static_cast<std::istream*>(&failing)}) {
+      SCOPED_TRACE(testing::Message() << "end " << end << (in == &cut ? ", cut" : ", failing"));
+      open(file.bytes);
+      reader.setStream(in);
+      EXPECT_ANY_THROW(reader.readPartition(static_cast<std::streamoff>(partition)));
+      EXPECT_THAT(errors.reports, ElementsAre(report));
+      EXPECT_THAT(errors.positions, ElementsAre(static_cast<std::int64_t>(position)));
+      errors = {};
+    }
+  }
 }
 
 TEST_F(PartialReader, FindsARandomIndexOnlyWhereThereIsOne) {
