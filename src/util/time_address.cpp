@@ -1,6 +1,7 @@
 #include "util/time_address.hpp"
 
 #include <bit>
+#include <limits>
 
 namespace qorm {
 namespace {
@@ -67,6 +68,9 @@ std::uint16_t getTimecodeRateAndMultiplier(const MXFRational& editRate, std::uin
   const auto base = getRoundedTimecodeBase(editRate);
   for (const auto rate : std::array<std::uint16_t, 3>{30, 25, 24}) {
     if (base % rate != 0) continue;
+    // The base keeps only the low 16 bits of the rate, and the multiplier 8 bits of the quotient.
+    util::assert_true(base == getRoundedFrameRate(editRate) && base / rate <= std::numeric_limits<std::uint8_t>::max(),
+                      "valid frame rate and multiplier");
     multiplier = static_cast<std::uint8_t>(base / rate);
     return rate;
   }

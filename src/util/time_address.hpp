@@ -21,7 +21,7 @@ constexpr std::int64_t getRoundedFrameRate(const MXFRational& editRate) {
 std::uint16_t getRoundedTimecodeBase(const MXFRational& editRate);
 
 /// The first of 30, 25 and 24 that divides the rounded edit rate, and the quotient.
-/// @throws util::assertion_failure if none does.
+/// @throws util::assertion_failure if none does, or if the rate or the quotient does not fit its 16 or 8 bits.
 std::uint16_t getTimecodeRateAndMultiplier(const MXFRational& editRate, std::uint8_t& multiplier);
 
 /// The frames, seconds, minutes and hours of SMPTE ST 12: two decimal digits to a byte, with flags above them.

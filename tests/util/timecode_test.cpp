@@ -102,8 +102,8 @@ TEST(TimecodeCalculator, RefusesBadRatesAndLabels) {
 
 TEST(TimeAddress, SplitsEditRatesIntoRateAndMultiplier) {
   const std::tuple<MXFRational, int, int> cases[] = {
-      {{30000, 1001}, 30, 1}, {{60000, 1001}, 30, 2}, {{48, 1}, 24, 2}, {{100, 1}, 25, 4},
-      {{120, 1}, 30, 4},      {{150, 1}, 30, 5},      {{0, 1}, 30, 0},
+      {{30000, 1001}, 30, 1}, {{60000, 1001}, 30, 2}, {{48, 1}, 24, 2},     {{100, 1}, 25, 4},    {{120, 1}, 30, 4},
+      {{150, 1}, 30, 5},      {{0, 1}, 30, 0},        {{7650, 1}, 30, 255}, {{6375, 1}, 25, 255}, {{6072, 1}, 24, 253},
   };
   std::uint8_t multiplier = 0;
   for (const auto& [editRate, rate, expected] : cases) {
@@ -111,6 +111,10 @@ TEST(TimeAddress, SplitsEditRatesIntoRateAndMultiplier) {
     EXPECT_EQ(multiplier, expected);
   }
   EXPECT_EQ(brokenCondition([&] { getTimecodeRateAndMultiplier({23, 1}, multiplier); }), "valid roundedTiemcodeBase");
+  for (const MXFRational tooFast : {MXFRational{7680, 1}, {6400, 1}, {7656, 1}, {65536 + 30, 1}, {30 - 65536, 1}}) {
+    EXPECT_EQ(brokenCondition([&] { getTimecodeRateAndMultiplier(tooFast, multiplier); }),
+              "valid frame rate and multiplier");
+  }
   EXPECT_EQ(brokenCondition([] {
               getRoundedTimecodeBase({25, 0});
             }),
