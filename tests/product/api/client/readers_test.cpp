@@ -132,6 +132,43 @@ TEST(PartialReader, ReadsEachPartitionThatTheRandomIndexNames) {
   EXPECT_EQ(found.metadata.kept.models.size(), 2U);
 }
 
+TEST(Readers, ReportAnIndexLostToADamagedKeyAndAPartialReadCutShort) {
+  const auto clean = readFile(op1aClip());
+  auto bytes = clean;
+  const auto segment = bytes.rfind(textOf(MXFStandardKeys::indexTableSegment.bytes));
+  const auto footer = bytes.rfind(textOf(footerKey.bytes));
+  ASSERT_LT(footer, segment);
+  bytes.at(segment + 12) = 0;
+  const auto lost = [&](const ErrorRecorder& errors) {
+    return std::ranges::count_if(errors.reports, [](const std::string& report) {
+      return report.starts_with("error: unexpected local set in index - ") ||
+             report == "error: missing index table segment";
+    });
+  };
+
+  const auto lostInEachReader = [&](const std::string& file) {
+    ErrorRecorder sequential, random, partial;
+    const auto reader = createQormReader(streamOf(file), QormValidationMode::STANDARD);
+    reader->setErrorHandler(unowned(sequential));
+    reader->read();
+    const auto randomReader = createQormRandomReader(streamOf(file), QormValidationMode::STANDARD);
+    randomReader->setErrorHandler(unowned(random));
+    randomReader->initialize(false);
+    const auto partialReader = createQormPartialReader(streamOf(file));
+    partialReader->setErrorHandler(unowned(partial));
+    EXPECT_TRUE(partialReader->readPartition(static_cast<std::streamoff>(footer)));
+    return std::vector{lost(sequential), lost(random), lost(partial)};
+  };
+  EXPECT_THAT(lostInEachReader(clean), ElementsAre(0, 0, 0));
+  EXPECT_THAT(lostInEachReader(bytes), ElementsAre(2, 2, 2));
+
+  const auto cut = createQormPartialReader(streamOf(clean.substr(0, segment + 100)));
+  ErrorRecorder cutShort;
+  cut->setErrorHandler(unowned(cutShort));
+  EXPECT_FALSE(cut->readPartition(static_cast<std::streamoff>(footer)));
+  EXPECT_THAT(cutShort.reports, ElementsAre("fatal: unsuccessful seekg()"));  // past the segment, which is skipped
+}
+
 TEST(Readers, MakeSmallReadsOnlyWhileTheyLookAtThePartitionsOfAPartialSource) {
   struct Watcher : DullMXFStructureHandler {
     void partition(const KLVKey&, const MXFPartitionPack&, std::uint64_t) override {
