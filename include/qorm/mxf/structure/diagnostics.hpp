@@ -6,7 +6,7 @@ namespace qorm::MXFDiagnosticIds {
 
 /// No header partition follows the run-in, or the operational pattern allows no run-in.
 inline constexpr MXFDiagnosticId invalidRunIn{MXFDiagnosticFamily::structure, 1};
-/// An element lies outside every partition.
+/// An element lies outside every partition, or in an index where only segments and fill belong.
 inline constexpr MXFDiagnosticId unexpectedKLV{MXFDiagnosticFamily::structure, 2};
 /// The header metadata or the index does not end where its byte count says.
 inline constexpr MXFDiagnosticId sectionByteCount{MXFDiagnosticFamily::structure, 3};
@@ -36,7 +36,7 @@ inline constexpr MXFDiagnosticId bodyOffsetValue{MXFDiagnosticFamily::structure,
 inline constexpr MXFDiagnosticId headerByteCountAlignment{MXFDiagnosticFamily::structure, 15};
 /// The index does not end on the alignment grid.
 inline constexpr MXFDiagnosticId indexByteCountAlignment{MXFDiagnosticFamily::structure, 16};
-/// A partition has an index SID without index bytes, or the reverse.
+/// A partition has an index SID without index bytes, or the reverse, or both without a segment.
 inline constexpr MXFDiagnosticId indexSIDConsistency{MXFDiagnosticFamily::structure, 17};
 /// A partition has a body offset without a body SID, or a footer has a body SID.
 inline constexpr MXFDiagnosticId bodySIDConsistency{MXFDiagnosticFamily::structure, 18};

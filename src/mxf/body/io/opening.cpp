@@ -77,8 +77,8 @@ class MXFIndexGrabber final : private DullIndexHandler, public MXFIndexParser {
   bool& stop_;
 };
 
-/// Shows the client what the splitter finds in a partition, where it finds it. A fatal finding ends the read, which
-/// the opening answers itself: the file may be cut short, or still growing.
+/// Shows the client the errors that the splitter finds in a partition, where it finds them. A fatal finding ends the
+/// read, which the opening answers itself: the file may be cut short, or still growing.
 class SectionFindings final : public ErrorHandler {
  public:
   SectionFindings(ErrorHandler& client, InputLocator& shown) : client_(client), shown_(shown) {}
@@ -86,19 +86,15 @@ class SectionFindings final : public ErrorHandler {
   void setLocator(Locator* locator) override { locator_ = locator; }
   void startStream() override {}
   void endStream() override { locator_ = nullptr; }
-  void warning(const MXFDiagnosticId& id, const std::string& message) override {
-    show();
-    client_.warning(id, message);
-  }
+  /// Those of the KLV reader, which reading the metadata or the essence reports again.
+  void warning(const MXFDiagnosticId&, const std::string&) override {}
   void error(const MXFDiagnosticId& id, const std::string& message) override {
-    show();
+    shown_.setPosition(locator_ ? std::streamoff(locator_->getPosition()) : -1);
     client_.error(id, message);
   }
   void fatal(const MXFDiagnosticId&, const std::string&) override {}
 
  private:
-  void show() { shown_.setPosition(locator_ ? std::streamoff(locator_->getPosition()) : -1); }
-
   ErrorHandler& client_;
   InputLocator& shown_;
   Locator* locator_ = nullptr;
