@@ -270,8 +270,10 @@ std::optional<Opening::Partition> Opening::read(std::uint64_t offset, Extent ext
   MXFIndexGrabber indexGrabber(partition.segments, stop);
   mxfutil::StartStreamStopper bodyStopper(&stop);
   MXFSplitter splitter(&grabber, &metadataSkipper, &indexGrabber, &bodyStopper, false);
+  // A read of the pack alone may begin the index that a later read of the partition reads whole.
   std::optional<SectionFindings> findings;
-  if (auto* client = replay_.errorHandler()) splitter.setErrorHandler(&findings.emplace(*client, replay_.locator()));
+  auto* client = extent == Extent::packAndIndex ? replay_.errorHandler() : nullptr;
+  if (client) splitter.setErrorHandler(&findings.emplace(*client, replay_.locator()));
   try {
     mxfutil::readKLV(stream_, {index_.fileOffset(offset)}, splitter, stop, findings ? &*findings : nullptr);
   } catch (const std::exception& failure) {

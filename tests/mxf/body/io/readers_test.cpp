@@ -302,10 +302,12 @@ TEST_F(PartialReader, NothingOfTheNextPartitionReachesAHandler) {
 }
 
 /// A file whose footer holds `index` after its pack and `packFill`.
-SampleFile withFooterIndex(const std::string& index, const std::string& packFill = "") {
+SampleFile withFooterIndex(const std::string& index, const std::string& packFill = "",
+                           Links links = Links::randomIndex) {
   return SampleFile({{.key = headerKey, .metadata = metadata("header")},
                      {.bodySID = 1, .body = editUnits("abc")},
-                     {.key = footerKey, .index = index, .packFill = packFill}});
+                     {.key = footerKey, .index = index, .packFill = packFill}},
+                    links);
 }
 
 /// The reports of the sequential, the random and the partial reader on `file`, with their positions, a reader a line.
@@ -364,9 +366,13 @@ TEST(Readers, ReportAnIndexThatHoldsWhatIsNoSegmentOrNoSegmentAtAll) {
       {segment + editUnits("x"),
        "error: unexpected fixed length pack in index - " + toString(systemPackKey) + at(segment.size() + 20)},
   };
-  for (const auto& [index, findings, packFill] : cases) {
-    SCOPED_TRACE(findings);
-    EXPECT_THAT(findingsOfReaders(withFooterIndex(index, packFill)), ElementsAre(findings, findings, findings));
+  // Without a random index the footer is found by a read of its pack alone, which may begin its index too.
+  for (const auto links : {Links::randomIndex, Links::footerLink}) {
+    for (const auto& [index, findings, packFill] : cases) {
+      SCOPED_TRACE(findings);
+      EXPECT_THAT(findingsOfReaders(withFooterIndex(index, packFill, links)),
+                  ElementsAre(findings, findings, findings));
+    }
   }
 }
 
