@@ -239,7 +239,8 @@ void MXFSplitter::checkIndexElement(const KLVElementStart& element) {
   }
 }
 
-// A pack that gives both an index stream and index bytes promises at least one segment of that stream.
+// A pack that gives both an index stream and index bytes promises at least one segment; whose stream it is, the
+// index validator checks.
 void MXFSplitter::checkIndexHeld() const {
   if (pack_.indexSID != 0 && pack_.indexByteCount != 0 && !indexHeldSegment_) {
     klvutil::report_error(MXFDiagnosticIds::indexSIDConsistency, "missing index table segment", errorHandler_);
