@@ -5,6 +5,7 @@
 #include "mxf/body/io/rewriting.hpp"
 #include "mxf/body/samples.hpp"
 #include "mxf/metadata/metadata_coder.hpp"
+#include "mxf/structure/filter.hpp"
 
 namespace qorm::test {
 namespace {
@@ -23,10 +24,10 @@ struct FallibleBuffer : std::stringbuf {
 /// A rewriter over a file with a run-in. The parameter is `direct`.
 class Rewriter : public testing::TestWithParam<bool> {
  protected:
-  void open(const std::string& bytes) {
+  void open(const std::string& bytes, MXFStructureHandler* learner = nullptr) {
     expected = runIn + bytes;
     buffer.str(expected);
-    learn(rewriter, stream);
+    learn(rewriter, stream, learner);
   }
 
   /// Expects the file to differ from its last state in exactly this way.
@@ -273,6 +274,66 @@ TEST_P(SectionRewriting, ABodyThatClaimsThePlaceOfTheOneBeforeIsNotRewrittenTher
   RandomReading reading(buffer.str());
   reading.initialize();
   EXPECT_EQ(reading.letters(0, -1), "abcdef");
+}
+
+/// Passes on all but the random index, as a reader of a file without one does.
+struct WithoutRandomIndex final : MXFStructureFilter {
+  using MXFStructureFilter::MXFStructureFilter;
+  void randomIndex(const std::vector<MXFRandomIndexEntry>&) override {}
+};
+
+TEST_P(SectionRewriting, APackThatCopiesAnotherLeadsNoRewriteIntoThatPartition) {
+  WithoutRandomIndex withoutRandomIndex(&rewriter.getInitializingStructureHandler());
+  struct Case {
+    Links links;
+    MXFStructureHandler* learner;
+    std::vector<std::uint32_t> refused;
+  };
+  const Case cases[] = {
+      {Links::randomIndex, nullptr, {2, 3}},  // two partitions claim one place with one pack
+      {Links::randomIndex, &withoutRandomIndex, {2, 3}},
+      {Links::footerLink, nullptr, {2}},  // the walk back from the footer passes over the partition that was copied
+  };
+  for (const auto& [links, learner, refused] : cases) {
+    SampleFile copied({{.key = headerKey, .metadata = metadata("header")},
+                       {.bodySID = 1, .body = editUnits("ab")},
+                       {.metadata = metadata("2"), .index = oldIndex, .bodySID = 1, .body = editUnits("cd")},
+                       {.metadata = metadata("3"), .index = oldIndex, .bodySID = 1, .body = editUnits("ef")},
+                       {.key = footerKey, .index = codeIndex({variableSegment(0, 6)})}},
+                      links);
+    copied.packs[3] = copied.packs[2];
+    copied.updatePack(3);
+    open(copied.bytes, learner);
+    for (const auto partition : refused) {
+      rewriter.selectMetadataPartition(partition, GetParam());
+      EXPECT_EQ(refusal([&] { writeMetadata(metadata("X")); }), "is start of metadata");
+      rewriter.selectIndexPartition(partition, GetParam());
+      EXPECT_EQ(refusal([&] { writeIndex({segment(1)}); }), "is start of index");
+    }
+    EXPECT_EQ(refusal([&] { writePack(bodyKey, copied.packs[2]); }), "is start of partition");
+    auto& structure = rewriter.getGCStructureHandler();
+    rewriter.selectEditUnit(1, 2, GetParam());
+    EXPECT_EQ(refusal([&] { structure.startEditUnit(); }), "edit unit lies in its partition");
+
+    rewriter.selectEditUnit(1, 1, GetParam());  // in the partition before, whose place no other pack claims
+    structure.startEditUnit();
+    rewriter.getGCEssenceHandler().pictureElement(pictureKey, dataOf("X"), 1);
+    structure.endEditUnit();
+    expectReplaced(element(pictureKey, "b"), element(pictureKey, "X"));
+  }
+}
+
+TEST_P(SectionRewriting, NoRegionReachesTheNextPackWhereverThatPackSaysItLies) {
+  SampleFile lying({{.key = headerKey, .metadata = oldMetadata, .bodySID = 1, .body = editUnits("ab")},
+                    {.key = footerKey, .index = oldIndex}});
+  const auto packByteCount = SampleFile::packSize + 42;
+  lying.packs[0].headerByteCount = lying.entries[1].byteOffset - packByteCount + 1;  // one byte into the footer
+  lying.updatePack(0);
+  lying.packs[1].thisPartition = 1ULL << 40;
+  lying.updatePack(1);
+  open(lying.bytes);
+  rewriter.selectMetadataPartition(0, GetParam());
+  EXPECT_EQ(refusal([&] { writeMetadata(oldMetadata); }), "correct headerByteCount");
 }
 
 TEST_P(SectionRewriting, APackChangesOnlyItselfAndItsFill) {
