@@ -288,13 +288,15 @@ TEST_P(SectionRewriting, APackThatCopiesAnotherLeadsNoRewriteIntoThatPartition) 
     Links links;
     MXFStructureHandler* learner;
     std::vector<std::uint32_t> refused;
+    std::vector<std::uint32_t> rewritten;
   };
   const Case cases[] = {
-      {Links::randomIndex, nullptr, {2, 3}},  // two partitions claim one place with one pack
-      {Links::randomIndex, &withoutRandomIndex, {2, 3}},
-      {Links::footerLink, nullptr, {2}},  // the walk back from the footer passes over the partition that was copied
+      {Links::randomIndex, nullptr, {3}, {2}},  // the reader tells which of the two was found at their place
+      {Links::randomIndex, &withoutRandomIndex, {2, 3}, {}},
+      {Links::footerLink, nullptr, {2}, {}},  // the walk back from the footer passes over the partition that was copied
   };
-  for (const auto& [links, learner, refused] : cases) {
+  const auto newIndex = codeIndex({segment(1)});
+  for (const auto& [links, learner, refused, rewritten] : cases) {
     SampleFile copied({{.key = headerKey, .metadata = metadata("header")},
                        {.bodySID = 1, .body = editUnits("ab")},
                        {.metadata = metadata("2"), .index = oldIndex, .bodySID = 1, .body = editUnits("cd")},
@@ -309,6 +311,14 @@ TEST_P(SectionRewriting, APackThatCopiesAnotherLeadsNoRewriteIntoThatPartition) 
       EXPECT_EQ(refusal([&] { writeMetadata(metadata("X")); }), "is start of metadata");
       rewriter.selectIndexPartition(partition, GetParam());
       EXPECT_EQ(refusal([&] { writeIndex({segment(1)}); }), "is start of index");
+    }
+    for (const auto partition : rewritten) {
+      rewriter.selectMetadataPartition(partition, GetParam());
+      writeMetadata(metadata("X"));
+      expectReplaced(metadata("2"), metadata("X"));
+      rewriter.selectIndexPartition(partition, GetParam());
+      writeIndex({segment(1)});
+      expectReplaced(oldIndex, newIndex + fill(oldIndex.size() - newIndex.size()));
     }
     EXPECT_EQ(refusal([&] { writePack(bodyKey, copied.packs[2]); }), "is start of partition");
     auto& structure = rewriter.getGCStructureHandler();

@@ -82,11 +82,12 @@ std::uint64_t RewrittenFile::placeOf(const MXFPartitionRecord& record) const {
   return foundPlaces_.size() == index.partitions.size() ? foundPlaces_[numberOf(record)] : record.thisPartition;
 }
 
-// Then either may be the one that was read there.
+// Then either may be the one that was read there. A copy that was found elsewhere is no twin.
 bool RewrittenFile::hasTwin(const MXFPartitionRecord& record) {
   return std::ranges::any_of(claimantsOf(record.thisPartition), [&](std::size_t number) {
     const auto& other = index.partitions[number];
-    return &other != &record && other.key == record.key && other.pack == record.pack;
+    return &other != &record && placeOf(other) == record.thisPartition && other.key == record.key &&
+           other.pack == record.pack;
   });
 }
 

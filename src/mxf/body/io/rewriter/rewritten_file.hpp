@@ -35,8 +35,8 @@ struct RewrittenFile {
 
   /// The size of the pack of `record`, if it lies where the record places it; else nothing. A record holds the pack's
   /// own ThisPartition, which may name the place of another partition, and the pack there may even be a copy of its
-  /// own: so it must also be where the reader found the record's pack, and no other record may claim the place with
-  /// the same pack. Reads as `readKeyAt` does.
+  /// own. So the place must also be where the reader found the record's pack, if the structure told, and no other
+  /// record with the same pack may have been found there too. Reads as `readKeyAt` does.
   std::optional<std::uint64_t> measurePackOf(const MXFPartitionRecord& record);
 
   /// Whether the `size` bytes from `start` on end within the file, and before the partition after `record`. The byte
