@@ -31,8 +31,12 @@ std::span<const std::size_t> RewrittenFile::claimantsOf(std::uint64_t thisPartit
     std::iota(claims_.begin(), claims_.end(), std::size_t{0});
     std::ranges::stable_sort(claims_, {}, claimedPlace);
   }
-  const auto claimants = std::ranges::equal_range(claims_, thisPartition, {}, claimedPlace);
-  return {claimants.begin(), claimants.end()};
+  const auto first = std::partition_point(claims_.begin(), claims_.end(),
+                                          [&](std::size_t number) { return claimedPlace(number) < thisPartition; });
+  const auto last = std::partition_point(first, claims_.end(),
+                                         [&](std::size_t number) { return claimedPlace(number) == thisPartition; });
+  return std::span(claims_).subspan(static_cast<std::size_t>(first - claims_.begin()),
+                                    static_cast<std::size_t>(last - first));
 }
 
 KLVKey RewrittenFile::readKeyAt(std::int64_t position) {
