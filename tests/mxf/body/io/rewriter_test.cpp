@@ -333,6 +333,18 @@ TEST_P(SectionRewriting, APackThatCopiesAnotherLeadsNoRewriteIntoThatPartition) 
   }
 }
 
+TEST_P(SectionRewriting, APackIsFoundAmongPartitionsThatALyingPackPutsOutOfOrder) {
+  SampleFile lying(threeBodies());
+  lying.packs[3].thisPartition = lying.entries[1].byteOffset + 10;  // between the places of the two bodies before
+  lying.updatePack(3);
+  open(lying.bytes);
+  auto pack = lying.packs[2];
+  pack.footerPartition = 0;
+  writePack(bodyKey, pack);
+  expectReplaced(coded(bodyKey, lying.packs[2]), coded(bodyKey, pack));
+  EXPECT_EQ(refusal([&] { writePack(bodyKey, lying.packs[3]); }), "is start of partition");
+}
+
 TEST_P(SectionRewriting, NoRegionReachesTheNextPackWhereverThatPackSaysItLies) {
   SampleFile lying({{.key = headerKey, .metadata = oldMetadata, .bodySID = 1, .body = editUnits("ab")},
                     {.key = footerKey, .index = oldIndex}});
