@@ -26,8 +26,7 @@ namespace qorm {
 /// does not fit, comes out of order or cannot be written throws `util::assertion_failure`, and a place that
 /// cannot be read throws `klvutil::parse_error`. A rewrite in a partition whose pack is not where its ThisPartition
 /// says would land in another partition: it throws `util::assertion_failure` before a byte is written. So does one in
-/// a partition whose pack is a copy of another's, and in that other one too unless the reader told where it found
-/// each pack, as the random reader does.
+/// a partition whose pack is a copy of another's, and in that other one too.
 class QORM_EXPORT QormRewriter {
  public:
   virtual ~QormRewriter() = default;

@@ -276,33 +276,42 @@ TEST_P(SectionRewriting, ABodyThatClaimsThePlaceOfTheOneBeforeIsNotRewrittenTher
   EXPECT_EQ(reading.letters(0, -1), "abcdef");
 }
 
-/// Passes on all but the random index, as a reader of a file without one does.
-struct WithoutRandomIndex final : MXFStructureFilter {
-  using MXFStructureFilter::MXFStructureFilter;
-  void randomIndex(const std::vector<MXFRandomIndexEntry>&) override {}
+/// Passes on `listed` in place of the random index, as a sequential reader passes on the file's own; without it,
+/// nothing, as a reader of a file without one does.
+struct ListedRandomIndex final : MXFStructureFilter {
+  ListedRandomIndex(MXFStructureHandler* next, std::optional<std::vector<MXFRandomIndexEntry>> entries)
+      : MXFStructureFilter(next), listed(std::move(entries)) {}
+  void randomIndex(const std::vector<MXFRandomIndexEntry>&) override {
+    if (listed) MXFStructureFilter::randomIndex(*listed);
+  }
+  std::optional<std::vector<MXFRandomIndexEntry>> listed;
 };
 
 TEST_P(SectionRewriting, APackThatCopiesAnotherLeadsNoRewriteIntoThatPartition) {
-  WithoutRandomIndex withoutRandomIndex(&rewriter.getInitializingStructureHandler());
+  const std::vector<PartitionPlan> plans{
+      {.key = headerKey, .metadata = metadata("header")},
+      {.bodySID = 1, .body = editUnits("ab")},
+      {.metadata = metadata("2"), .index = oldIndex, .bodySID = 1, .body = editUnits("cd")},
+      {.metadata = metadata("3"), .index = oldIndex, .bodySID = 1, .body = editUnits("ef")},
+      {.key = footerKey, .index = codeIndex({variableSegment(0, 6)})}};
+  auto swapped = SampleFile(plans).entries;
+  std::swap(swapped[2], swapped[3]);
+  ListedRandomIndex withoutRandomIndex(&rewriter.getInitializingStructureHandler(), std::nullopt);
+  ListedRandomIndex lyingRandomIndex(&rewriter.getInitializingStructureHandler(), swapped);
   struct Case {
     Links links;
     MXFStructureHandler* learner;
     std::vector<std::uint32_t> refused;
-    std::vector<std::uint32_t> rewritten;
   };
+  // Where two packs alike give one place, there is no telling which was read there.
   const Case cases[] = {
-      {Links::randomIndex, nullptr, {3}, {2}},  // the reader tells which of the two was found at their place
-      {Links::randomIndex, &withoutRandomIndex, {2, 3}, {}},
-      {Links::footerLink, nullptr, {2}, {}},  // the walk back from the footer passes over the partition that was copied
+      {Links::randomIndex, nullptr, {2, 3}},
+      {Links::randomIndex, &withoutRandomIndex, {2, 3}},
+      {Links::randomIndex, &lyingRandomIndex, {2, 3}},  // it says the copy was found where the pack it copies lies
+      {Links::footerLink, nullptr, {2}},  // the walk back from the footer passes over the partition that was copied
   };
-  const auto newIndex = codeIndex({segment(1)});
-  for (const auto& [links, learner, refused, rewritten] : cases) {
-    SampleFile copied({{.key = headerKey, .metadata = metadata("header")},
-                       {.bodySID = 1, .body = editUnits("ab")},
-                       {.metadata = metadata("2"), .index = oldIndex, .bodySID = 1, .body = editUnits("cd")},
-                       {.metadata = metadata("3"), .index = oldIndex, .bodySID = 1, .body = editUnits("ef")},
-                       {.key = footerKey, .index = codeIndex({variableSegment(0, 6)})}},
-                      links);
+  for (const auto& [links, learner, refused] : cases) {
+    SampleFile copied(plans, links);
     copied.packs[3] = copied.packs[2];
     copied.updatePack(3);
     open(copied.bytes, learner);
@@ -311,14 +320,6 @@ TEST_P(SectionRewriting, APackThatCopiesAnotherLeadsNoRewriteIntoThatPartition) 
       EXPECT_EQ(refusal([&] { writeMetadata(metadata("X")); }), "is start of metadata");
       rewriter.selectIndexPartition(partition, GetParam());
       EXPECT_EQ(refusal([&] { writeIndex({segment(1)}); }), "is start of index");
-    }
-    for (const auto partition : rewritten) {
-      rewriter.selectMetadataPartition(partition, GetParam());
-      writeMetadata(metadata("X"));
-      expectReplaced(metadata("2"), metadata("X"));
-      rewriter.selectIndexPartition(partition, GetParam());
-      writeIndex({segment(1)});
-      expectReplaced(oldIndex, newIndex + fill(oldIndex.size() - newIndex.size()));
     }
     EXPECT_EQ(refusal([&] { writePack(bodyKey, copied.packs[2]); }), "is start of partition");
     auto& structure = rewriter.getGCStructureHandler();
@@ -345,17 +346,26 @@ TEST_P(SectionRewriting, APackIsFoundAmongPartitionsThatALyingPackPutsOutOfOrder
   EXPECT_EQ(refusal([&] { writePack(bodyKey, lying.packs[3]); }), "is start of partition");
 }
 
-TEST_P(SectionRewriting, NoRegionReachesTheNextPackWhereverThatPackSaysItLies) {
-  SampleFile lying({{.key = headerKey, .metadata = oldMetadata, .bodySID = 1, .body = editUnits("ab")},
-                    {.key = footerKey, .index = oldIndex}});
+TEST_P(SectionRewriting, NoRegionReachesTheNextPackWhereverThatPackOrTheRandomIndexSaysItLies) {
+  SampleFile reaching({{.key = headerKey, .metadata = oldMetadata, .bodySID = 1, .body = editUnits("ab")},
+                       {.key = footerKey, .index = oldIndex}});
   const auto packByteCount = SampleFile::packSize + 42;
-  lying.packs[0].headerByteCount = lying.entries[1].byteOffset - packByteCount + 1;  // one byte into the footer
-  lying.updatePack(0);
-  lying.packs[1].thisPartition = 1ULL << 40;
-  lying.updatePack(1);
-  open(lying.bytes);
-  rewriter.selectMetadataPartition(0, GetParam());
-  EXPECT_EQ(refusal([&] { writeMetadata(oldMetadata); }), "correct headerByteCount");
+  reaching.packs[0].headerByteCount = reaching.entries[1].byteOffset - packByteCount + 1;  // one byte into the footer
+  reaching.updatePack(0);
+  constexpr std::uint64_t farOff = 1ULL << 40;
+  auto lyingPack = reaching;
+  lyingPack.packs[1].thisPartition = farOff;
+  lyingPack.updatePack(1);
+  auto farOffEntries = reaching.entries;
+  farOffEntries[1].byteOffset = farOff;
+  ListedRandomIndex lyingRandomIndex(&rewriter.getInitializingStructureHandler(), farOffEntries);
+  const std::pair<const std::string&, MXFStructureHandler*> cases[] = {{lyingPack.bytes, nullptr},
+                                                                       {reaching.bytes, &lyingRandomIndex}};
+  for (const auto& [bytes, learner] : cases) {
+    open(bytes, learner);
+    rewriter.selectMetadataPartition(0, GetParam());
+    EXPECT_EQ(refusal([&] { writeMetadata(oldMetadata); }), "correct headerByteCount");
+  }
 }
 
 TEST_P(SectionRewriting, APackChangesOnlyItselfAndItsFill) {

@@ -1,6 +1,7 @@
 #include "mxf/body/io/rewriter/rewritten_file.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <istream>
 #include <numeric>
 
@@ -71,9 +72,12 @@ std::optional<std::uint64_t> RewrittenFile::measurePackOf(const MXFPartitionReco
 bool RewrittenFile::endsWithin(const MXFPartitionRecord& record, std::int64_t start, std::uint64_t size) {
   const auto end = util::saturating_add(start, size);
   if (&record != &index.partitions.back()) {
-    // Where the next pack says it lies may be further on than where it does.
-    const auto next = placeOf(*(&record + 1));
-    if (next > record.thisPartition && end > index.fileOffset(next)) return false;
+    // Where the next pack says it lies may be further on than where it does, and a random index that a reader
+    // passed on from the file may lie too.
+    const auto& next = *(&record + 1);
+    for (const auto place : {next.thisPartition, placeOf(next)}) {
+      if (place > record.thisPartition && end > index.fileOffset(place)) return false;
+    }
   }
   return end <= mxfutil::streamSize(stream);
 }
@@ -86,12 +90,12 @@ std::uint64_t RewrittenFile::placeOf(const MXFPartitionRecord& record) const {
   return foundPlaces_.size() == index.partitions.size() ? foundPlaces_[numberOf(record)] : record.thisPartition;
 }
 
-// Then either may be the one that was read there. A copy that was found elsewhere is no twin.
+// Then either may be the one that was read there. The random index cannot tell which: a sequential reader passes on
+// the file's own, which may lie.
 bool RewrittenFile::hasTwin(const MXFPartitionRecord& record) {
   return std::ranges::any_of(claimantsOf(record.thisPartition), [&](std::size_t number) {
     const auto& other = index.partitions[number];
-    return &other != &record && placeOf(other) == record.thisPartition && other.key == record.key &&
-           other.pack == record.pack;
+    return &other != &record && other.key == record.key && other.pack == record.pack;
   });
 }
 

@@ -18,8 +18,9 @@ struct RewrittenFile {
 
   /// Forgets where the packs of the last structure were found. Called when a new one starts.
   void forgetPlaces();
-  /// Takes where each pack was found from the random index of the structure, which a reader gives in the order of
-  /// its partitions. One that lists another number of partitions says nothing of which is which.
+  /// Takes where each pack was found from the random index of the structure, which the random reader gives in the
+  /// order of its partitions. A sequential reader passes on the file's own, which may lie: so the places serve only to
+  /// refuse. One that lists another number of partitions says nothing of which is which.
   void learnPlaces(const std::vector<MXFRandomIndexEntry>& entries);
 
   /// The numbers of the records whose packs give `thisPartition` as their place.
@@ -36,7 +37,7 @@ struct RewrittenFile {
   /// The size of the pack of `record`, if it lies where the record places it; else nothing. A record holds the pack's
   /// own ThisPartition, which may name the place of another partition, and the pack there may even be a copy of its
   /// own. So the place must also be where the reader found the record's pack, if the structure told, and no other
-  /// record with the same pack may have been found there too. Reads as `readKeyAt` does.
+  /// record may give that place with the same pack. Reads as `readKeyAt` does.
   std::optional<std::uint64_t> measurePackOf(const MXFPartitionRecord& record);
 
   /// Whether the `size` bytes from `start` on end within the file, and before the partition after `record`. The byte
