@@ -25,7 +25,8 @@ namespace qorm {
 /// The handlers belong to the rewriter, are never null, and live as long as it does. There is no error handler: what
 /// does not fit, comes out of order or cannot be written throws `util::assertion_failure`, and a place that
 /// cannot be read throws `klvutil::parse_error`. A rewrite in a partition whose pack is not where its ThisPartition
-/// says would land in another partition: it throws `util::assertion_failure` before a byte is written.
+/// says would land in another partition: it throws `util::assertion_failure` before a byte is written. So does one in
+/// a partition whose pack is a copy of another's, and in that other one too.
 class QORM_EXPORT QormRewriter {
  public:
   virtual ~QormRewriter() = default;
@@ -40,8 +41,9 @@ class QORM_EXPORT QormRewriter {
   /// Takes stream offsets, never file offsets.
   virtual MXFIndexHandler* getInitializingIndexHandler() = 0;
 
-  /// Its `partition` replaces the pack that has the same `thisPartition`. Later rewrites believe the new pack's byte
-  /// counts, so wrong ones can make them overwrite the index or essence of that partition.
+  /// Its `partition` replaces the pack that has the same `thisPartition`, and is refused where two packs give that
+  /// place. Later rewrites believe the new pack's byte counts, so wrong ones can make them overwrite the index or
+  /// essence of that partition.
   virtual MXFStructureHandler* getStructureHandler() = 0;
 
   /// Takes `startMetadata`, `model`, optionally `xmlMetadata`, and `endMetadata`. The model replaces all that was

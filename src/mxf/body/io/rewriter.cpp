@@ -18,8 +18,11 @@ struct MXFRewriter::Parts {
     void startStructure() override {
       parts_.metadataRewriter.dropSelection();
       parts_.indexRewriter.section().dropSelection();
+      parts_.file.forgetPlaces();
       InitializingStructureHandler::startStructure();
     }
+
+    void randomIndex(const std::vector<MXFRandomIndexEntry>& entries) override { parts_.file.learnPlaces(entries); }
 
    private:
     Parts& parts_;

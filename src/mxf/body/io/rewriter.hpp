@@ -16,8 +16,9 @@ class MXFGCSplitter;
 /// Changes a file without moving a byte of it: partition packs, the header metadata or index of a partition, and the
 /// system item or elements of an edit unit each replace the old ones, and a fill item takes up what is left.
 ///
-/// It must first learn the file through its initializing handlers. A partition is rewritten only where its pack lies:
-/// one whose pack gives the place of another is refused. A rewrite that does not fit throws
+/// It must first learn the file through its initializing handlers; the random index of the structure tells where each
+/// pack was found. A partition is rewritten only where its pack lies: one whose pack gives the place of another is
+/// refused, and so is that other one if the two packs are alike. A rewrite that does not fit throws
 /// `util::assertion_failure` and never touches a byte outside its own region; another rewrite may follow. With
 /// `direct`, bytes go into the file as they are coded. Without, they are gathered and checked first, so that a refusal
 /// leaves the file as it was. Each rewrite is flushed. One that is started and ended without content changes nothing.
@@ -33,7 +34,8 @@ class MXFRewriter {
   MXFStructureHandler& getInitializingStructureHandler();
   MXFIndexHandler& getInitializingIndexHandler();
 
-  /// Its `partition` replaces the pack that has the same `thisPartition` and kind. The byte count given is ignored.
+  /// Its `partition` replaces the pack that has the same `thisPartition` and kind, unless two packs give that place.
+  /// The byte count given is ignored.
   MXFStructureHandler& getStructureHandler();
 
   /// Takes the header metadata of the selected partition as one KLV stream, which must begin with the primer pack.

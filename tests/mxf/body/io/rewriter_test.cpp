@@ -5,6 +5,7 @@
 #include "mxf/body/io/rewriting.hpp"
 #include "mxf/body/samples.hpp"
 #include "mxf/metadata/metadata_coder.hpp"
+#include "mxf/structure/filter.hpp"
 
 namespace qorm::test {
 namespace {
@@ -23,10 +24,10 @@ struct FallibleBuffer : std::stringbuf {
 /// A rewriter over a file with a run-in. The parameter is `direct`.
 class Rewriter : public testing::TestWithParam<bool> {
  protected:
-  void open(const std::string& bytes) {
+  void open(const std::string& bytes, MXFStructureHandler* learner = nullptr) {
     expected = runIn + bytes;
     buffer.str(expected);
-    learn(rewriter, stream);
+    learn(rewriter, stream, learner);
   }
 
   /// Expects the file to differ from its last state in exactly this way.
@@ -273,6 +274,98 @@ TEST_P(SectionRewriting, ABodyThatClaimsThePlaceOfTheOneBeforeIsNotRewrittenTher
   RandomReading reading(buffer.str());
   reading.initialize();
   EXPECT_EQ(reading.letters(0, -1), "abcdef");
+}
+
+/// Passes on `listed` in place of the random index, as a sequential reader passes on the file's own; without it,
+/// nothing, as a reader of a file without one does.
+struct ListedRandomIndex final : MXFStructureFilter {
+  ListedRandomIndex(MXFStructureHandler* next, std::optional<std::vector<MXFRandomIndexEntry>> entries)
+      : MXFStructureFilter(next), listed(std::move(entries)) {}
+  void randomIndex(const std::vector<MXFRandomIndexEntry>&) override {
+    if (listed) MXFStructureFilter::randomIndex(*listed);
+  }
+  std::optional<std::vector<MXFRandomIndexEntry>> listed;
+};
+
+TEST_P(SectionRewriting, APackThatCopiesAnotherLeadsNoRewriteIntoThatPartition) {
+  const std::vector<PartitionPlan> plans{
+      {.key = headerKey, .metadata = metadata("header")},
+      {.bodySID = 1, .body = editUnits("ab")},
+      {.metadata = metadata("2"), .index = oldIndex, .bodySID = 1, .body = editUnits("cd")},
+      {.metadata = metadata("3"), .index = oldIndex, .bodySID = 1, .body = editUnits("ef")},
+      {.key = footerKey, .index = codeIndex({variableSegment(0, 6)})}};
+  auto swapped = SampleFile(plans).entries;
+  std::swap(swapped[2], swapped[3]);
+  ListedRandomIndex withoutRandomIndex(&rewriter.getInitializingStructureHandler(), std::nullopt);
+  ListedRandomIndex lyingRandomIndex(&rewriter.getInitializingStructureHandler(), swapped);
+  struct Case {
+    Links links;
+    MXFStructureHandler* learner;
+    std::vector<std::uint32_t> refused;
+  };
+  // Where two packs alike give one place, there is no telling which was read there.
+  const Case cases[] = {
+      {Links::randomIndex, nullptr, {2, 3}},
+      {Links::randomIndex, &withoutRandomIndex, {2, 3}},
+      {Links::randomIndex, &lyingRandomIndex, {2, 3}},  // it says the copy was found where the pack it copies lies
+      {Links::footerLink, nullptr, {2}},  // the walk back from the footer passes over the partition that was copied
+  };
+  for (const auto& [links, learner, refused] : cases) {
+    SampleFile copied(plans, links);
+    copied.packs[3] = copied.packs[2];
+    copied.updatePack(3);
+    open(copied.bytes, learner);
+    for (const auto partition : refused) {
+      rewriter.selectMetadataPartition(partition, GetParam());
+      EXPECT_EQ(refusal([&] { writeMetadata(metadata("X")); }), "is start of metadata");
+      rewriter.selectIndexPartition(partition, GetParam());
+      EXPECT_EQ(refusal([&] { writeIndex({segment(1)}); }), "is start of index");
+    }
+    EXPECT_EQ(refusal([&] { writePack(bodyKey, copied.packs[2]); }), "is start of partition");
+    auto& structure = rewriter.getGCStructureHandler();
+    rewriter.selectEditUnit(1, 2, GetParam());
+    EXPECT_EQ(refusal([&] { structure.startEditUnit(); }), "edit unit lies in its partition");
+
+    rewriter.selectEditUnit(1, 1, GetParam());  // in the partition before, whose place no other pack claims
+    structure.startEditUnit();
+    rewriter.getGCEssenceHandler().pictureElement(pictureKey, dataOf("X"), 1);
+    structure.endEditUnit();
+    expectReplaced(element(pictureKey, "b"), element(pictureKey, "X"));
+  }
+}
+
+TEST_P(SectionRewriting, APackIsFoundAmongPartitionsThatALyingPackPutsOutOfOrder) {
+  SampleFile lying(threeBodies());
+  lying.packs[3].thisPartition = lying.entries[1].byteOffset + 10;  // between the places of the two bodies before
+  lying.updatePack(3);
+  open(lying.bytes);
+  auto pack = lying.packs[2];
+  pack.footerPartition = 0;
+  writePack(bodyKey, pack);
+  expectReplaced(coded(bodyKey, lying.packs[2]), coded(bodyKey, pack));
+  EXPECT_EQ(refusal([&] { writePack(bodyKey, lying.packs[3]); }), "is start of partition");
+}
+
+TEST_P(SectionRewriting, NoRegionReachesTheNextPackWhereverThatPackOrTheRandomIndexSaysItLies) {
+  SampleFile reaching({{.key = headerKey, .metadata = oldMetadata, .bodySID = 1, .body = editUnits("ab")},
+                       {.key = footerKey, .index = oldIndex}});
+  const auto packByteCount = SampleFile::packSize + 42;
+  reaching.packs[0].headerByteCount = reaching.entries[1].byteOffset - packByteCount + 1;  // one byte into the footer
+  reaching.updatePack(0);
+  constexpr std::uint64_t farOff = 1ULL << 40;
+  auto lyingPack = reaching;
+  lyingPack.packs[1].thisPartition = farOff;
+  lyingPack.updatePack(1);
+  auto farOffEntries = reaching.entries;
+  farOffEntries[1].byteOffset = farOff;
+  ListedRandomIndex lyingRandomIndex(&rewriter.getInitializingStructureHandler(), farOffEntries);
+  const std::pair<const std::string&, MXFStructureHandler*> cases[] = {{lyingPack.bytes, nullptr},
+                                                                       {reaching.bytes, &lyingRandomIndex}};
+  for (const auto& [bytes, learner] : cases) {
+    open(bytes, learner);
+    rewriter.selectMetadataPartition(0, GetParam());
+    EXPECT_EQ(refusal([&] { writeMetadata(oldMetadata); }), "correct headerByteCount");
+  }
 }
 
 TEST_P(SectionRewriting, APackChangesOnlyItselfAndItsFill) {

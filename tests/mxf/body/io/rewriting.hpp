@@ -7,10 +7,10 @@
 
 namespace qorm::test {
 
-/// Tells `rewriter` of the structure and index of `file`.
-inline void learn(MXFRewriter& rewriter, std::istream& file) {
+/// Tells `rewriter` of the structure and index of `file`, the structure through `learner` if one is given.
+inline void learn(MXFRewriter& rewriter, std::istream& file, MXFStructureHandler* learner = nullptr) {
   MXFRandomReader reader;
-  reader.setStructureHandler(&rewriter.getInitializingStructureHandler());
+  reader.setStructureHandler(learner ? learner : &rewriter.getInitializingStructureHandler());
   reader.setIndexHandler(&rewriter.getInitializingIndexHandler());
   reader.open(file);
   reader.readIndex(0, false);

@@ -6,12 +6,19 @@
 #include "mxf/structure/coder.hpp"
 
 namespace qorm {
+namespace {
+
+constexpr const char* isStartOfPartition = "is start of partition";
+
+}  // namespace
 
 void MXFStructureRewriter::partition(const KLVKey& key, const MXFPartitionPack& pack, std::uint64_t) {
   auto& index = file_.index;
-  const auto number = index.find(pack.thisPartition, index.partitions.size());
-  util::assert_true(number, "partition exists");
-  auto& record = index.partitions[*number];
+  const auto claimants = file_.claimantsOf(pack.thisPartition);
+  util::assert_true(!claimants.empty(), "partition exists");
+  // Where two packs give the same place, there is no telling which partition the new pack is for.
+  util::assert_true(claimants.size() == 1, isStartOfPartition);
+  auto& record = index.partitions[claimants.front()];
 
   const auto start = index.packStart(record);
   const auto oldSize = measureOldPack(record, key);
@@ -31,10 +38,9 @@ void MXFStructureRewriter::partition(const KLVKey& key, const MXFPartitionPack& 
 }
 
 std::uint64_t MXFStructureRewriter::measureOldPack(const MXFPartitionRecord& record, const KLVKey& newKey) {
-  constexpr const char* isStart = "is start of partition";
-  util::assert_true(file_.hasPackAt(file_.index.packStart(record), newKey), isStart);
+  util::assert_true(file_.hasPackAt(file_.index.packStart(record), newKey), isStartOfPartition);
   const auto size = file_.measurePackOf(record);
-  util::assert_true(size.has_value(), isStart);
+  util::assert_true(size.has_value(), isStartOfPartition);
   return *size;
 }
 
