@@ -112,12 +112,13 @@ void printIfKnown(const char* what, void (*print)(const HeaderMetadata&), const 
   }
 }
 
-/// Whether the stream begins with a box that MP4 files begin with. It is left at its start.
+/// Whether the stream begins with a box that MP4 files begin with. It is left at its start, without a seek, which a
+/// pipe would refuse: the bytes just read are still in the stream's buffer.
 bool isMP4(std::istream& stream) {
   std::string header(8, '\0');
   stream.read(header.data(), std::ssize(header));
   stream.clear();
-  stream.seekg(0);
+  for (auto count = stream.gcount(); count > 0; --count) stream.unget();
   const auto type = header.substr(4);
   return type == "ftyp" || type == "moov" || type == "mdat" || type == "free" || type == "wide";
 }
