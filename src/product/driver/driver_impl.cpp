@@ -1,5 +1,6 @@
 #include "product/driver/driver_impl.hpp"
 
+#include <string>
 #include <utility>
 
 #include <qorm/mxf/metadata/keys.hpp>
@@ -73,6 +74,7 @@ void QormDriverImpl::start(std::shared_ptr<QormWriter> writer) {
   file_.writer = std::move(writer);
 
   preparePack();
+  file_.duration = masterMetadata()->getDuration();
   file_.uidGenerator = source_->getUIDGenerator();
   if (!file_.uidGenerator) file_.uidGenerator = std::make_shared<QormDefaultUIDGenerator>();
   file_.segmented = source_->isSegmented();
@@ -91,6 +93,7 @@ void QormDriverImpl::processEditUnits() {
 void QormDriverImpl::processEditUnit() {
   checkPresent(file_.writer);
   util::assert_true(file_.essenceHandler, "Qorm Driver essence coder is present");
+  checkDuration(file_.editUnitCount + 1, false);
   configuration_->startEditUnit();
   if (!hasConstantSize()) startSegmentIfDue();
 
@@ -111,6 +114,7 @@ void QormDriverImpl::processEditUnit() {
 
 void QormDriverImpl::finish() {
   checkPresent(file_.writer);
+  checkDuration(file_.editUnitCount, true);
   if (file_.indexer) file_.indexer->flush();
   if (file_.indexSegment.indexDuration != 0) file_.footerSegments.push_back(file_.indexSegment);
   endEssence();
@@ -125,6 +129,14 @@ void QormDriverImpl::finish() {
 void QormDriverImpl::checkPresent(const std::shared_ptr<QormWriter>& writer) const {
   util::assert_true(writer, "Qorm Driver writer is present");
   util::assert_true(source_, "Qorm Driver source is present");
+}
+
+/// The header has already stated the duration, unless it is unknown, and the footer and index must agree with it.
+void QormDriverImpl::checkDuration(std::int64_t editUnitCount, bool complete) const {
+  const auto duration = file_.duration;
+  if (duration == unknownDuration || (complete ? editUnitCount == duration : editUnitCount <= duration)) return;
+  util::fail_assertion("Qorm Driver edit unit count " + std::to_string(editUnitCount) +
+                       (complete ? " equal to duration " : " within duration ") + std::to_string(duration));
 }
 
 std::shared_ptr<QormMasterMetadata> QormDriverImpl::masterMetadata() const {
