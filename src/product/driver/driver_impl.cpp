@@ -13,6 +13,7 @@
 #include "product/driver/element_writing.hpp"
 #include "product/driver/indexers/intra_indexer.hpp"
 #include "product/driver/indexers/long_gop_indexers.hpp"
+#include "product/metadata/model_rules.hpp"
 #include "product/metadata/rates.hpp"
 #include "product/metadata/user_stamps.hpp"
 #include "util/arithmetic.hpp"
@@ -74,7 +75,8 @@ void QormDriverImpl::start(std::shared_ptr<QormWriter> writer) {
   file_.writer = std::move(writer);
 
   preparePack();
-  file_.duration = masterMetadata()->getDuration();
+  const auto metadata = masterMetadata();
+  file_.duration = storedDuration(*metadata, metadata->getContainerDuration());
   file_.uidGenerator = source_->getUIDGenerator();
   if (!file_.uidGenerator) file_.uidGenerator = std::make_shared<QormDefaultUIDGenerator>();
   file_.segmented = source_->isSegmented();
@@ -131,7 +133,8 @@ void QormDriverImpl::checkPresent(const std::shared_ptr<QormWriter>& writer) con
   util::assert_true(source_, "Qorm Driver source is present");
 }
 
-/// The header has already stated the duration, unless it is unknown, and the footer and index must agree with it.
+/// The header has already stated how many edit units the essence container holds, unless the duration is unknown, and
+/// the footer and index must agree with it.
 void QormDriverImpl::checkDuration(std::int64_t editUnitCount, bool complete) const {
   const auto duration = file_.duration;
   if (duration == unknownDuration || (complete ? editUnitCount == duration : editUnitCount <= duration)) return;
@@ -365,7 +368,7 @@ void QormDriverImpl::writeIndex(std::span<const MXFIndexTableSegment> segments) 
 
 /// Of constant-size essence, while the pack is still the header's; 0 if the duration is unknown.
 std::uint64_t QormDriverImpl::getFooterOffset() const {
-  const auto duration = masterMetadata()->getDuration();
+  const auto duration = file_.duration;
   if (duration == unknownDuration) return 0;
   const auto& pack = file_.pack;
   std::uint64_t packSize = configuration_->getPartitionPackByteCount();

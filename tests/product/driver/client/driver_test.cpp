@@ -229,6 +229,19 @@ TEST_F(Driver, WritesNoMoreAndNoFewerEditUnitsThanTheHeaderStates) {
     EXPECT_EQ(std::count(custom.calls.begin(), custom.calls.end(), "("), std::min<std::int64_t>(editUnits, 3));
     EXPECT_EQ(custom.calls.back(), ")");
   }
+
+  // Edit units ahead of the origin and past the end of the duration are in the container too.
+  for (const auto format : {ProRes, DV}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    const auto source = noiseSource(format);
+    source->record->origin = 2;
+    source->record->containerDuration = 1;
+    EXPECT_EQ(refusalOf(source), "Qorm Driver edit unit count 3 equal to duration 6");
+    source->editUnits = 6;
+    const auto file = written(source);
+    EXPECT_EQ(file.structure.partitions.front().pack.footerPartition,
+              format == DV ? file.structure.partitions.back().pack.thisPartition : 0);
+  }
 }
 
 TEST_F(Driver, DescribesSlicesAndReordering) {
