@@ -60,6 +60,9 @@ TEST(Examples, WorkOnAnotherProgramsFile) {
   const auto inspected = example("inspect", file.quoted());
   EXPECT_THAT(inspected, AllOf(HasSubstr("\nedit units: 4\nstart timecode: 23:59:59:24\n"), EndsWith("exit 0\n")));
   EXPECT_EQ(example("inspect", "/dev/stdin", "cat " + file.quoted()), inspected);
+  // The first read from the pipe gets fewer bytes than the stream looks at to tell MP4 from MXF.
+  const auto slowly = "(head -c 5 " + file.quoted() + "; sleep 0.1; tail -c +6 " + file.quoted() + ")";
+  EXPECT_EQ(example("inspect", "/dev/stdin", slowly), inspected);
 }
 
 TEST(Examples, FailWithOneLine) {
