@@ -112,12 +112,16 @@ void printIfKnown(const char* what, void (*print)(const HeaderMetadata&), const 
   }
 }
 
-/// Whether the stream begins with a box that MP4 files begin with. It is left at its start.
+/// The size and type of an MP4 box.
+constexpr std::streamsize boxHeaderSize = 8;
+
+/// Whether the stream begins with a box that MP4 files begin with. It is left at its start without a seek, which a
+/// pipe would refuse, so its buffer must keep `boxHeaderSize` bytes to put back.
 bool isMP4(std::istream& stream) {
-  std::string header(8, '\0');
+  std::string header(boxHeaderSize, '\0');
   stream.read(header.data(), std::ssize(header));
   stream.clear();
-  stream.seekg(0);
+  for (auto count = stream.gcount(); count > 0; --count) stream.unget();
   const auto type = header.substr(4);
   return type == "ftyp" || type == "moov" || type == "mdat" || type == "free" || type == "wide";
 }
@@ -139,7 +143,8 @@ void inspect(const std::string& path) {
 
   qorm::file_source file;
   file.open(path, std::ios::in);
-  const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_source>>(file);
+  // The device's own buffer size, and room to put back what isMP4 reads: a pipe cannot seek back.
+  const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_source>>(file, -1, boxHeaderSize);
   if (isMP4(*stream)) {
     const auto reader = qorm::createQormMP4RandomReader(stream);
     setHandlers(*reader);

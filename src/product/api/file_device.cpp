@@ -44,6 +44,9 @@ struct file_device::impl {
     if (hints & no_caching) file.advise(File::Advice::noCaching);
     if (hints & no_read_ahead) file.advise(File::Advice::noReadAhead);
     if (hints & read_ahead) file.advise(File::Advice::readAhead);
+    // Bytes read from a pipe are gone, so a reader must not take one for seekable. A writer may still ask how far it
+    // has written.
+    seekable = isWriteOnly() || file.isSeekable();
   }
 
   bool isWriteOnly() const { return access == File::Access::write; }
@@ -67,6 +70,7 @@ struct file_device::impl {
   std::int64_t position = 0;
   std::int64_t osPosition = 0;
   std::int64_t size = 0;  ///< The furthest that was written.
+  bool seekable = true;
 };
 
 void file_device::open(const std::string& path, std::ios_base::openmode mode, int hints) {
@@ -139,6 +143,7 @@ std::streamsize file_device::write(const char* buffer, std::streamsize n) {
 
 std::streampos file_device::seek(std::streamoff offset, std::ios_base::seekdir way) {
   auto& state = opened();
+  if (!state.seekable) fail(badSeek + util::platform::errorText(ESPIPE));
   if (way != std::ios_base::beg && way != std::ios_base::cur && way != std::ios_base::end) return state.position;
   const auto origin = way == std::ios_base::beg ? 0 : way == std::ios_base::cur ? state.position : state.end();
   const auto target = util::checked_add(origin, offset).value_or(-1);

@@ -1,5 +1,6 @@
 #include "product/driver/driver_impl.hpp"
 
+#include <string>
 #include <utility>
 
 #include <qorm/mxf/metadata/keys.hpp>
@@ -12,6 +13,7 @@
 #include "product/driver/element_writing.hpp"
 #include "product/driver/indexers/intra_indexer.hpp"
 #include "product/driver/indexers/long_gop_indexers.hpp"
+#include "product/metadata/model_rules.hpp"
 #include "product/metadata/rates.hpp"
 #include "product/metadata/user_stamps.hpp"
 #include "util/arithmetic.hpp"
@@ -73,6 +75,8 @@ void QormDriverImpl::start(std::shared_ptr<QormWriter> writer) {
   file_.writer = std::move(writer);
 
   preparePack();
+  const auto metadata = masterMetadata();
+  file_.duration = storedDuration(*metadata, metadata->getContainerDuration());
   file_.uidGenerator = source_->getUIDGenerator();
   if (!file_.uidGenerator) file_.uidGenerator = std::make_shared<QormDefaultUIDGenerator>();
   file_.segmented = source_->isSegmented();
@@ -91,6 +95,7 @@ void QormDriverImpl::processEditUnits() {
 void QormDriverImpl::processEditUnit() {
   checkPresent(file_.writer);
   util::assert_true(file_.essenceHandler, "Qorm Driver essence coder is present");
+  checkDuration(file_.editUnitCount + 1, false);
   configuration_->startEditUnit();
   if (!hasConstantSize()) startSegmentIfDue();
 
@@ -111,6 +116,7 @@ void QormDriverImpl::processEditUnit() {
 
 void QormDriverImpl::finish() {
   checkPresent(file_.writer);
+  checkDuration(file_.editUnitCount, true);
   if (file_.indexer) file_.indexer->flush();
   if (file_.indexSegment.indexDuration != 0) file_.footerSegments.push_back(file_.indexSegment);
   endEssence();
@@ -125,6 +131,15 @@ void QormDriverImpl::finish() {
 void QormDriverImpl::checkPresent(const std::shared_ptr<QormWriter>& writer) const {
   util::assert_true(writer, "Qorm Driver writer is present");
   util::assert_true(source_, "Qorm Driver source is present");
+}
+
+/// The header has already stated how many edit units the essence container holds, unless the duration is unknown, and
+/// the footer and index must agree with it.
+void QormDriverImpl::checkDuration(std::int64_t editUnitCount, bool complete) const {
+  const auto duration = file_.duration;
+  if (duration == unknownDuration || (complete ? editUnitCount == duration : editUnitCount <= duration)) return;
+  util::fail_assertion("Qorm Driver edit unit count " + std::to_string(editUnitCount) +
+                       (complete ? " equal to duration " : " within duration ") + std::to_string(duration));
 }
 
 std::shared_ptr<QormMasterMetadata> QormDriverImpl::masterMetadata() const {
@@ -353,7 +368,7 @@ void QormDriverImpl::writeIndex(std::span<const MXFIndexTableSegment> segments) 
 
 /// Of constant-size essence, while the pack is still the header's; 0 if the duration is unknown.
 std::uint64_t QormDriverImpl::getFooterOffset() const {
-  const auto duration = masterMetadata()->getDuration();
+  const auto duration = file_.duration;
   if (duration == unknownDuration) return 0;
   const auto& pack = file_.pack;
   std::uint64_t packSize = configuration_->getPartitionPackByteCount();

@@ -9,6 +9,7 @@
 #include <qorm/product/driver/driver.hpp>
 
 #include "mxf/body/container/indexer.hpp"
+#include "mxf/dm/packages.hpp"
 
 namespace qorm {
 
@@ -43,11 +44,13 @@ class QormDriverImpl final : public QormDriver {
 
     MXFSDTICPSystemMetadata systemMetadata;
     std::vector<std::uint64_t> proxyTimecodes;
+    std::int64_t duration = unknownDuration;  ///< Edit units, with those before the origin, as the header states them.
     std::int64_t editUnitCount = 0;
     std::int64_t segmentEditUnitCount = 0;
   };
 
   void checkPresent(const std::shared_ptr<QormWriter>& writer) const;
+  void checkDuration(std::int64_t editUnitCount, bool complete) const;
   std::shared_ptr<QormMasterMetadata> masterMetadata() const;
   bool hasConstantSize() const { return file_.indexSegment.editUnitByteCount != 0; }
   MXFGCStructureHandler& container() const;

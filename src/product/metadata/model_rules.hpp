@@ -8,7 +8,11 @@
 
 #include <qorm/mxf/descriptors/camera.hpp>
 #include <qorm/mxf/metadata/sets/rgba_layout.hpp>
+#include <qorm/product/metadata/master_metadata.hpp>
 #include <qorm/product/metadata/picture_geometry.hpp>
+
+#include "mxf/dm/packages.hpp"
+#include "util/arithmetic.hpp"
 
 namespace qorm {
 
@@ -16,6 +20,15 @@ namespace qorm {
 constexpr std::int64_t requireDuration(const std::optional<std::int64_t>& result) {
   util::assert_true(result, "valid duration");
   return *result;
+}
+
+/// The edit units that the essence container holds: the origin, the duration and `beyond` more; unknown if the
+/// duration is.
+inline std::int64_t storedDuration(const QormMasterMetadata& record, std::int64_t beyond = 0) {
+  const auto duration = record.getDuration();
+  if (duration == unknownDuration) return unknownDuration;
+  const auto end = requireDuration(util::checked_add(record.getOrigin(), duration));
+  return requireDuration(util::checked_add(end, beyond));
 }
 
 /// Lists are sized by the number of channels, so it needs a bound.

@@ -60,6 +60,8 @@ std::int64_t File::write(const char* buffer, std::int64_t size) {
 
 bool File::seekTo(std::int64_t offset) { return ::lseek(descriptor_, offset, SEEK_SET) == offset; }
 
+bool File::isSeekable() const { return ::lseek(descriptor_, 0, SEEK_CUR) != -1; }
+
 std::int64_t File::size() const {
   struct stat status {};
   return ::fstat(descriptor_, &status) == 0 ? status.st_size : -1;

@@ -30,6 +30,8 @@ class File {
   std::int64_t write(const char* buffer, std::int64_t size);
 
   bool seekTo(std::int64_t offset);
+  /// False for a pipe, a FIFO, a socket or a terminal.
+  bool isSeekable() const;
   std::int64_t size() const;
   bool truncate(std::int64_t size);
 

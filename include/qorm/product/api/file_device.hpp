@@ -63,7 +63,8 @@ class QORM_EXPORT file_device {
   /// Writes all `n` bytes, or throws and keeps the position.
   std::streamsize write(const char* buffer, std::streamsize n);
   /// The end of a write-only file is the furthest that this device has written. A position that would be negative or
-  /// too large throws, and the old one stays.
+  /// too large throws, and the old one stays. A device that reads a pipe or another file without positions refuses
+  /// every seek, so that a stream over it is read front to back.
   std::streampos seek(std::streamoff offset, std::ios_base::seekdir way);
   /// Makes the file end at the position.
   void truncate();

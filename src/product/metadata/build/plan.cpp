@@ -2,10 +2,8 @@
 
 #include <numeric>
 
-#include "mxf/dm/packages.hpp"
 #include "product/metadata/container_rules.hpp"
 #include "product/metadata/model_rules.hpp"
-#include "util/arithmetic.hpp"
 #include "util/lookup.hpp"
 
 namespace qorm {
@@ -86,11 +84,6 @@ ModelPlan::ModelPlan(const QormMasterMetadata& metadata, MXFUIDGenerator& uids, 
   modificationDate = orNow(record.getModificationDate());
 }
 
-std::int64_t ModelPlan::storedDuration(std::int64_t beyond) const {
-  const auto duration = record.getDuration();
-  if (duration == unknownDuration) return unknownDuration;
-  const auto end = requireDuration(util::checked_add(record.getOrigin(), duration));
-  return requireDuration(util::checked_add(end, beyond));
-}
+std::int64_t ModelPlan::storedDuration(std::int64_t beyond) const { return qorm::storedDuration(record, beyond); }
 
 }  // namespace qorm

@@ -1,9 +1,12 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "support/clips.hpp"
@@ -139,6 +142,53 @@ TEST_F(FileDevice, NeverClosesADescriptorTwice) {
   ASSERT_EQ(lowestFree(), descriptor);
   copy = {};
   EXPECT_EQ(::close(descriptor), 0);
+}
+
+/// Lets `read` have a source over a FIFO while another thread writes `bytes` into it, as another program would.
+template <class Read>
+void readThroughFIFO(const std::string& bytes, Read read) {
+  const ScratchFile fifo("pipe.fifo");
+  ASSERT_EQ(::mkfifo(fifo.path().c_str(), 0600), 0);
+  const auto handler = std::signal(SIGPIPE, SIG_IGN);  // A reader that gives up must end the writer, not the test.
+  {
+    const std::jthread writer([&] { std::ofstream(fifo.path(), std::ios::binary) << bytes; });
+    file_source source;
+    source.open(fifo.path().string(), ios::in);
+    read(source);
+  }
+  std::signal(SIGPIPE, handler);
+}
+
+TEST_F(FileDevice, ReadsAPipeOnlyFrontToBackAndAsMuchAsAFileByName) {
+  readThroughFIFO("0123456789", [](file_source& source) {
+    EXPECT_THAT(failureOf([&] { source.seek(0, ios::cur); }),
+                StartsWith(std::string("bad seek: ") + std::strerror(ESPIPE)));
+    EXPECT_EQ(readFrom(source, 4), "0123");
+  });
+
+  // Without handlers for the essence, the reader skips it.
+  for (const bool everything : {false, true}) {
+    SCOPED_TRACE(everything);
+    const auto readAll = [&](std::shared_ptr<std::istream> stream) {
+      Recording found;
+      const auto reader = createQormReader(std::move(stream), QormValidationMode::NONE);
+      if (everything) {
+        found.attachTo(reader);
+      } else {
+        reader->setStructureHandler(unowned(found.structure));
+      }
+      reader->read();
+      return found;
+    };
+    const auto expected = readAll(openFile<file_source>(hdClip()));
+    readThroughFIFO(readFile(hdClip()), [&](const file_source& source) {
+      Recording found;
+      EXPECT_NO_THROW(found = readAll(std::make_shared<boost::iostreams::stream<file_source>>(source)));
+      EXPECT_EQ(found.structure.events, expected.structure.events);
+      EXPECT_EQ(found.body.events, expected.body.events);
+      EXPECT_TRUE(found.body.values("picture") == expected.body.values("picture"));
+    });
+  }
 }
 
 std::string randomBytes(std::mt19937& random, std::size_t size) {

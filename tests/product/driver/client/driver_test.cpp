@@ -212,9 +212,36 @@ TEST_F(Driver, PredictsTheFooterWhateverThePackIsPaddedTo) {
     const auto file = written(noiseSource(Uncompressed, 1));
     EXPECT_EQ(file.structure.partitions.at(0).pack.footerPartition, file.structure.partitions.at(1).pack.thisPartition);
   }
-  const auto shortClip = noiseSource(DV);
-  --shortClip->editUnits;
-  EXPECT_EQ(refusalOf(shortClip), "valid footer partition offset");
+}
+
+TEST_F(Driver, WritesNoMoreAndNoFewerEditUnitsThanTheHeaderStates) {
+  constexpr auto fewer = "Qorm Driver edit unit count 2 equal to duration 3";
+  constexpr auto more = "Qorm Driver edit unit count 4 within duration 3";
+  const std::tuple<QormPictureFormat, std::int64_t, const char*> cases[] = {
+      {ProRes, 2, fewer}, {ProRes, 4, more}, {DV, 2, fewer}, {DV, 4, more}};
+  for (const auto& [format, editUnits, refusal] : cases) {
+    SCOPED_TRACE(editUnits);
+    custom.calls.clear();
+    const auto source = noiseSource(format);
+    source->editUnits = editUnits;
+    EXPECT_EQ(refusalOf(source), refusal);
+    // Neither the edit unit past the duration nor the footer is begun.
+    EXPECT_EQ(std::count(custom.calls.begin(), custom.calls.end(), "("), std::min<std::int64_t>(editUnits, 3));
+    EXPECT_EQ(custom.calls.back(), ")");
+  }
+
+  // Edit units ahead of the origin and past the end of the duration are in the container too.
+  for (const auto format : {ProRes, DV}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    const auto source = noiseSource(format);
+    source->record->origin = 2;
+    source->record->containerDuration = 1;
+    EXPECT_EQ(refusalOf(source), "Qorm Driver edit unit count 3 equal to duration 6");
+    source->editUnits = 6;
+    const auto file = written(source);
+    EXPECT_EQ(file.structure.partitions.front().pack.footerPartition,
+              format == DV ? file.structure.partitions.back().pack.thisPartition : 0);
+  }
 }
 
 TEST_F(Driver, DescribesSlicesAndReordering) {

@@ -11,9 +11,10 @@ using testing::AllOf;
 using testing::EndsWith;
 using testing::HasSubstr;
 
-/// What an example prints on both outputs, and then its exit code.
-std::string example(const std::string& name, const std::string& arguments) {
-  return run(quote(std::filesystem::path(QORM_EXAMPLES_DIR) / name) + " " + arguments + " 2>&1; echo exit $?");
+/// What an example prints on both outputs, and then its exit code. Its standard input is what `input` writes, if given.
+std::string example(const std::string& name, const std::string& arguments, const std::string& input = "") {
+  return run((input.empty() ? "" : input + " | ") + quote(std::filesystem::path(QORM_EXAMPLES_DIR) / name) + " " +
+             arguments + " 2>&1; echo exit $?");
 }
 
 std::string probedTimecode(const ScratchFile& file) {
@@ -56,8 +57,12 @@ TEST(Examples, WorkOnAnotherProgramsFile) {
   const ScratchFile file("other.mxf", readFile(videoStream("video.mxf", "320x180", 4, "-c:v mpeg2video")));
   EXPECT_EQ(example("set_timecode", file.quoted() + " 23:59:59:24"), "exit 0\n");
   EXPECT_EQ(probedTimecode(file), "23:59:59:24\n");
-  EXPECT_THAT(example("inspect", file.quoted()),
-              AllOf(HasSubstr("\nedit units: 4\nstart timecode: 23:59:59:24\n"), EndsWith("exit 0\n")));
+  const auto inspected = example("inspect", file.quoted());
+  EXPECT_THAT(inspected, AllOf(HasSubstr("\nedit units: 4\nstart timecode: 23:59:59:24\n"), EndsWith("exit 0\n")));
+  EXPECT_EQ(example("inspect", "/dev/stdin", "cat " + file.quoted()), inspected);
+  // The first read from the pipe gets fewer bytes than the stream looks at to tell MP4 from MXF.
+  const auto slowly = "(head -c 5 " + file.quoted() + "; sleep 0.1; tail -c +6 " + file.quoted() + ")";
+  EXPECT_EQ(example("inspect", "/dev/stdin", slowly), inspected);
 }
 
 TEST(Examples, FailWithOneLine) {
