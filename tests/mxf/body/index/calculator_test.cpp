@@ -60,9 +60,9 @@ TEST(IndexCalculator, FindsTheStreamOffsetOfAnEditUnit) {
       {{withDuration(variableSegment(5, 1), largest), variableSegment(6, 1)}, largest, notIndexed},
       {{withStart(variableSegment(0, 5), -2)}, 1, "valid index start position"},
       // Segments that overlap place an edit unit only where they agree.
-      {{variableSegment(0, 3), withStart(variableSegment(3, 2), 0)}, 0, disagreeing},
-      {{variableSegment(0, 3), withStart(variableSegment(3, 2), 0)}, 2, "240"},
-      {{withStart(variableSegment(3, 2), 0), variableSegment(0, 3)}, 1, disagreeing},
+      {{variableSegment(0, 3), fromZero(3, 2)}, 0, disagreeing},
+      {{variableSegment(0, 3), fromZero(3, 2)}, 2, "240"},
+      {{fromZero(3, 2), variableSegment(0, 3)}, 1, disagreeing},
       {{variableSegment(0, 3), variableSegment(0, 3)}, 1, "120"},
       {{variableSegment(0, 100), withStart(variableSegment(51, 10), 50)}, 55, disagreeing},
       {{variableSegment(0, 100), withStart(variableSegment(51, 10), 50)}, 60, "7200"},

@@ -44,6 +44,16 @@ TEST(RandomReader, ReadsRangesOfEditUnitsAcrossPartitions) {
   EXPECT_EQ(brokenCondition([&] { file.read(7, 0); }), "found edit unit in index");
 }
 
+TEST(RandomReader, HandsOutAnEditUnitOnlyWhereOverlappingSegmentsAgree) {
+  Opened file(overlappingSegments());
+  for (const bool counted : {true, false}) {
+    EXPECT_EQ(brokenCondition([&] { file.read(0, 1, counted); }), "consistent index segments");
+    EXPECT_EQ(brokenCondition([&] { file.read(1, -1, counted); }), "consistent index segments");
+    EXPECT_EQ(file.letters(2, 1, counted), "c");
+  }
+  EXPECT_EQ(brokenCondition([&] { file.read(3, 1); }), "found edit unit in index");
+}
+
 TEST(RandomReader, WhereTheEndIsNotIndexedOnlyCountingStopsInsideThePartition) {
   auto plans = threeBodies();
   plans[3].index = codeIndex({variableSegment(3, 1)});
