@@ -42,26 +42,14 @@ bool isFirstEditUnitAlone(const MXFIndexTableSegment& segment) {
   return segment.indexStartPosition == 0 && segment.indexDuration == 1;
 }
 
-/// The edit units that a segment places, as `covers` has it: from the first to before the second.
-std::pair<std::int64_t, std::int64_t> coveredEditUnits(const MXFIndexTableSegment& segment) {
-  constexpr auto unbounded = std::numeric_limits<std::int64_t>::max();
-  if (hasConstantSize(segment)) {
-    if (isFirstEditUnitAlone(segment)) return {0, 1};
-    return {segment.indexStartPosition == 1 ? 1 : 0, unbounded};
-  }
-  const auto count = std::min<std::int64_t>(segment.indexDuration, std::ssize(segment.indexEntryArray));
-  if (count <= 0) return {0, 0};
-  return {segment.indexStartPosition, util::saturating_add(segment.indexStartPosition, static_cast<std::uint64_t>(count))};
-}
-
 /// Whether two segments of one container place a common edit unit, and so might place it differently.
 bool haveOverlap(const MXFIndexTableSegments& segments) {
   using Span = std::tuple<std::uint32_t, std::int64_t, std::int64_t>;  // bodySID, first, end
   std::vector<Span> spans;
   spans.reserve(segments.size());
   for (const auto& segment : segments) {
-    const auto [first, end] = coveredEditUnits(segment);
-    if (first < end) spans.emplace_back(segment.bodySID, first, end);
+    const auto covered = getCoveredEditUnits(segment);
+    if (!covered.empty()) spans.emplace_back(segment.bodySID, covered.first, covered.end);
   }
   // Sorted spans that do not overlap so far end before the next one begins.
   std::ranges::sort(spans);
@@ -238,6 +226,18 @@ void validateSegment(const MXFIndexTableSegment& segment) {
       util::assert_true(entry.sliceOffsets.size() == segment.sliceCount, "valid index entry array slice offsets");
     }
   }
+}
+
+MXFEditUnitSpan getCoveredEditUnits(const MXFIndexTableSegment& segment) {
+  constexpr auto unbounded = std::numeric_limits<std::int64_t>::max();
+  if (hasConstantSize(segment)) {
+    if (isFirstEditUnitAlone(segment)) return {0, 1};
+    return {segment.indexStartPosition == 1 ? 1 : 0, unbounded};
+  }
+  const auto count = std::min<std::int64_t>(segment.indexDuration, std::ssize(segment.indexEntryArray));
+  if (count <= 0) return {};
+  const auto start = segment.indexStartPosition;
+  return {start, util::saturating_add(start, static_cast<std::uint64_t>(count))};
 }
 
 std::uint32_t getFirstEssenceBodySID(const MXFPartitionIndex& index) {

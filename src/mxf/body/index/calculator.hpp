@@ -90,6 +90,17 @@ class MXFIndexCalculator::InitializingIndexHandler final : public MXFIndexHandle
   MXFIndexCalculator& calculator_;
 };
 
+/// Edit units from `first` to before `end`.
+struct MXFEditUnitSpan {
+  bool empty() const { return end <= first; }
+
+  std::int64_t first = 0;
+  std::int64_t end = 0;
+};
+
+/// The edit units that the calculator finds `segment` for: one of constant-size edit units is open-ended.
+MXFEditUnitSpan getCoveredEditUnits(const MXFIndexTableSegment& segment);
+
 /// @throws util::assertion_failure if the segment's fields contradict its entries or its kind.
 void validateSegment(const MXFIndexTableSegment& segment);
 
