@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 
+#include <qorm/mxf/body/diagnostics.hpp>
 #include <qorm/mxf/structure/keys.hpp>
 
 #include "klv/fill.hpp"
+#include "klv/report.hpp"
 #include "mxf/body/io/dull_defaults.hpp"
 #include "mxf/body/io/opening.hpp"
 #include "mxf/body/io/seeking.hpp"
@@ -36,15 +39,41 @@ MXFIndexTableSegment withFileOffsets(MXFIndexTableSegment segment, const MXFInde
   return segment;
 }
 
+/// Where the index places the start of `editUnit` in the file, or -1.
+std::int64_t placeOf(const MXFIndexCalculator& calculator, std::uint32_t bodySID, std::int64_t editUnit) {
+  try {
+    return calculator.getEditUnitPosition(bodySID, editUnit);
+  } catch (const util::assertion_failure&) {
+    return noPosition;
+  }
+}
+
 /// Stops a read at the first element of the edit unit after the last one wanted. An edit unit begins wherever the
-/// first key of the read occurs.
+/// first key of the read occurs; where the index places one at an element of another key, the read fails with a
+/// `klvutil::parse_error`.
 class GCEditUnitCounter final : public KLVElementFunnel<DullKLVFilter> {
  public:
-  GCEditUnitCounter(KLVHandler* next, std::int64_t limit, bool& stop)
-      : KLVElementFunnel(next), limit_(limit), stop_(stop) {}
+  struct Range {
+    const MXFIndexCalculator& calculator;
+    std::uint32_t bodySID;
+    std::int64_t start;
+    std::int64_t limit;  ///< The number of edit units wanted.
+  };
 
-  bool hasReachedLimit() const { return begun_ >= limit_; }
+  GCEditUnitCounter(KLVHandler* next, const Range& range, bool& stop)
+      : KLVElementFunnel(next), range_(range), stop_(stop) {}
+
+  bool hasReachedLimit() const { return begun_ >= range_.limit; }
   std::int64_t begun() const { return begun_; }
+
+  void setLocator(Locator* locator) override {
+    locator_ = locator;
+    KLVElementFunnel::setLocator(locator);
+  }
+  void berLengthForm(std::uint8_t form) override {
+    form_ = form;
+    KLVElementFunnel::berLengthForm(form);
+  }
 
  private:
   static bool isContainerElement(const KLVElementStart& element) {
@@ -55,16 +84,44 @@ class GCEditUnitCounter final : public KLVElementFunnel<DullKLVFilter> {
   bool startElement(const KLVElementStart& element) override {
     if (isContainerElement(element) && (begun_ == 0 || element.key == firstKey_)) {
       firstKey_ = element.key;
-      if (++begun_ > limit_) stop_ = true;
+      if (++begun_ > range_.limit) stop_ = true;
+    } else if (isContainerElement(element)) {
+      checkBeginsNoEditUnit(element);
     }
     return !stop_ && element.sendTo(*getHandler());
   }
   void endElement(const KLVElementEnd& element) override { element.sendTo(*getHandler()); }
 
-  std::int64_t limit_;
+  /// Else a damaged first key would turn the whole read into one edit unit.
+  void checkBeginsNoEditUnit(const KLVElementStart& element) {
+    const auto next = util::saturating_add(range_.start, static_cast<std::uint64_t>(begun_));
+    if (placedFor_ != next) {
+      placedFor_ = next;
+      placed_ = placeOf(range_.calculator, range_.bodySID, next);
+    }
+    if (!locator_ || placed_ == noPosition) return;
+    const auto headerSize = element.byteCount(form_) - element.length;
+    if (std::streamoff(locator_->getPosition()) - static_cast<std::streamoff>(headerSize) != placed_) return;
+    if (begun_ >= range_.limit) {  // the edit unit after the range, whose key the read did not know
+      stop_ = true;
+      return;
+    }
+    // The KLV reader reports it.
+    klvutil::fail_parse(MXFDiagnosticIds::gcEditUnitStart, "inconsistent index and edit units - edit unit " +
+                                                               std::to_string(next) + " begins with " +
+                                                               toString(element.key) + ", edit unit " +
+                                                               std::to_string(range_.start) + " with " +
+                                                               toString(firstKey_));
+  }
+
+  Range range_;
   bool& stop_;
+  Locator* locator_ = nullptr;
+  std::uint8_t form_ = noBERForm;
   KLVKey firstKey_;
   std::int64_t begun_ = 0;
+  std::int64_t placedFor_ = noPosition;  ///< The edit unit that `placed_` belongs to.
+  std::int64_t placed_ = noPosition;
 };
 
 /// Where the index says that a run of edit units ends.
@@ -77,11 +134,7 @@ RangeEnd findRangeEnd(const MXFIndexCalculator& calculator, std::uint32_t bodySI
                       std::int64_t count) {
   const auto positionAfter = [&](std::int64_t editUnits) {
     const auto editUnit = util::checked_add(start, editUnits);
-    try {
-      return editUnit ? calculator.getEditUnitPosition(bodySID, *editUnit) : noPosition;
-    } catch (const util::assertion_failure&) {
-      return noPosition;
-    }
+    return editUnit ? placeOf(calculator, bodySID, *editUnit) : noPosition;
   };
   const auto limit = positionAfter(count);
   return {limit, limit == noPosition ? positionAfter(count - 1) : noPosition};
@@ -226,7 +279,8 @@ void MXFRandomReader::readEditUnits(std::uint32_t bodySID, std::int64_t startEdi
   const bool counting = count > 0 && countEditUnits;
   const auto end = count > 0 && !counting ? findRangeEnd(calculator_, bodySID, startEditUnit, count) : RangeEnd{};
   bool stop = false;
-  GCEditUnitCounter counter(orDull(bodyHandler_), counting ? count : std::numeric_limits<std::int64_t>::max(), stop);
+  const auto limit = counting ? count : std::numeric_limits<std::int64_t>::max();
+  GCEditUnitCounter counter(orDull(bodyHandler_), {calculator_, bodySID, startEditUnit, limit}, stop);
   MXFPartitionFilter filter(&counter, end.limit, &stop);
   // The end of the stream is that of the range only where the index places nothing of the range beyond it.
   const mxfutil::HoldsAll holdsRange = [&](std::int64_t streamEnd) {

@@ -109,6 +109,34 @@ std::string picturesBeforeFailure(MXFRandomReader& reader, std::int64_t start, s
   return text + failed.substr(0, 1);
 }
 
+TEST(RandomReader, FailsWhereTheIndexPlacesAnEditUnitThatTheKeysDoNotBegin) {
+  constexpr std::size_t codingByte = 5;  // a variable-length pack in place of the fixed-length one
+  const auto damagedKey = systemPackKey.with(codingByte, 4);
+  const auto inconsistent = [](int editUnit, const KLVKey& key, const KLVKey& firstKey) {
+    return "fatal: inconsistent index and edit units - edit unit " + std::to_string(editUnit) + " begins with " +
+           toString(key) + ", edit unit 0 with " + toString(firstKey);
+  };
+  const struct {
+    std::size_t partition, editUnit;
+    std::int64_t start, count;
+    std::string pictures;
+    std::string report;
+  } cases[] = {
+      {1, 0, 0, -1, "a!", inconsistent(1, systemPackKey, damagedKey)},
+      {1, 0, 0, 5, "a!", inconsistent(1, systemPackKey, damagedKey)},
+      {1, 0, 1, -1, "bcdefg", ""},
+      {2, 1, 0, -1, "abcd!", inconsistent(4, damagedKey, systemPackKey)},
+      {2, 1, 4, 1, "e", ""},
+  };
+  for (const auto& test : cases) {
+    auto plans = threeBodies();
+    plans[test.partition].body[test.editUnit * editUnitSize + codingByte] = 0x04;
+    Opened file(plans);
+    EXPECT_EQ(picturesBeforeFailure(file.reader, test.start, test.count), test.pictures);
+    EXPECT_EQ(file.errors.reports.empty() ? "" : file.errors.reports.back(), test.report);
+  }
+}
+
 TEST(RandomReader, AStreamThatEndsBeforeWhatTheIndexPlacesFailsAsOneThatEndsInsideAKey) {
   auto withDeltas = variableSegment(0, 4);
   withDeltas.deltaEntryArray = {{.elementDelta = 0}, {.elementDelta = 77}};  // the system pack, then the picture

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include <qorm/mxf/body/diagnostics.hpp>
 #include <qorm/mxf/metadata/sets/picture_descriptor.hpp>
 #include <qorm/product/api/random_reader.hpp>
 #include <qorm/product/api/reader.hpp>
@@ -173,6 +174,19 @@ TEST(ValidatingFiles, SegmentsThatPlaceAnEditUnitTwiceAreFoundAndNotReadBy) {
   EXPECT_EQ(brokenCondition([&] { reader->readEditUnit(0, 251); }), "consistent index segments");
   reader->readEditUnit(0, 252);  // which only the first segment covers
   EXPECT_EQ(random.system->packs.at(0).continuityCount, 252U);
+}
+
+TEST(ValidatingFiles, TheRandomReaderGivesNoEditUnitThatTheIndexPlacesAsSeveral) {
+  auto file = readFile(mpeg2Clip());
+  const auto key = "06.0E.2B.34.02.05.01.01.0D.01.03.01.04.01.01.00"_ul.bytes;
+  file[file.find(std::string(key.begin(), key.end())) + 5] = 0x04;  // so edit unit 0 begins with another key
+  const Pass pass;
+  const auto reader = pass.attachTo(createQormRandomReader(std::make_shared<std::istringstream>(file), Mode::STANDARD));
+  EXPECT_THROW(reader->readAllEditUnits(0), std::runtime_error);
+  EXPECT_EQ(std::ranges::count(pass.container->events, '('), 1);
+  EXPECT_EQ(pass.about({MXFDiagnosticIds::gcEditUnitStart}).size(), 1U);
+  reader->readEditUnits(0, 1, -1);
+  EXPECT_EQ(std::ranges::count(pass.container->events, '('), 25);
 }
 
 }  // namespace
