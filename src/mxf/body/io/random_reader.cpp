@@ -107,11 +107,10 @@ class GCEditUnitCounter final : public KLVElementFunnel<DullKLVFilter> {
       return;
     }
     // The KLV reader reports it.
-    klvutil::fail_parse(MXFDiagnosticIds::gcEditUnitStart, "inconsistent index and edit units - edit unit " +
-                                                               std::to_string(next) + " begins with " +
-                                                               toString(element.key) + ", edit unit " +
-                                                               std::to_string(range_.start) + " with " +
-                                                               toString(firstKey_));
+    klvutil::fail_parse(MXFDiagnosticIds::gcEditUnitStart,
+                        "inconsistent index and edit units - edit unit " + std::to_string(next) + " begins with " +
+                            toString(element.key) + ", edit unit " + std::to_string(range_.start) + " with " +
+                            toString(firstKey_));
   }
 
   Range range_;

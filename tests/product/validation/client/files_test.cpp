@@ -164,11 +164,13 @@ TEST(ValidatingFiles, SegmentsThatPlaceAnEditUnitTwiceAreFoundAndNotReadBy) {
   // The second segment claims to begin at edit unit 0, as if it were the first.
   file.replace(file.find(tag, file.find(tag) + 1) + tag.size(), 8, 8, '\0');
   const Reports overlap{
-      "error: overlapping index table segments - an earlier segment of indexSID 2 places edit units 0 to 251 elsewhere"};
+      "error: overlapping index table segments - an earlier segment of indexSID 2 places edit units 0 to 251 "
+      "elsewhere"};
   EXPECT_EQ(Pass(file, Mode::STANDARD).about({QormDiagnosticIds::IndexSegmentOverlap}), overlap);
 
   const Pass random;
-  const auto reader = random.attachTo(createQormRandomReader(std::make_shared<std::istringstream>(file), Mode::STANDARD));
+  const auto reader =
+      random.attachTo(createQormRandomReader(std::make_shared<std::istringstream>(file), Mode::STANDARD));
   reader->readIndex(0, false);
   EXPECT_EQ(random.about({QormDiagnosticIds::IndexSegmentOverlap}), overlap);
   EXPECT_EQ(brokenCondition([&] { reader->readEditUnit(0, 251); }), "consistent index segments");
