@@ -501,7 +501,7 @@ TEST_P(EditUnitRewriting, TakesNoIndexThatStartsBeforeTheEssence) {
 
 TEST_P(EditUnitRewriting, RewritesOnlyWhereOverlappingSegmentsAgree) {
   open(SampleFile(overlappingSegments()).bytes);
-  for (const std::uint64_t twice : {0, 1}) {
+  for (const std::uint64_t twice : {0U, 1U}) {
     rewriter.selectEditUnit(1, twice, GetParam());
     EXPECT_EQ(refusal([&] { structure.startEditUnit(); }), "consistent index segments");
   }
