@@ -10,6 +10,7 @@
 #include <qorm/mxf/structure/keys.hpp>
 
 #include "klv/fill.hpp"
+#include "klv/locating_filter.hpp"
 #include "klv/report.hpp"
 #include "mxf/body/io/dull_defaults.hpp"
 #include "mxf/body/io/opening.hpp"
@@ -51,7 +52,7 @@ std::int64_t placeOf(const MXFIndexCalculator& calculator, std::uint32_t bodySID
 /// Stops a read at the first element of the edit unit after the last one wanted. An edit unit begins wherever the
 /// first key of the read occurs; where the index places one at an element of another key, the read fails with a
 /// `klvutil::parse_error`.
-class GCEditUnitCounter final : public KLVElementFunnel<DullKLVFilter> {
+class GCEditUnitCounter final : public KLVLocatingFilter {
  public:
   struct Range {
     const MXFIndexCalculator& calculator;
@@ -61,19 +62,10 @@ class GCEditUnitCounter final : public KLVElementFunnel<DullKLVFilter> {
   };
 
   GCEditUnitCounter(KLVHandler* next, const Range& range, bool& stop)
-      : KLVElementFunnel(next), range_(range), stop_(stop) {}
+      : KLVLocatingFilter(next), range_(range), stop_(stop) {}
 
   bool hasReachedLimit() const { return begun_ >= range_.limit; }
   std::int64_t begun() const { return begun_; }
-
-  void setLocator(Locator* locator) override {
-    locator_ = locator;
-    KLVElementFunnel::setLocator(locator);
-  }
-  void berLengthForm(std::uint8_t form) override {
-    form_ = form;
-    KLVElementFunnel::berLengthForm(form);
-  }
 
  private:
   static bool isContainerElement(const KLVElementStart& element) {
@@ -82,10 +74,12 @@ class GCEditUnitCounter final : public KLVElementFunnel<DullKLVFilter> {
   }
 
   bool startElement(const KLVElementStart& element) override {
-    if (isContainerElement(element) && (begun_ == 0 || element.key == firstKey_)) {
+    if (!isContainerElement(element)) {
+      // neither begins nor ends an edit unit
+    } else if (begun_ == 0 || element.key == firstKey_) {
       firstKey_ = element.key;
       if (++begun_ > range_.limit) stop_ = true;
-    } else if (isContainerElement(element)) {
+    } else {
       checkBeginsNoEditUnit(element);
     }
     return !stop_ && element.sendTo(*getHandler());
@@ -99,9 +93,7 @@ class GCEditUnitCounter final : public KLVElementFunnel<DullKLVFilter> {
       placedFor_ = next;
       placed_ = placeOf(range_.calculator, range_.bodySID, next);
     }
-    if (!locator_ || placed_ == noPosition) return;
-    const auto headerSize = element.byteCount(form_) - element.length;
-    if (std::streamoff(locator_->getPosition()) - static_cast<std::streamoff>(headerSize) != placed_) return;
+    if (!hasLocator() || std::cmp_not_equal(startOf(element), placed_)) return;
     if (begun_ >= range_.limit) {  // the edit unit after the range, whose key the read did not know
       stop_ = true;
       return;
@@ -115,8 +107,6 @@ class GCEditUnitCounter final : public KLVElementFunnel<DullKLVFilter> {
 
   Range range_;
   bool& stop_;
-  Locator* locator_ = nullptr;
-  std::uint8_t form_ = noBERForm;
   KLVKey firstKey_;
   std::int64_t begun_ = 0;
   std::int64_t placedFor_ = noPosition;  ///< The edit unit that `placed_` belongs to.
