@@ -59,11 +59,8 @@ bool haveOverlap(const MXFIndexTableSegments& segments) {
 }
 
 bool covers(const MXFIndexTableSegment& segment, std::int64_t editUnit) {
-  if (hasConstantSize(segment)) {
-    return editUnit == 0 ? segment.indexStartPosition != 1 : editUnit > 0 && !isFirstEditUnitAlone(segment);
-  }
-  const auto entry = util::checked_subtract<std::uint64_t>(editUnit, segment.indexStartPosition);
-  return entry && std::cmp_less(*entry, segment.indexDuration) && *entry < segment.indexEntryArray.size();
+  const auto covered = getCoveredEditUnits(segment);
+  return covered.first <= editUnit && editUnit < covered.end;
 }
 
 const MXFPartitionRecord* findLast(const std::vector<MXFPartitionRecord>& records, auto test) {
