@@ -52,6 +52,7 @@ void IndexSegmentOverlapCheck::checkVariable(const MXFIndexTableSegment& segment
   if (overlaps) return;  // a repeat, which needs no place of its own
   auto& added = runs[covered.first];
   added.end = covered.end;
+  added.offsets.reserve(static_cast<std::size_t>(covered.end - covered.first));
   for (auto editUnit = covered.first; editUnit < covered.end; ++editUnit) added.offsets.push_back(offset(editUnit));
 }
 
