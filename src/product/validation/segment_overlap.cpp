@@ -37,29 +37,40 @@ void IndexSegmentOverlapCheck::checkVariable(const MXFIndexTableSegment& segment
   };
   auto& runs = runs_[{segment.bodySID, segment.indexSID}];
   // The runs are apart, so the one before the segment's first edit unit is the only earlier one that may reach it.
-  auto run = runs.upper_bound(covered.first);
-  if (run != runs.begin() && std::prev(run)->second.end > covered.first) --run;
-  bool overlaps = false;
-  for (; run != runs.end() && run->first < covered.end; ++run) {
-    overlaps = true;
-    const auto first = std::max(covered.first, run->first);
+  auto reaching = runs.upper_bound(covered.first);
+  if (reaching != runs.begin() && std::prev(reaching)->second.end > covered.first) --reaching;
+  std::int64_t firstDiffering = -1;
+  std::int64_t lastDiffering = -1;
+  for (auto run = reaching; run != runs.end() && run->first < covered.end; ++run) {
     const auto end = std::min(covered.end, run->second.end);
-    for (auto editUnit = first; editUnit < end; ++editUnit) {
+    for (auto editUnit = std::max(covered.first, run->first); editUnit < end; ++editUnit) {
       if (offset(editUnit) == run->second.offsets[static_cast<std::size_t>(editUnit - run->first)]) continue;
-      return reportOverlap(segment, editUnitRange(first, end - 1), errorHandler);
+      if (firstDiffering < 0) firstDiffering = editUnit;
+      lastDiffering = editUnit;
     }
   }
-  if (overlaps) return;  // a repeat, which needs no place of its own
-  auto& added = runs[covered.first];
-  added.end = covered.end;
-  added.offsets.reserve(static_cast<std::size_t>(covered.end - covered.first));
-  for (auto editUnit = covered.first; editUnit < covered.end; ++editUnit) added.offsets.push_back(offset(editUnit));
+  if (firstDiffering >= 0) return reportOverlap(segment, editUnitRange(firstDiffering, lastDiffering), errorHandler);
+
+  // What the earlier runs leave out is the segment's own, for later segments to be held to.
+  auto first = covered.first;
+  for (auto run = reaching; first < covered.end; ++run) {
+    const auto end = run == runs.end() ? covered.end : std::min(covered.end, run->first);
+    if (first < end) {
+      auto& added = runs[first];
+      added.end = end;
+      added.offsets.reserve(static_cast<std::size_t>(end - first));
+      for (auto editUnit = first; editUnit < end; ++editUnit) added.offsets.push_back(offset(editUnit));
+    }
+    if (run == runs.end()) break;
+    first = std::max(first, run->second.end);
+  }
 }
 
 void IndexSegmentOverlapCheck::checkConstant(const MXFIndexTableSegment& segment, ErrorHandler* errorHandler) {
-  const auto first = getCoveredEditUnits(segment).first;
+  const auto covered = getCoveredEditUnits(segment);
+  const auto first = covered.first;
   const auto [known, isNew] =
-      byteCounts_.try_emplace({segment.bodySID, segment.indexSID, first}, segment.editUnitByteCount);
+      byteCounts_.try_emplace({segment.bodySID, segment.indexSID, first, covered.end}, segment.editUnitByteCount);
   if (!isNew && known->second != segment.editUnitByteCount) {
     reportOverlap(segment, "the edit units from " + std::to_string(first) + " on", errorHandler);
   }

@@ -28,7 +28,8 @@ class IndexSegmentOverlapCheck {
   void checkConstant(const MXFIndexTableSegment& segment, ErrorHandler* errorHandler);
 
   std::map<IndexKey, std::map<std::int64_t, Run>> runs_;  ///< By the first edit unit of each run.
-  std::map<std::tuple<std::uint32_t, std::uint32_t, std::int64_t>, std::uint32_t> byteCounts_;  ///< And first.
+  /// By index, and the first and the end of the edit units covered.
+  std::map<std::tuple<std::uint32_t, std::uint32_t, std::int64_t, std::int64_t>, std::uint32_t> byteCounts_;
 };
 
 }  // namespace qorm

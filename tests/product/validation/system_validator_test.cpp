@@ -178,10 +178,14 @@ TEST(QormIndexValidator, ReportsSegmentsOfOneIndexThatPlaceAnEditUnitDifferently
        {elsewhere("edit units 0 to 2"), elsewhere("edit unit 0")}},
       {{placing(0, {0, 10}), placing(2, {20, 30}), placing(0, {0, 10}), placing(0, {0, 10, 20, 30})}, {}},
       {{placing(0, {0, 10, 20, 30}), placing(2, {25})}, {elsewhere("edit unit 2")}},
-      {{placing(2, {20, 30}), placing(0, {0, 10, 20, 31})}, {elsewhere("edit units 2 to 3")}},
+      {{placing(2, {20, 30}), placing(0, {0, 10, 20, 31})}, {elsewhere("edit unit 3")}},
+      // What a segment adds to those that it agrees with is held against later ones.
+      {{placing(0, {0, 10}), placing(0, {0, 10, 20, 30}), placing(2, {20, 31})}, {elsewhere("edit unit 3")}},
+      {{placing(0, {0}), placing(2, {20}), placing(0, {0, 10, 20}), placing(1, {11})}, {elsewhere("edit unit 1")}},
       {{placing(0, {0}), placing(0, {5}, 103)}, {}},
       {{constantSegment(100, 0, 0, 2), constantSegment(100, 0, 250, 2)}, {}},
       {{constantSegment(700, 0, 1, 2), constantSegment(500, 1, 0, 2)}, {}},
+      {{constantSegment(700, 0, 1, 2), constantSegment(500, 0, 0, 2)}, {}},
       {{constantSegment(100, 0, 0, 2), constantSegment(200, 0, 0, 2)}, {elsewhere("the edit units from 0 on")}},
   };
   for (const auto& [segments, reports] : cases) {
