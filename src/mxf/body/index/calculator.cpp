@@ -42,19 +42,21 @@ bool isFirstEditUnitAlone(const MXFIndexTableSegment& segment) {
   return segment.indexStartPosition == 0 && segment.indexDuration == 1;
 }
 
-/// Whether two segments of one container place a common edit unit, and so might place it differently.
+/// Whether two segments of one container might place a common edit unit differently: repeats of a segment of
+/// constant-size edit units cannot.
 bool haveOverlap(const MXFIndexTableSegments& segments) {
-  using Span = std::tuple<std::uint32_t, std::int64_t, std::int64_t>;  // bodySID, first, end
+  using Span = std::tuple<std::uint32_t, std::int64_t, std::int64_t, std::uint32_t>;  // bodySID, first, end, size
   std::vector<Span> spans;
   spans.reserve(segments.size());
   for (const auto& segment : segments) {
     const auto covered = getCoveredEditUnits(segment);
-    if (!covered.empty()) spans.emplace_back(segment.bodySID, covered.first, covered.end);
+    if (!covered.empty()) spans.emplace_back(segment.bodySID, covered.first, covered.end, segment.editUnitByteCount);
   }
   // Sorted spans that do not overlap so far end before the next one begins.
   std::ranges::sort(spans);
   return std::ranges::adjacent_find(spans, [](const Span& before, const Span& span) {
-           return std::get<0>(span) == std::get<0>(before) && std::get<1>(span) < std::get<2>(before);
+           const bool repeat = span == before && std::get<3>(span) != 0;
+           return !repeat && std::get<0>(span) == std::get<0>(before) && std::get<1>(span) < std::get<2>(before);
          }) != spans.end();
 }
 

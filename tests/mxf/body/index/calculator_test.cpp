@@ -68,6 +68,7 @@ TEST(IndexCalculator, FindsTheStreamOffsetOfAnEditUnit) {
       {{variableSegment(0, 100), withStart(variableSegment(51, 10), 50)}, 60, "7200"},
       {{constantSegment(500), constantSegment(500, 0, 10)}, 3, "1500"},
       {{constantSegment(500), constantSegment(400, 0, 10)}, 3, disagreeing},
+      {{constantSegment(500), constantSegment(500, 0, 10), constantSegment(400)}, 3, disagreeing},
       {{first, rest, constantSegment(500, 1)}, 3, "1700"},
       {{first, rest, constantSegment(700)}, 0, "0"},
       {{first, rest, constantSegment(700)}, 3, disagreeing},
