@@ -60,6 +60,13 @@ inline MXFIndexTableSegment variableSegment(std::int64_t start, std::int64_t dur
   return segment;
 }
 
+/// The segment of the edit units from `start` on, claiming to begin at edit unit 0 as if it were the first.
+inline MXFIndexTableSegment fromZero(std::int64_t start, std::int64_t duration) {
+  auto segment = variableSegment(start, duration);
+  segment.indexStartPosition = 0;
+  return segment;
+}
+
 inline void sendIndex(MXFIndexHandler& handler, const std::vector<MXFIndexTableSegment>& segments) {
   handler.start();
   for (const auto& segment : segments) handler.indexTableSegment(segment);
@@ -147,6 +154,14 @@ inline std::vector<PartitionPlan> threeBodies() {
           {.index = codeIndex({variableSegment(0, 3)}), .bodySID = 1, .body = editUnits("de")},
           {.index = codeIndex({variableSegment(3, 2)}), .bodySID = 1, .body = editUnits("fg")},
           {.key = footerKey, .index = codeIndex({variableSegment(5, 2)})}};
+}
+
+/// Edit units a to e in two body partitions, indexed in the footer by segments that each begin at edit unit 0.
+inline std::vector<PartitionPlan> overlappingSegments() {
+  return {{.key = headerKey, .metadata = metadata("header")},
+          {.bodySID = 1, .body = editUnits("abc")},
+          {.bodySID = 1, .body = editUnits("de")},
+          {.key = footerKey, .index = codeIndex({variableSegment(0, 3), fromZero(3, 2)})}};
 }
 
 /// A random reader with a recorder at every outlet.

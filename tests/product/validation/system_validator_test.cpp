@@ -1,5 +1,8 @@
 #include "product/validation/system_validator.hpp"
 
+#include <algorithm>
+
+#include "mxf/body/samples.hpp"
 #include "product/validation/index_validator.hpp"
 #include "support/body_recorders.hpp"
 #include "validating.hpp"
@@ -150,6 +153,52 @@ TEST(QormIndexValidator, HoldsSegmentsToWhatTheFileSaidAndForwardsThem) {
   EXPECT_THAT(v.take(), ElementsAre("error: unexpected indexEditRate value", "error: unexpected bodySID value",
                                     "error: unexpected indexSID value"));
   EXPECT_EQ(std::tuple(client.starts, client.segments.size(), client.ends), std::tuple(1, 1U, 1));
+}
+
+/// A segment of bodySID 2 and `indexSID` whose edit units, from `start` on, lie at `offsets`.
+MXFIndexTableSegment placing(std::int64_t start, const std::vector<std::uint64_t>& offsets,
+                             std::uint32_t indexSID = 102) {
+  auto segment = constantSegment(0, start, std::ssize(offsets), 2);
+  segment.indexSID = indexSID;
+  for (const auto offset : offsets) segment.indexEntryArray.emplace_back().streamOffset = offset;
+  return segment;
+}
+
+std::string elsewhere(const std::string& editUnits) {
+  return "error: overlapping index table segments - an earlier segment of indexSID 102 places " + editUnits +
+         " elsewhere";
+}
+
+TEST(QormIndexValidator, ReportsSegmentsOfOneIndexThatPlaceAnEditUnitDifferently) {
+  const struct {
+    std::vector<MXFIndexTableSegment> segments;
+    Reports reports;
+  } cases[] = {
+      {{placing(0, {0, 10, 20}), placing(0, {30, 40, 50}), placing(0, {60})},
+       {elsewhere("edit units 0 to 2"), elsewhere("edit unit 0")}},
+      {{placing(0, {0, 10}), placing(2, {20, 30}), placing(0, {0, 10}), placing(0, {0, 10, 20, 30})}, {}},
+      {{placing(0, {0, 10, 20, 30}), placing(2, {25})}, {elsewhere("edit unit 2")}},
+      {{placing(2, {20, 30}), placing(0, {0, 10, 20, 31})}, {elsewhere("edit unit 3")}},
+      // What a segment adds to those that it agrees with is held against later ones.
+      {{placing(0, {0, 10}), placing(0, {0, 10, 20, 30}), placing(2, {20, 31})}, {elsewhere("edit unit 3")}},
+      {{placing(0, {0}), placing(2, {20}), placing(0, {0, 10, 20}), placing(1, {11})}, {elsewhere("edit unit 1")}},
+      {{placing(0, {0}), placing(0, {5}, 103)}, {}},
+      {{constantSegment(100, 0, 0, 2), constantSegment(100, 0, 250, 2)}, {}},
+      {{constantSegment(700, 0, 1, 2), constantSegment(500, 1, 0, 2)}, {}},
+      {{constantSegment(700, 0, 1, 2), constantSegment(500, 0, 0, 2)}, {}},
+      {{constantSegment(100, 0, 0, 2), constantSegment(200, 0, 0, 2)}, {elsewhere("the edit units from 0 on")}},
+  };
+  for (const auto& [segments, reports] : cases) {
+    Validation validation;
+    IndexRecorder next;
+    QormIndexValidator validator(next, validation.cross);
+    validator.setErrorHandler(validation.errors.get());
+    sendIndex(validator, segments);
+    auto found = validation.take();
+    std::erase_if(found, [](const std::string& report) { return report.find("overlapping") == std::string::npos; });
+    EXPECT_EQ(found, reports);
+    EXPECT_EQ(next.segments.size(), segments.size());
+  }
 }
 
 }  // namespace

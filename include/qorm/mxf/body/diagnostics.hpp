@@ -42,4 +42,7 @@ inline constexpr MXFDiagnosticId kmProxyMissingItem{MXFDiagnosticFamily::body, 1
 /// An item of the proxy system item cannot be decoded, or the frame count is not the number of timecodes.
 inline constexpr MXFDiagnosticId kmProxyInvalidValue{MXFDiagnosticFamily::body, 17};
 
+/// The index places the start of an edit unit at an element that begins none.
+inline constexpr MXFDiagnosticId gcEditUnitStart{MXFDiagnosticFamily::body, 18};
+
 }  // namespace qorm::MXFDiagnosticIds

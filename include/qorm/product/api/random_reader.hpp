@@ -40,8 +40,10 @@ class QORM_EXPORT QormRandomReader : public QormReaderSetup {
   /// Delivers `count` edit units (-1: all the rest) of `bodySID` (0: the first essence container), within one `start`
   /// and `end`, however many partitions they span and also if the read fails.
   /// A stream that ends before what the index places of the range (an edit unit, its end, or an element of it) is a
-  /// fatal finding, as one that ends inside a key is.
-  /// @throws util::assertion_failure if the index does not cover `startEditUnit`.
+  /// fatal finding, as one that ends inside a key is. So is an edit unit that the index places at an element that does
+  /// not begin one, having another key than the first element of the read.
+  /// @throws util::assertion_failure if the index does not cover `startEditUnit`, or two of its segments give that
+  /// edit unit different places.
   virtual void readEditUnits(std::uint32_t bodySID, std::int64_t startEditUnit, std::int64_t count) = 0;
 
   /// A client that already knows the file spares the reader its scan by sending the structure here, `runIn` included.

@@ -55,4 +55,7 @@ inline constexpr MXFDiagnosticId NRTMetadataInfo{MXFDiagnosticFamily::validation
 /// A box of an MP4 file's movie runs past the box or the file that holds it, and what it hides is lost.
 inline constexpr MXFDiagnosticId MovieBoxCutShort{MXFDiagnosticFamily::validation, 24};
 
+/// Two segments of one index place an edit unit differently.
+inline constexpr MXFDiagnosticId IndexSegmentOverlap{MXFDiagnosticFamily::validation, 25};
+
 }  // namespace qorm::QormDiagnosticIds

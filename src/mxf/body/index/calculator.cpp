@@ -1,6 +1,8 @@
 #include "mxf/body/index/calculator.hpp"
 
 #include <algorithm>
+#include <limits>
+#include <tuple>
 #include <utility>
 
 #include <qorm/mxf/structure/keys.hpp>
@@ -40,12 +42,27 @@ bool isFirstEditUnitAlone(const MXFIndexTableSegment& segment) {
   return segment.indexStartPosition == 0 && segment.indexDuration == 1;
 }
 
-bool covers(const MXFIndexTableSegment& segment, std::int64_t editUnit) {
-  if (hasConstantSize(segment)) {
-    return editUnit == 0 ? segment.indexStartPosition != 1 : editUnit > 0 && !isFirstEditUnitAlone(segment);
+/// Whether two segments of one container might place a common edit unit differently: repeats of a segment of
+/// constant-size edit units cannot.
+bool haveOverlap(const MXFIndexTableSegments& segments) {
+  using Span = std::tuple<std::uint32_t, std::int64_t, std::int64_t, std::uint32_t>;  // bodySID, first, end, size
+  std::vector<Span> spans;
+  spans.reserve(segments.size());
+  for (const auto& segment : segments) {
+    const auto covered = getCoveredEditUnits(segment);
+    if (!covered.empty()) spans.emplace_back(segment.bodySID, covered.first, covered.end, segment.editUnitByteCount);
   }
-  const auto entry = util::checked_subtract<std::uint64_t>(editUnit, segment.indexStartPosition);
-  return entry && std::cmp_less(*entry, segment.indexDuration) && *entry < segment.indexEntryArray.size();
+  // Sorted spans that do not overlap so far end before the next one begins.
+  std::ranges::sort(spans);
+  return std::ranges::adjacent_find(spans, [](const Span& before, const Span& span) {
+           const bool repeat = span == before && std::get<3>(span) != 0;
+           return !repeat && std::get<0>(span) == std::get<0>(before) && std::get<1>(span) < std::get<2>(before);
+         }) != spans.end();
+}
+
+bool covers(const MXFIndexTableSegment& segment, std::int64_t editUnit) {
+  const auto covered = getCoveredEditUnits(segment);
+  return covered.first <= editUnit && editUnit < covered.end;
 }
 
 const MXFPartitionRecord* findLast(const std::vector<MXFPartitionRecord>& records, auto test) {
@@ -77,6 +94,7 @@ void MXFIndexCalculator::setSegments(const MXFIndexTableSegments* segments) {
   segments_ = segments;
   segmentsOrdered_ =
       useOrdering_ && segments && std::ranges::adjacent_find(*segments, breaksSegmentOrder) == segments->end();
+  segmentsOverlap_ = segments && haveOverlap(*segments);
 }
 
 const MXFPartitionRecord& MXFIndexCalculator::findPartition(std::uint32_t bodySID, std::uint64_t streamOffset) const {
@@ -103,11 +121,23 @@ const MXFPartitionRecord& MXFIndexCalculator::findPartitionAt(std::uint64_t file
 const MXFIndexTableSegment& MXFIndexCalculator::findSegment(std::uint32_t bodySID, std::int64_t editUnit) const {
   const auto* segment = coveringSegment(bodySID, editUnit);
   util::assert_true(segment, foundEditUnit);
+  if (segmentsOverlap_) {
+    // A writer that starts every segment at edit unit 0 gives several places for one edit unit; none can be trusted.
+    const auto offset = placeBy(*segment, editUnit);
+    for (const auto& other : *segments_) {
+      if (&other == segment || other.bodySID != bodySID || !covers(other, editUnit)) continue;
+      util::assert_true(placeBy(other, editUnit) == offset, "consistent index segments");
+    }
+  }
   return *segment;
 }
 
 std::uint64_t MXFIndexCalculator::getStreamOffset(std::uint32_t bodySID, std::int64_t editUnit) const {
-  const auto& segment = findSegment(bodySID, editUnit);
+  return placeBy(findSegment(bodySID, editUnit), editUnit);
+}
+
+std::uint64_t MXFIndexCalculator::placeBy(const MXFIndexTableSegment& segment, std::int64_t editUnit) const {
+  const auto bodySID = segment.bodySID;
   const auto start = segment.indexStartPosition;
   if (!hasConstantSize(segment)) {
     // Segments given by a client are not validated: one that starts before the essence would place edit units where
@@ -195,6 +225,18 @@ void validateSegment(const MXFIndexTableSegment& segment) {
       util::assert_true(entry.sliceOffsets.size() == segment.sliceCount, "valid index entry array slice offsets");
     }
   }
+}
+
+MXFEditUnitSpan getCoveredEditUnits(const MXFIndexTableSegment& segment) {
+  constexpr auto unbounded = std::numeric_limits<std::int64_t>::max();
+  if (hasConstantSize(segment)) {
+    if (isFirstEditUnitAlone(segment)) return {0, 1};
+    return {segment.indexStartPosition == 1 ? 1 : 0, unbounded};
+  }
+  const auto count = std::min<std::int64_t>(segment.indexDuration, std::ssize(segment.indexEntryArray));
+  if (count <= 0) return {};
+  const auto start = segment.indexStartPosition;
+  return {start, util::saturating_add(start, static_cast<std::uint64_t>(count))};
 }
 
 std::uint32_t getFirstEssenceBodySID(const MXFPartitionIndex& index) {

@@ -32,7 +32,8 @@ class MXFIndexCalculator {
   const MXFPartitionRecord& findPartition(std::uint32_t bodySID, std::uint64_t streamOffset) const;
   /// The last partition whose pack begins before `fileOffset`. The partitions must be in file order.
   const MXFPartitionRecord& findPartitionAt(std::uint64_t fileOffset) const;
-  /// A segment of constant-size edit units is open-ended, unless it is that of edit unit 0 alone.
+  /// A segment of constant-size edit units is open-ended, unless it is that of edit unit 0 alone. Where segments
+  /// overlap, all that cover the edit unit must give it one place, or none is found.
   const MXFIndexTableSegment& findSegment(std::uint32_t bodySID, std::int64_t editUnit) const;
 
   std::uint64_t getStreamOffset(std::uint32_t bodySID, std::int64_t editUnit) const;
@@ -46,12 +47,15 @@ class MXFIndexCalculator {
  private:
   const std::vector<MXFPartitionRecord>& records() const;
   const MXFIndexTableSegment* coveringSegment(std::uint32_t bodySID, std::int64_t editUnit) const;
+  /// The stream offset that `segment`, which covers `editUnit`, gives it.
+  std::uint64_t placeBy(const MXFIndexTableSegment& segment, std::int64_t editUnit) const;
 
   bool useOrdering_ = false;
   const MXFPartitionIndex* partitions_;
   bool partitionsOrdered_ = false;
   const MXFIndexTableSegments* segments_;
   bool segmentsOrdered_ = false;
+  bool segmentsOverlap_ = false;  ///< Some edit unit is covered by two segments.
 };
 
 /// Refills a calculator's partitions from the events of a structure that is already known. Nothing is checked.
@@ -85,6 +89,17 @@ class MXFIndexCalculator::InitializingIndexHandler final : public MXFIndexHandle
   MXFIndexTableSegments& segments_;
   MXFIndexCalculator& calculator_;
 };
+
+/// Edit units from `first` to before `end`.
+struct MXFEditUnitSpan {
+  bool empty() const { return end <= first; }
+
+  std::int64_t first = 0;
+  std::int64_t end = 0;
+};
+
+/// The edit units that the calculator finds `segment` for: one of constant-size edit units is open-ended.
+MXFEditUnitSpan getCoveredEditUnits(const MXFIndexTableSegment& segment);
 
 /// @throws util::assertion_failure if the segment's fields contradict its entries or its kind.
 void validateSegment(const MXFIndexTableSegment& segment);

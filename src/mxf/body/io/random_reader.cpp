@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 
+#include <qorm/mxf/body/diagnostics.hpp>
 #include <qorm/mxf/structure/keys.hpp>
 
 #include "klv/fill.hpp"
+#include "klv/locating_filter.hpp"
+#include "klv/report.hpp"
 #include "mxf/body/io/dull_defaults.hpp"
 #include "mxf/body/io/opening.hpp"
 #include "mxf/body/io/seeking.hpp"
@@ -36,14 +40,31 @@ MXFIndexTableSegment withFileOffsets(MXFIndexTableSegment segment, const MXFInde
   return segment;
 }
 
-/// Stops a read at the first element of the edit unit after the last one wanted. An edit unit begins wherever the
-/// first key of the read occurs.
-class GCEditUnitCounter final : public KLVElementFunnel<DullKLVFilter> {
- public:
-  GCEditUnitCounter(KLVHandler* next, std::int64_t limit, bool& stop)
-      : KLVElementFunnel(next), limit_(limit), stop_(stop) {}
+/// Where the index places the start of `editUnit` in the file, or -1.
+std::int64_t placeOf(const MXFIndexCalculator& calculator, std::uint32_t bodySID, std::int64_t editUnit) {
+  try {
+    return calculator.getEditUnitPosition(bodySID, editUnit);
+  } catch (const util::assertion_failure&) {
+    return noPosition;
+  }
+}
 
-  bool hasReachedLimit() const { return begun_ >= limit_; }
+/// Stops a read at the first element of the edit unit after the last one wanted. An edit unit begins wherever the
+/// first key of the read occurs; where the index places one at an element of another key, the read fails with a
+/// `klvutil::parse_error`.
+class GCEditUnitCounter final : public KLVLocatingFilter {
+ public:
+  struct Range {
+    const MXFIndexCalculator& calculator;
+    std::uint32_t bodySID;
+    std::int64_t start;
+    std::int64_t limit;  ///< The number of edit units wanted.
+  };
+
+  GCEditUnitCounter(KLVHandler* next, const Range& range, bool& stop)
+      : KLVLocatingFilter(next), range_(range), stop_(stop) {}
+
+  bool hasReachedLimit() const { return begun_ >= range_.limit; }
   std::int64_t begun() const { return begun_; }
 
  private:
@@ -53,18 +74,43 @@ class GCEditUnitCounter final : public KLVElementFunnel<DullKLVFilter> {
   }
 
   bool startElement(const KLVElementStart& element) override {
-    if (isContainerElement(element) && (begun_ == 0 || element.key == firstKey_)) {
+    if (!isContainerElement(element)) {
+      // neither begins nor ends an edit unit
+    } else if (begun_ == 0 || element.key == firstKey_) {
       firstKey_ = element.key;
-      if (++begun_ > limit_) stop_ = true;
+      if (++begun_ > range_.limit) stop_ = true;
+    } else {
+      checkBeginsNoEditUnit(element);
     }
     return !stop_ && element.sendTo(*getHandler());
   }
   void endElement(const KLVElementEnd& element) override { element.sendTo(*getHandler()); }
 
-  std::int64_t limit_;
+  /// Else a damaged first key would turn the whole read into one edit unit.
+  void checkBeginsNoEditUnit(const KLVElementStart& element) {
+    const auto next = util::saturating_add(range_.start, static_cast<std::uint64_t>(begun_));
+    if (placedFor_ != next) {
+      placedFor_ = next;
+      placed_ = placeOf(range_.calculator, range_.bodySID, next);
+    }
+    if (!hasLocator() || std::cmp_not_equal(startOf(element), placed_)) return;
+    if (begun_ >= range_.limit) {  // the edit unit after the range, whose key the read did not know
+      stop_ = true;
+      return;
+    }
+    // The KLV reader reports it.
+    klvutil::fail_parse(MXFDiagnosticIds::gcEditUnitStart,
+                        "inconsistent index and edit units - edit unit " + std::to_string(next) + " begins with " +
+                            toString(element.key) + ", edit unit " + std::to_string(range_.start) + " with " +
+                            toString(firstKey_));
+  }
+
+  Range range_;
   bool& stop_;
   KLVKey firstKey_;
   std::int64_t begun_ = 0;
+  std::int64_t placedFor_ = noPosition;  ///< The edit unit that `placed_` belongs to.
+  std::int64_t placed_ = noPosition;
 };
 
 /// Where the index says that a run of edit units ends.
@@ -77,11 +123,7 @@ RangeEnd findRangeEnd(const MXFIndexCalculator& calculator, std::uint32_t bodySI
                       std::int64_t count) {
   const auto positionAfter = [&](std::int64_t editUnits) {
     const auto editUnit = util::checked_add(start, editUnits);
-    try {
-      return editUnit ? calculator.getEditUnitPosition(bodySID, *editUnit) : noPosition;
-    } catch (const util::assertion_failure&) {
-      return noPosition;
-    }
+    return editUnit ? placeOf(calculator, bodySID, *editUnit) : noPosition;
   };
   const auto limit = positionAfter(count);
   return {limit, limit == noPosition ? positionAfter(count - 1) : noPosition};
@@ -226,7 +268,8 @@ void MXFRandomReader::readEditUnits(std::uint32_t bodySID, std::int64_t startEdi
   const bool counting = count > 0 && countEditUnits;
   const auto end = count > 0 && !counting ? findRangeEnd(calculator_, bodySID, startEditUnit, count) : RangeEnd{};
   bool stop = false;
-  GCEditUnitCounter counter(orDull(bodyHandler_), counting ? count : std::numeric_limits<std::int64_t>::max(), stop);
+  const auto limit = counting ? count : std::numeric_limits<std::int64_t>::max();
+  GCEditUnitCounter counter(orDull(bodyHandler_), {calculator_, bodySID, startEditUnit, limit}, stop);
   MXFPartitionFilter filter(&counter, end.limit, &stop);
   // The end of the stream is that of the range only where the index places nothing of the range beyond it.
   const mxfutil::HoldsAll holdsRange = [&](std::int64_t streamEnd) {

@@ -60,7 +60,8 @@ class MXFRandomReader {
   /// stream for each partition. Without `countEditUnits` the index must place the end too; where it cannot, the read
   /// goes on to the end of the partition.
   /// @throws klvutil::parse_error, after a fatal report, if the stream ends before what the index places of the
-  /// range: an edit unit, the end of one, or an element. So it does where the stream ends inside a key.
+  /// range: an edit unit, the end of one, or an element. So it does where the stream ends inside a key, and where the
+  /// index places an edit unit of the range at an element whose key is not that of the read's first element.
   void readEditUnits(std::uint32_t bodySID, std::int64_t startEditUnit, std::int64_t count, bool countEditUnits);
 
   // In place of `initialize`, for a client that already knows the file.

@@ -9,6 +9,7 @@ namespace {
 
 constexpr auto largest = std::numeric_limits<std::int64_t>::max();
 constexpr const char* notIndexed = "found edit unit in index";
+constexpr const char* disagreeing = "consistent index segments";
 
 /// The stream offset as text, or the condition that the lookup breaks.
 std::string lookUp(const MXFIndexTableSegments& segments, std::int64_t editUnit, bool useOrdering) {
@@ -58,6 +59,19 @@ TEST(IndexCalculator, FindsTheStreamOffsetOfAnEditUnit) {
       {{withDuration(variableSegment(0, 5), 2)}, 2, notIndexed},
       {{withDuration(variableSegment(5, 1), largest), variableSegment(6, 1)}, largest, notIndexed},
       {{withStart(variableSegment(0, 5), -2)}, 1, "valid index start position"},
+      // Segments that overlap place an edit unit only where they agree.
+      {{variableSegment(0, 3), fromZero(3, 2)}, 0, disagreeing},
+      {{variableSegment(0, 3), fromZero(3, 2)}, 2, "240"},
+      {{fromZero(3, 2), variableSegment(0, 3)}, 1, disagreeing},
+      {{variableSegment(0, 3), variableSegment(0, 3)}, 1, "120"},
+      {{variableSegment(0, 100), withStart(variableSegment(51, 10), 50)}, 55, disagreeing},
+      {{variableSegment(0, 100), withStart(variableSegment(51, 10), 50)}, 60, "7200"},
+      {{constantSegment(500), constantSegment(500, 0, 10)}, 3, "1500"},
+      {{constantSegment(500), constantSegment(400, 0, 10)}, 3, disagreeing},
+      {{constantSegment(500), constantSegment(500, 0, 10), constantSegment(400)}, 3, disagreeing},
+      {{first, rest, constantSegment(500, 1)}, 3, "1700"},
+      {{first, rest, constantSegment(700)}, 0, "0"},
+      {{first, rest, constantSegment(700)}, 3, disagreeing},
   };
   for (const auto& [segments, editUnit, answer] : cases) {
     for (const bool useOrdering : {true, false}) EXPECT_EQ(lookUp(segments, editUnit, useOrdering), answer) << editUnit;

@@ -44,6 +44,16 @@ TEST(RandomReader, ReadsRangesOfEditUnitsAcrossPartitions) {
   EXPECT_EQ(brokenCondition([&] { file.read(7, 0); }), "found edit unit in index");
 }
 
+TEST(RandomReader, HandsOutAnEditUnitOnlyWhereOverlappingSegmentsAgree) {
+  Opened file(overlappingSegments());
+  for (const bool counted : {true, false}) {
+    EXPECT_EQ(brokenCondition([&] { file.read(0, 1, counted); }), "consistent index segments");
+    EXPECT_EQ(brokenCondition([&] { file.read(1, -1, counted); }), "consistent index segments");
+    EXPECT_EQ(file.letters(2, 1, counted), "c");
+  }
+  EXPECT_EQ(brokenCondition([&] { file.read(3, 1); }), "found edit unit in index");
+}
+
 TEST(RandomReader, WhereTheEndIsNotIndexedOnlyCountingStopsInsideThePartition) {
   auto plans = threeBodies();
   plans[3].index = codeIndex({variableSegment(3, 1)});
@@ -97,6 +107,34 @@ std::string picturesBeforeFailure(MXFRandomReader& reader, std::int64_t start, s
   std::string text;
   for (const auto& value : recorder.values("picture")) text += value;
   return text + failed.substr(0, 1);
+}
+
+TEST(RandomReader, FailsWhereTheIndexPlacesAnEditUnitThatTheKeysDoNotBegin) {
+  constexpr std::size_t codingByte = 5;  // a variable-length pack in place of the fixed-length one
+  const auto damagedKey = systemPackKey.with(codingByte, 4);
+  const auto inconsistent = [](int editUnit, const KLVKey& key, const KLVKey& firstKey) {
+    return "fatal: inconsistent index and edit units - edit unit " + std::to_string(editUnit) + " begins with " +
+           toString(key) + ", edit unit 0 with " + toString(firstKey);
+  };
+  const struct {
+    std::size_t partition, editUnit;
+    std::int64_t start, count;
+    std::string pictures;
+    std::string report;
+  } cases[] = {
+      {1, 0, 0, -1, "a!", inconsistent(1, systemPackKey, damagedKey)},
+      {1, 0, 0, 5, "a!", inconsistent(1, systemPackKey, damagedKey)},
+      {1, 0, 1, -1, "bcdefg", ""},
+      {2, 1, 0, -1, "abcd!", inconsistent(4, damagedKey, systemPackKey)},
+      {2, 1, 4, 1, "e", ""},
+  };
+  for (const auto& test : cases) {
+    auto plans = threeBodies();
+    plans[test.partition].body[test.editUnit * editUnitSize + codingByte] = 0x04;
+    Opened file(plans);
+    EXPECT_EQ(picturesBeforeFailure(file.reader, test.start, test.count), test.pictures);
+    EXPECT_EQ(file.errors.reports.empty() ? "" : file.errors.reports.back(), test.report);
+  }
 }
 
 TEST(RandomReader, AStreamThatEndsBeforeWhatTheIndexPlacesFailsAsOneThatEndsInsideAKey) {

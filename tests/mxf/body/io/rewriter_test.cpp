@@ -592,6 +592,20 @@ TEST_P(EditUnitRewriting, TakesNoIndexThatStartsBeforeTheEssence) {
   EXPECT_EQ(refusal([&] { structure.startEditUnit(); }), "valid index start position");
 }
 
+TEST_P(EditUnitRewriting, RewritesOnlyWhereOverlappingSegmentsAgree) {
+  open(SampleFile(overlappingSegments()).bytes);
+  for (const std::uint64_t twice : {0U, 1U}) {
+    rewriter.selectEditUnit(1, twice, GetParam());
+    EXPECT_EQ(refusal([&] { structure.startEditUnit(); }), "consistent index segments");
+  }
+  rewriter.selectEditUnit(1, 2, GetParam());
+  structure.startEditUnit();
+  writeSystem(57);
+  essence.pictureElement(pictureKey, dataOf("X"), 1);
+  structure.endEditUnit();
+  expectReplaced(editUnits("c"), newSystem(57) + element(pictureKey, "X") + fill(22));
+}
+
 TEST_P(EditUnitRewriting, TakesNoLengthOnTrustFromWhereAPackClaimsToLie) {
   // The key of a body partition pack with the largest length that, with its key and length field, wraps to 9 bytes.
   const auto planted = element(bodyKey, "").substr(0, 16) + "\x88\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xF0";

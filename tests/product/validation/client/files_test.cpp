@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include <qorm/mxf/body/diagnostics.hpp>
 #include <qorm/mxf/metadata/sets/picture_descriptor.hpp>
 #include <qorm/product/api/random_reader.hpp>
 #include <qorm/product/api/reader.hpp>
@@ -154,6 +155,40 @@ TEST(ValidatingFiles, TheRandomReaderFindsTheSameAndKnowsWhereItStarts) {
   reader->readEditUnits(0, 3, 9);
   EXPECT_EQ(pass.system->packs.size(), 22U);
   EXPECT_THAT(pass.errors->reports, testing::UnorderedElementsAreArray(sequential.errors->reports));
+}
+
+TEST(ValidatingFiles, SegmentsThatPlaceAnEditUnitTwiceAreFoundAndNotReadBy) {
+  auto file = readFile(longClip());
+  const auto startTag = fromHex("3F0C 0008");
+  const std::string tag(startTag.begin(), startTag.end());
+  // The second segment claims to begin at edit unit 0, as if it were the first.
+  file.replace(file.find(tag, file.find(tag) + 1) + tag.size(), 8, 8, '\0');
+  const Reports overlap{
+      "error: overlapping index table segments - an earlier segment of indexSID 2 places edit units 0 to 251 "
+      "elsewhere"};
+  EXPECT_EQ(Pass(file, Mode::STANDARD).about({QormDiagnosticIds::IndexSegmentOverlap}), overlap);
+
+  const Pass random;
+  const auto reader =
+      random.attachTo(createQormRandomReader(std::make_shared<std::istringstream>(file), Mode::STANDARD));
+  reader->readIndex(0, false);
+  EXPECT_EQ(random.about({QormDiagnosticIds::IndexSegmentOverlap}), overlap);
+  EXPECT_EQ(brokenCondition([&] { reader->readEditUnit(0, 251); }), "consistent index segments");
+  reader->readEditUnit(0, 252);  // which only the first segment covers
+  EXPECT_EQ(random.system->packs.at(0).continuityCount, 252U);
+}
+
+TEST(ValidatingFiles, TheRandomReaderGivesNoEditUnitThatTheIndexPlacesAsSeveral) {
+  auto file = readFile(mpeg2Clip());
+  const auto key = "06.0E.2B.34.02.05.01.01.0D.01.03.01.04.01.01.00"_ul.bytes;
+  file[file.find(std::string(key.begin(), key.end())) + 5] = 0x04;  // so edit unit 0 begins with another key
+  const Pass pass;
+  const auto reader = pass.attachTo(createQormRandomReader(std::make_shared<std::istringstream>(file), Mode::STANDARD));
+  EXPECT_THROW(reader->readAllEditUnits(0), std::runtime_error);
+  EXPECT_EQ(std::ranges::count(pass.container->events, '('), 1);
+  EXPECT_EQ(pass.about({MXFDiagnosticIds::gcEditUnitStart}).size(), 1U);
+  reader->readEditUnits(0, 1, -1);
+  EXPECT_EQ(std::ranges::count(pass.container->events, '('), 25);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "klv/fill.hpp"
+#include "klv/locating_filter.hpp"
 #include "klv/monitor.hpp"
 #include "mxf/body/container/handler_bases.hpp"
 #include "mxf/body/container/splitter.hpp"
@@ -19,12 +20,12 @@ struct Extent {
 };
 
 /// Stands before the splitter, so the splitter's handlers can ask it where the element that they are told of lies.
-class KLVFillItemOffsetGrabber final : public KLVElementFunnel<DullKLVFilter> {
+class KLVFillItemOffsetGrabber final : public KLVLocatingFilter {
  public:
-  using KLVElementFunnel::KLVElementFunnel;
+  using KLVLocatingFilter::KLVLocatingFilter;
 
   const Extent& currentElement() const { return current_; }
-  std::uint8_t currentForm() const { return berForm_; }
+  std::uint8_t currentForm() const { return berForm(); }
 
   /// The end of the fill item that starts at `offset`, or `offset` if none does.
   std::uint64_t afterFill(std::uint64_t offset) const {
@@ -32,26 +33,14 @@ class KLVFillItemOffsetGrabber final : public KLVElementFunnel<DullKLVFilter> {
     return fill == fillEnds_.end() ? offset : fill->second;
   }
 
-  void setLocator(Locator* locator) override {
-    locator_ = locator;
-    DullKLVFilter::setLocator(locator);
-  }
-  void berLengthForm(std::uint8_t form) override {
-    berForm_ = form;
-    DullKLVFilter::berLengthForm(form);
-  }
-
  private:
   bool startElement(const KLVElementStart& element) override {
-    current_.end = static_cast<std::uint64_t>(locator_->getPosition()) + element.length;
-    current_.start = current_.end - element.byteCount(berForm_);
+    current_ = {startOf(element), endOf(element)};
     if (element.key == KLVFillItemKey) fillEnds_.emplace(current_.start, current_.end);
     return element.sendTo(*getHandler());
   }
   void endElement(const KLVElementEnd& element) override { element.sendTo(*getHandler()); }
 
-  Locator* locator_ = nullptr;
-  std::uint8_t berForm_ = noBERForm;
   Extent current_;
   std::map<std::uint64_t, std::uint64_t> fillEnds_;
 };
