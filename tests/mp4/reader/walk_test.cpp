@@ -212,6 +212,46 @@ TEST(MP4Walk, ReportsTheFirstBoxOfTheMovieThatIsCutShort) {
   }
 }
 
+TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
+  // The "mdat" that ends the file holds two pictures of 100 bytes and two sounds of 50.
+  const auto withMediaAt = [](std::uint32_t offset) {
+    auto video = videoTrack();
+    video.tables = oneChunk({100, 100}, 1000, offset);
+    auto sound = audioTrack("twos");
+    sound.tables = oneChunk({50, 50}, 1, offset + 200);
+    return movie({video, sound});
+  };
+  const auto head = static_cast<std::uint32_t>(withMediaAt(0).size() + 8);
+  const auto whole = withMediaAt(head) + box("mdat", std::string(300, 'm'));
+
+  // Two pictures in "moov" and two of 3 bytes in a fragment.
+  auto fragmented = videoTrack();
+  fragmented.duration = 2000;
+  const auto fragment = [](std::uint32_t dataOffset) { return box("moof", traf(1, trun(2, 0x1, {dataOffset}))); };
+  const auto movieOfFragments = moov(traks({fragmented}) + box("mvex", trex(1, 1000, 3)));
+  const auto fragments =
+      movieOfFragments + fragment(static_cast<std::uint32_t>(fragment(0).size() + 8)) + box("mdat", "abcdef");
+
+  const auto lacking = [](const char* track, std::uint64_t bytes) {
+    return std::vector<std::string>{"error: MP4 track " + std::string(track) + " lacks " + std::to_string(bytes) +
+                                    " bytes of samples past the end of the file"};
+  };
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {whole, {}},
+      {whole.substr(0, whole.size() - 30), lacking("2 (\"soun\")", 30)},
+      {whole.substr(0, whole.size() - 130), lacking("1 (\"vide\")", 30)},
+      {whole.substr(0, head - 8), lacking("1 (\"vide\")", 200)},
+      {fragments, {}},
+      {fragments.substr(0, fragments.size() - 4), lacking("1 (\"vide\")", 4)},
+  };
+  for (const auto& [file, reports] : cases) {
+    ErrorRecorder errors;
+    EXPECT_EQ(walk(file, &errors).masterMetadata->duration, file.find("moof") == std::string::npos ? 2 : 4);
+    EXPECT_EQ(errors.reports, reports) << file.size();
+    EXPECT_EQ(errors.ids, std::vector(reports.size(), QormDiagnosticIds::MediaDataCutShort));
+  }
+}
+
 TEST(MP4Walk, NamesWhatItRefuses) {
   auto shortTable = audioTrack("twos");  // Its second chunk claims a sample too many.
   shortTable.tables =
