@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include <boost/numeric/conversion/cast.hpp>
@@ -28,29 +29,42 @@ void visitSamples(const MP4Track& track, Visitor visit) {
   }
 }
 
-/// Gives `visit` the first sample of each track run of the movie fragments that follow the samples of "moov".
-template <class Visitor>
-void visitFragmentRuns(const MP4Track& track, Visitor visit) {
-  constexpr std::uint32_t inclusive = 1;
-  std::uint64_t time = 0;
-  check(zr7_play_get_track_media_duration(track.play.get(), track.index, ZR7_DURATION_MOOV, &time),
-        "zr7_play_get_track_media_duration");
-  while (time < track.mediaDuration) {
-    zr7_play_sample_info sample{};
-    std::uint64_t start = 0;
-    const auto code = zr7_play_get_sample_info_by_mediatime(track.play.get(), track.index, time, inclusive,
-                                                            withChunkInfo, &start, &sample);
-    if (!zrwrap::found(code, "zr7_play_get_sample_info_by_mediatime")) return;
-    if (sample.aux.moof_payload_offset != 0) visit(sample);
-    const auto end = util::checked_add<std::uint64_t>(start, sample.chunk_rest_duration);
-    if (!end || *end <= time) return;  // a run that holds no time cannot lead on
-    time = *end;
-  }
-}
-
 /// How many of the `size` bytes at `offset` lie at or past `end`.
 std::uint64_t bytesPast(std::uint64_t end, std::uint64_t offset, std::uint64_t size) {
   return size - std::min(size, end - std::min(offset, end));
+}
+
+/// The sample that holds `time`, with the rest of its chunk or track run, and when it starts; none past the last.
+std::optional<std::uint64_t> findSampleAt(const MP4Track& track, std::uint64_t time, zr7_play_sample_info& sample) {
+  constexpr std::uint32_t inclusive = 1;
+  std::uint64_t start = 0;
+  const auto code = zr7_play_get_sample_info_by_mediatime(track.play.get(), track.index, time, inclusive, withChunkInfo,
+                                                          &start, &sample);
+  if (!zrwrap::found(code, "zr7_play_get_sample_info_by_mediatime")) return std::nullopt;
+  return start;
+}
+
+/// Gives `visit` the first sample of each track run of the movie fragments, if the last sample lies at or past
+/// `fileSize`. Fragments follow one another through the file, so a cut that reaches them takes the last sample with
+/// it, and a whole file costs a single look-up.
+template <class Visitor>
+void visitRunsOfCutFragments(const MP4Track& track, std::uint64_t fileSize, Visitor visit) {
+  std::uint64_t time = 0;
+  check(zr7_play_get_track_media_duration(track.play.get(), track.index, ZR7_DURATION_MOOV, &time),
+        "zr7_play_get_track_media_duration");
+  zr7_play_sample_info sample{};
+  if (time >= track.mediaDuration || !findSampleAt(track, track.mediaDuration - 1, sample) ||
+      bytesPast(fileSize, sample.offset, sample.size) == 0) {
+    return;
+  }
+  while (time < track.mediaDuration) {
+    const auto start = findSampleAt(track, time, sample);
+    if (!start) return;
+    if (sample.aux.moof_payload_offset != 0) visit(sample);
+    const auto end = util::checked_add<std::uint64_t>(*start, sample.chunk_rest_duration);
+    if (!end || *end <= time) return;  // a run that holds no time cannot lead on
+    time = *end;
+  }
 }
 
 }  // namespace
@@ -89,7 +103,7 @@ std::uint64_t MP4Track::checkSampleTables(std::uint64_t fileSize) const {
     chunkStarts = sample.chunk_rest_count < 2;
     return std::max(sample.chunk_rest_count, 2U) - 1;
   });
-  visitFragmentRuns(*this, count);
+  visitRunsOfCutFragments(*this, fileSize, count);
   return missing;
 }
 
