@@ -212,6 +212,21 @@ TEST(MP4Walk, ReportsTheFirstBoxOfTheMovieThatIsCutShort) {
   }
 }
 
+/// Two pictures in "moov", and two of 3 bytes in each fragment, each in a run of its own, in the "mdat" that follows.
+std::string withFragments(std::size_t count, std::vector<RandomAccessPoint>* points = nullptr) {
+  auto video = videoTrack();
+  video.duration = 2000;
+  auto file = moov(traks({video}) + box("mvex", trex(1, 1000, 3)));
+  const auto moof = [](std::uint32_t data) {
+    return box("moof", traf(1, trun(1, 0x1, {data}) + trun(1, 0x1, {data + 3})));
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    if (points) points->push_back({2000 * (i + 1), file.size()});
+    file += moof(static_cast<std::uint32_t>(moof(0).size() + 8)) + box("mdat", "abcdef");
+  }
+  return file;
+}
+
 TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
   // The "mdat" that ends the file holds two pictures of 100 bytes and two sounds of 50.
   const auto withMediaAt = [](std::uint32_t offset) {
@@ -224,13 +239,7 @@ TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
   const auto head = static_cast<std::uint32_t>(withMediaAt(0).size() + 8);
   const auto whole = withMediaAt(head) + box("mdat", std::string(300, 'm'));
 
-  // Two pictures in "moov" and two of 3 bytes in a fragment.
-  auto fragmented = videoTrack();
-  fragmented.duration = 2000;
-  const auto fragment = [](std::uint32_t dataOffset) { return box("moof", traf(1, trun(2, 0x1, {dataOffset}))); };
-  const auto movieOfFragments = moov(traks({fragmented}) + box("mvex", trex(1, 1000, 3)));
-  const auto fragments =
-      movieOfFragments + fragment(static_cast<std::uint32_t>(fragment(0).size() + 8)) + box("mdat", "abcdef");
+  const auto fragments = withFragments(1);
 
   const auto lacking = [](const char* track, std::uint64_t bytes) {
     return std::vector<std::string>{"error: MP4 track " + std::string(track) + " lacks " + std::to_string(bytes) +
@@ -250,6 +259,14 @@ TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
     EXPECT_EQ(errors.reports, reports) << file.size();
     EXPECT_EQ(errors.ids, std::vector(reports.size(), QormDiagnosticIds::MediaDataCutShort));
   }
+
+  // Of a whole file, a single sample of the fragments is looked up.
+  std::vector<RandomAccessPoint> points;
+  const auto indexed = withFragments(200, &points);
+  WatchedStream many(indexed + mfra(1, points));
+  InputLocator locator;
+  EXPECT_EQ(walkMP4File(many, nullptr, locator).masterMetadata->duration, 402);
+  EXPECT_LT(many.reads, 600) << "a look-up of each run reads some 2,900 times";
 }
 
 TEST(MP4Walk, NamesWhatItRefuses) {
