@@ -2,6 +2,8 @@
 
 #include "mp4/box/client/clips.hpp"
 
+#include <numeric>
+
 #include <qorm/mp4/reader/random_reader.hpp>
 #include <qorm/mxf/descriptors/mp4_video.hpp>
 #include <qorm/mxf/descriptors/mpeg_audio.hpp>
@@ -217,26 +219,25 @@ TEST(MP4Clips, ReportTheFirstTrackWhoseMediaWasCutAway) {
     for (std::size_t at = 0, size = 0; at < whole.size(); at += size) {
       size = util::ByteReader(bytesOf(whole.substr(at, 4))).read<std::uint32_t>();
       if (whole.substr(at + 4, 4) != "mdat") continue;
+      const auto known = [&](const Packet& packet) { return packet.position < at + size; };
       for (const auto cut : {at + 8, at + size / 2, at + size - 1}) {
+        const auto lost = [&](const Packet& packet) {
+          return known(packet) ? packet.size - std::min(packet.size, cut - std::min(cut, packet.position)) : 0;
+        };
         std::vector<std::string> expected;
         for (std::size_t track = 0; track < tracks.size() && expected.empty(); ++track) {
-          std::uint64_t missing = 0;
-          for (const auto& packet : tracks[track]) {
-            if (packet.position < at + size)
-              missing += packet.size - std::min(packet.size, cut - std::min(cut, packet.position));
-          }
-          if (missing != 0) {
-            expected.push_back("error: MP4 track " + std::to_string(track + 1) + " (\"" + handlers[track] +
-                               "\") lacks " + std::to_string(missing) + " bytes of samples past the end of the file");
-          }
+          const auto missing =
+              std::transform_reduce(tracks[track].begin(), tracks[track].end(), std::uint64_t{0}, std::plus<>(), lost);
+          if (missing == 0) continue;
+          expected.push_back("error: MP4 track " + std::to_string(track + 1) + " (\"" + handlers[track] + "\") lacks " +
+                             std::to_string(missing) + " bytes of samples past the end of the file");
         }
         ASSERT_FALSE(expected.empty()) << cut;
         const ScratchFile file("cut.mp4", whole.substr(0, cut));
         const Clip got(file.path());
         EXPECT_EQ(got.errors.reports, expected) << cut;
-        const auto described = std::count_if(tracks[0].begin(), tracks[0].end(),
-                                             [&](const Packet& packet) { return packet.position < at + size; });
-        EXPECT_EQ(got.record->getDuration(), described) << "the model still describes the pictures that were cut away";
+        EXPECT_EQ(got.record->getDuration(), std::count_if(tracks[0].begin(), tracks[0].end(), known))
+            << "the model still describes the pictures that were cut away";
       }
     }
     EXPECT_THAT(Clip(path).errors.reports, ElementsAre());
