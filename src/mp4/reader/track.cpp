@@ -46,23 +46,23 @@ std::optional<std::uint64_t> findSampleAt(const MP4Track& track, std::uint64_t t
 
 /// Gives `visit` the first sample of each track run of the movie fragments, if the last sample lies at or past
 /// `fileSize`. Fragments follow one another through the file, so a cut that reaches them takes the last sample with
-/// it, and a whole file costs a single look-up.
+/// it, and a whole file costs a single look-up. Where the runs cannot be followed to the last sample, as across a gap
+/// between fragments that only the random-access index leads over, `visit` is given the last sample alone.
 template <class Visitor>
 void visitRunsOfCutFragments(const MP4Track& track, std::uint64_t fileSize, Visitor visit) {
   std::uint64_t time = 0;
   check(zr7_play_get_track_media_duration(track.play.get(), track.index, ZR7_DURATION_MOOV, &time),
         "zr7_play_get_track_media_duration");
+  if (time >= track.mediaDuration) return;
+  zr7_play_sample_info last{};
+  const auto lastStart = findSampleAt(track, track.mediaDuration - 1, last);
+  if (!lastStart || bytesPast(fileSize, last.offset, last.size) == 0) return;
   zr7_play_sample_info sample{};
-  if (time >= track.mediaDuration || !findSampleAt(track, track.mediaDuration - 1, sample) ||
-      bytesPast(fileSize, sample.offset, sample.size) == 0) {
-    return;
-  }
-  while (time < track.mediaDuration) {
+  while (time <= *lastStart) {
     const auto start = findSampleAt(track, time, sample);
-    if (!start) return;
+    const auto end = start ? util::checked_add<std::uint64_t>(*start, sample.chunk_rest_duration) : std::nullopt;
+    if (!end || *end <= time) return visit(last);  // a run that holds no time cannot lead on
     if (sample.aux.moof_payload_offset != 0) visit(sample);
-    const auto end = util::checked_add<std::uint64_t>(*start, sample.chunk_rest_duration);
-    if (!end || *end <= time) return;  // a run that holds no time cannot lead on
     time = *end;
   }
 }

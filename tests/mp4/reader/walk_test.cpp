@@ -260,8 +260,19 @@ TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
     EXPECT_EQ(errors.ids, std::vector(reports.size(), QormDiagnosticIds::MediaDataCutShort));
   }
 
-  // Of a whole file, a single sample of the fragments is looked up.
+  // The random-access index finds a last fragment past a gap that a walk by time cannot cross; its sample lies past
+  // the end.
   std::vector<RandomAccessPoint> points;
+  auto gapped = withFragments(1, &points);
+  points.push_back({6000, gapped.size()});
+  const auto late = [](std::uint32_t data) { return box("moof", traf(1, tfdt(6000) + trun(1, 0x1, {data}))); };
+  gapped += late(static_cast<std::uint32_t>(late(0).size() + 1000)) + box("mdat", "xyz");
+  ErrorRecorder errors;
+  EXPECT_EQ(walk(gapped + mfra(1, points), &errors).masterMetadata->duration, 7);
+  EXPECT_EQ(errors.reports, lacking("1 (\"vide\")", 3));
+
+  // Of a whole file, a single sample of the fragments is looked up.
+  points.clear();
   const auto indexed = withFragments(200, &points);
   WatchedStream many(indexed + mfra(1, points));
   InputLocator locator;
