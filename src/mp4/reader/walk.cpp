@@ -174,8 +174,7 @@ class MP4Walk {
     if (!cutTrack_) return;
     klvutil::report_error(QormDiagnosticIds::MediaDataCutShort,
                           "MP4 track " + std::to_string(cutTrack_->index) + " (" + typeText(cutTrack_->handler) +
-                              ") lacks " + std::to_string(cutTrack_->missing) +
-                              " bytes of samples past the end of the file",
+                              ") cut short by " + std::to_string(cutTrack_->missing) + " bytes",
                           errorHandler_);
   }
 

@@ -241,17 +241,17 @@ TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
 
   const auto fragments = withFragments(1);
 
-  const auto lacking = [](const char* track, std::uint64_t bytes) {
-    return std::vector<std::string>{"error: MP4 track " + std::string(track) + " lacks " + std::to_string(bytes) +
-                                    " bytes of samples past the end of the file"};
+  const auto cutShort = [](const char* track, std::uint64_t bytes) {
+    return std::vector<std::string>{"error: MP4 track " + std::string(track) + " cut short by " +
+                                    std::to_string(bytes) + " bytes"};
   };
   const std::pair<std::string, std::vector<std::string>> cases[] = {
       {whole, {}},
-      {whole.substr(0, whole.size() - 30), lacking("2 (\"soun\")", 30)},
-      {whole.substr(0, whole.size() - 130), lacking("1 (\"vide\")", 30)},
-      {whole.substr(0, head - 8), lacking("1 (\"vide\")", 200)},
+      {whole.substr(0, whole.size() - 30), cutShort("2 (\"soun\")", 30)},
+      {whole.substr(0, whole.size() - 130), cutShort("1 (\"vide\")", 30)},
+      {whole.substr(0, head - 8), cutShort("1 (\"vide\")", 200)},
       {fragments, {}},
-      {fragments.substr(0, fragments.size() - 4), lacking("1 (\"vide\")", 4)},
+      {fragments.substr(0, fragments.size() - 4), cutShort("1 (\"vide\")", 4)},
   };
   for (const auto& [file, reports] : cases) {
     ErrorRecorder errors;
@@ -269,7 +269,7 @@ TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
   gapped += late(static_cast<std::uint32_t>(late(0).size() + 1000)) + box("mdat", "xyz");
   ErrorRecorder errors;
   EXPECT_EQ(walk(gapped + mfra(1, points), &errors).masterMetadata->duration, 7);
-  EXPECT_EQ(errors.reports, lacking("1 (\"vide\")", 3));
+  EXPECT_EQ(errors.reports, cutShort("1 (\"vide\")", 3));
 
   // Of a whole file, a single sample of the fragments is looked up.
   points.clear();

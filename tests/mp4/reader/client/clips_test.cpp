@@ -229,8 +229,8 @@ TEST(MP4Clips, ReportTheFirstTrackWhoseMediaWasCutAway) {
           const auto missing =
               std::transform_reduce(tracks[track].begin(), tracks[track].end(), std::uint64_t{0}, std::plus<>(), lost);
           if (missing == 0) continue;
-          expected.push_back("error: MP4 track " + std::to_string(track + 1) + " (\"" + handlers[track] + "\") lacks " +
-                             std::to_string(missing) + " bytes of samples past the end of the file");
+          expected.push_back("error: MP4 track " + std::to_string(track + 1) + " (\"" + handlers[track] +
+                             "\") cut short by " + std::to_string(missing) + " bytes");
         }
         ASSERT_FALSE(expected.empty()) << cut;
         const ScratchFile file("cut.mp4", whole.substr(0, cut));
