@@ -75,9 +75,8 @@ MP4Track::MP4Track(zrwrap::Handle_zr7_play_t context, std::uint32_t trackIndex)
   check(zr7_play_get_mdhd_info(play.get(), index, &mdhd), "zr7_play_get_mdhd_info");
   check(zr7_play_get_hdlr_info(play.get(), index, &hdlr), "zr7_play_get_hdlr_info");
   check(zr7_play_use_track(play.get(), index), "zr7_play_use_track");
-  // The duration of the movie has worked it out already: a second walk of the fragments would only cost.
-  check(zr7_play_get_track_media_duration(play.get(), index, ZR7_DURATION_WITH_FRAGMENTS, &mediaDuration),
-        "zr7_play_get_track_media_duration");
+  check(zr7_play_calc_track_media_duration(play.get(), index, ZR7_DURATION_WITH_FRAGMENTS, &mediaDuration),
+        "zr7_play_calc_track_media_duration");
   if (mediaDuration == 0) return;
   std::uint64_t time = 0;
   check(zr7_play_get_mediatime_by_sampleno(play.get(), index, 1, &time, &firstSampleDelta),

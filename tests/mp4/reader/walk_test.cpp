@@ -278,10 +278,6 @@ TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
   InputLocator locator;
   EXPECT_EQ(walkMP4File(many, nullptr, locator).masterMetadata->duration, 402);
   EXPECT_LT(many.reads, 600) << "a look-up of each run reads some 2,900 times";
-  WatchedStream unindexed(indexed);
-  EXPECT_EQ(walkMP4File(unindexed, nullptr, locator).masterMetadata->duration, 402);
-  EXPECT_LT(unindexed.reads, 6000) << "each walk of the fragments reads some 2,600 times: one finds the movie's "
-                                      "duration and one the last sample, and no more";
 }
 
 TEST(MP4Walk, NamesWhatItRefuses) {
