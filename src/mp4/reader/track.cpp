@@ -1,9 +1,13 @@
 #include "mp4/reader/track.hpp"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include <boost/numeric/conversion/cast.hpp>
+
+#include "util/arithmetic.hpp"
 
 namespace qorm {
 namespace {
@@ -11,17 +15,55 @@ namespace {
 using zrwrap::check;
 
 constexpr auto sampleLookUp = "zr7_play_get_sample_info_by_sampleno";
+constexpr std::uint32_t withChunkInfo = 1;
 
 /// Gives the first sample to `visit`, which answers how many samples to go on by, and so on to the end.
 template <class Visitor>
 void visitSamples(const MP4Track& track, Visitor visit) {
-  constexpr std::uint32_t withChunkInfo = 1;
   if (track.mediaDuration == 0) return;
   zr7_play_sample_info sample{};
   for (std::uint64_t number = 1; std::in_range<std::uint32_t>(number); number += visit(sample)) {
     const auto code = zr7_play_get_sample_info_by_sampleno(track.play.get(), track.index,
                                                            static_cast<std::uint32_t>(number), withChunkInfo, &sample);
     if (!zrwrap::found(code, sampleLookUp)) return;
+  }
+}
+
+/// How many of the `size` bytes at `offset` lie at or past `end`.
+std::uint64_t bytesPast(std::uint64_t end, std::uint64_t offset, std::uint64_t size) {
+  return size - std::min(size, end - std::min(offset, end));
+}
+
+/// The sample that holds `time`, with the rest of its chunk or track run, and when it starts; none past the last.
+std::optional<std::uint64_t> findSampleAt(const MP4Track& track, std::uint64_t time, zr7_play_sample_info& sample) {
+  constexpr std::uint32_t inclusive = 1;
+  std::uint64_t start = 0;
+  const auto code = zr7_play_get_sample_info_by_mediatime(track.play.get(), track.index, time, inclusive, withChunkInfo,
+                                                          &start, &sample);
+  if (!zrwrap::found(code, "zr7_play_get_sample_info_by_mediatime")) return std::nullopt;
+  return start;
+}
+
+/// Gives `visit` the first sample of each track run of the movie fragments, if the last sample lies at or past
+/// `fileSize`. Fragments follow one another through the file, so a cut that reaches them takes the last sample with
+/// it, and a whole file costs a single look-up. Where the runs cannot be followed to the last sample, as across a gap
+/// between fragments that only the random-access index leads over, `visit` is given the last sample alone.
+template <class Visitor>
+void visitRunsOfCutFragments(const MP4Track& track, std::uint64_t fileSize, Visitor visit) {
+  std::uint64_t time = 0;
+  check(zr7_play_get_track_media_duration(track.play.get(), track.index, ZR7_DURATION_MOOV, &time),
+        "zr7_play_get_track_media_duration");
+  if (time >= track.mediaDuration) return;
+  zr7_play_sample_info last{};
+  const auto lastStart = findSampleAt(track, track.mediaDuration - 1, last);
+  if (!lastStart || bytesPast(fileSize, last.offset, last.size) == 0) return;
+  zr7_play_sample_info sample{};
+  while (time <= *lastStart) {
+    const auto start = findSampleAt(track, time, sample);
+    const auto end = start ? util::checked_add<std::uint64_t>(*start, sample.chunk_rest_duration) : std::nullopt;
+    if (!end || *end <= time) return visit(last);  // a run that holds no time cannot lead on
+    if (sample.aux.moof_payload_offset != 0) visit(sample);
+    time = *end;
   }
 }
 
@@ -47,9 +89,22 @@ MXFRational MP4Track::rateFor(std::uint32_t delta) const {
   return {boost::numeric_cast<std::int32_t>(mdhd.timescale), boost::numeric_cast<std::int32_t>(delta)};
 }
 
-void MP4Track::checkSampleTables() const {
+std::uint64_t MP4Track::checkSampleTables(std::uint64_t fileSize) const {
+  std::uint64_t missing = 0;
+  const auto count = [&](const zr7_play_sample_info& first) {
+    const auto sum =
+        util::checked_add<std::uint64_t>(missing, bytesPast(fileSize, first.offset, first.chunk_rest_size));
+    missing = sum.value_or(std::numeric_limits<std::uint64_t>::max());
+  };
   // A table that serves the first and the last sample of a chunk serves those between them.
-  visitSamples(*this, [](const zr7_play_sample_info& sample) { return std::max(sample.chunk_rest_count, 2U) - 1; });
+  bool chunkStarts = true;
+  visitSamples(*this, [&](const zr7_play_sample_info& sample) {
+    if (chunkStarts) count(sample);
+    chunkStarts = sample.chunk_rest_count < 2;
+    return std::max(sample.chunk_rest_count, 2U) - 1;
+  });
+  visitRunsOfCutFragments(*this, fileSize, count);
+  return missing;
 }
 
 void MP4Track::checkSampleCount(std::uint64_t limit) const {

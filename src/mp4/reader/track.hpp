@@ -20,8 +20,10 @@ struct MP4Track {
   /// @throws boost::numeric::positive_overflow if either needs more than 31 bits.
   MXFRational rateFor(std::uint32_t delta) const;
 
-  /// @throws util::assertion_failure if the sample tables are damaged. The cost follows the chunks, not the samples.
-  void checkSampleTables() const;
+  /// How many bytes of the track's samples, those of movie fragments included, lie at or past `fileSize`.
+  /// The cost follows the chunks and track runs, not the samples.
+  /// @throws util::assertion_failure if the sample tables are damaged.
+  std::uint64_t checkSampleTables(std::uint64_t fileSize) const;
   /// @throws util::assertion_failure if the track has a duration and declares more samples than `limit`.
   void checkSampleCount(std::uint64_t limit) const;
   /// The samples of "moov"; none if the track has no duration.

@@ -79,8 +79,9 @@ class MP4Walk {
     if ((boxStatus_ & ZR7_BOX_MOOV) != 0) {
       readMovieHeader();
       findXML();
-      readTracks();
+      readTracks(fileSize());
       reportClampedBox();
+      reportCutTrack();
     }
     readStartTimecode(locator);
     buildModel(operationalPattern);
@@ -132,18 +133,19 @@ class MP4Walk {
     }
   }
 
-  void readTracks() {
+  void readTracks(std::uint64_t fileSize) {
     std::uint32_t count = 0;
     check(zr7_play_get_track_num(play_.get(), &count), "zr7_play_get_track_num");
     std::optional<MP4Track> timedMetadata;
     for (std::uint32_t i = 0; i < count; ++i) {
       const MP4Track track(play_, i + 1);
-      track.checkSampleTables();
+      const auto missing = track.checkSampleTables(fileSize);
+      if (missing != 0 && !cutTrack_) cutTrack_ = {track.index, track.hdlr.handler_type, missing};
       switch (track.hdlr.handler_type) {
         case fourCC("vide"): describeVideoTrack(track, metadata(), videoSubDescriptor_); break;
         case fourCC("soun"): describeAudioTrack(track, metadata()); break;
         case fourCC("meta"):
-          track.checkSampleCount(fileSize());
+          track.checkSampleCount(fileSize);
           timedMetadata = track;
           break;
       }
@@ -164,6 +166,15 @@ class MP4Walk {
     if (!zrwrap::found(zr7_play_get_clamped_box(play_.get(), &type, &missing), "zr7_play_get_clamped_box")) return;
     klvutil::report_error(QormDiagnosticIds::MovieBoxCutShort,
                           "MP4 box " + typeText(type) + " cut short by " + std::to_string(missing) + " bytes",
+                          errorHandler_);
+  }
+
+  /// A file whose end was cut away, as a download that stopped leaves it, still describes every sample.
+  void reportCutTrack() const {
+    if (!cutTrack_) return;
+    klvutil::report_error(QormDiagnosticIds::MediaDataCutShort,
+                          "MP4 track " + std::to_string(cutTrack_->index) + " (" + typeText(cutTrack_->handler) +
+                              ") cut short by " + std::to_string(cutTrack_->missing) + " bytes",
                           errorHandler_);
   }
 
@@ -196,6 +207,13 @@ class MP4Walk {
   zrwrap::Handle_zr7_play_t play_;
   MP4FileContents contents_;
   std::shared_ptr<MP4VideoSubDescriptor> videoSubDescriptor_;
+  /// The first track whose samples lie past the end of the file.
+  struct CutTrack {
+    std::uint32_t index;
+    std::uint32_t handler;
+    std::uint64_t missing;  ///< Bytes.
+  };
+  std::optional<CutTrack> cutTrack_;
 };
 
 }  // namespace

@@ -212,6 +212,74 @@ TEST(MP4Walk, ReportsTheFirstBoxOfTheMovieThatIsCutShort) {
   }
 }
 
+/// Two pictures in "moov", and two of 3 bytes in each fragment, each in a run of its own, in the "mdat" that follows.
+std::string withFragments(std::size_t count, std::vector<RandomAccessPoint>* points = nullptr) {
+  auto video = videoTrack();
+  video.duration = 2000;
+  auto file = moov(traks({video}) + box("mvex", trex(1, 1000, 3)));
+  const auto moof = [](std::uint32_t data) {
+    return box("moof", traf(1, trun(1, 0x1, {data}) + trun(1, 0x1, {data + 3})));
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    if (points) points->push_back({2000 * (i + 1), file.size()});
+    file += moof(static_cast<std::uint32_t>(moof(0).size() + 8)) + box("mdat", "abcdef");
+  }
+  return file;
+}
+
+TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
+  // The "mdat" that ends the file holds two pictures of 100 bytes and two sounds of 50.
+  const auto withMediaAt = [](std::uint32_t offset) {
+    auto video = videoTrack();
+    video.tables = oneChunk({100, 100}, 1000, offset);
+    auto sound = audioTrack("twos");
+    sound.tables = oneChunk({50, 50}, 1, offset + 200);
+    return movie({video, sound});
+  };
+  const auto head = static_cast<std::uint32_t>(withMediaAt(0).size() + 8);
+  const auto whole = withMediaAt(head) + box("mdat", std::string(300, 'm'));
+
+  const auto fragments = withFragments(1);
+
+  const auto cutShort = [](const char* track, std::uint64_t bytes) {
+    return std::vector<std::string>{"error: MP4 track " + std::string(track) + " cut short by " +
+                                    std::to_string(bytes) + " bytes"};
+  };
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {whole, {}},
+      {whole.substr(0, whole.size() - 30), cutShort("2 (\"soun\")", 30)},
+      {whole.substr(0, whole.size() - 130), cutShort("1 (\"vide\")", 30)},
+      {whole.substr(0, head - 8), cutShort("1 (\"vide\")", 200)},
+      {fragments, {}},
+      {fragments.substr(0, fragments.size() - 4), cutShort("1 (\"vide\")", 4)},
+  };
+  for (const auto& [file, reports] : cases) {
+    ErrorRecorder errors;
+    EXPECT_EQ(walk(file, &errors).masterMetadata->duration, file.find("moof") == std::string::npos ? 2 : 4);
+    EXPECT_EQ(errors.reports, reports) << file.size();
+    EXPECT_EQ(errors.ids, std::vector(reports.size(), QormDiagnosticIds::MediaDataCutShort));
+  }
+
+  // The random-access index finds a last fragment past a gap that a walk by time cannot cross; its sample lies past
+  // the end.
+  std::vector<RandomAccessPoint> points;
+  auto gapped = withFragments(1, &points);
+  points.push_back({6000, gapped.size()});
+  const auto late = [](std::uint32_t data) { return box("moof", traf(1, tfdt(6000) + trun(1, 0x1, {data}))); };
+  gapped += late(static_cast<std::uint32_t>(late(0).size() + 1000)) + box("mdat", "xyz");
+  ErrorRecorder errors;
+  EXPECT_EQ(walk(gapped + mfra(1, points), &errors).masterMetadata->duration, 7);
+  EXPECT_EQ(errors.reports, cutShort("1 (\"vide\")", 3));
+
+  // Of a whole file, a single sample of the fragments is looked up.
+  points.clear();
+  const auto indexed = withFragments(200, &points);
+  WatchedStream many(indexed + mfra(1, points));
+  InputLocator locator;
+  EXPECT_EQ(walkMP4File(many, nullptr, locator).masterMetadata->duration, 402);
+  EXPECT_LT(many.reads, 600) << "a look-up of each run reads some 2,900 times";
+}
+
 TEST(MP4Walk, NamesWhatItRefuses) {
   auto shortTable = audioTrack("twos");  // Its second chunk claims a sample too many.
   shortTable.tables =

@@ -17,7 +17,10 @@ namespace qorm {
 /// Partition indices and SIDs are ignored, as are the metadata factory, the key classifier and the proxy system
 /// handler. Nothing is validated, and asking for an initializing handler throws. The locator that the error handler is
 /// given lives as long as the reader. A box of the movie, down to the sample tables, that runs past the box or the file
-/// that holds it is read as far as it goes, and reported as an error with `QormDiagnosticIds::MovieBoxCutShort`.
+/// that holds it is read as far as it goes, and reported as an error with `QormDiagnosticIds::MovieBoxCutShort`. The
+/// model describes every sample that the movie and its fragments list, also those that lie past the end of the file;
+/// the first track that has such samples is reported as an error with `QormDiagnosticIds::MediaDataCutShort`, with how
+/// many of its bytes are missing.
 ///
 /// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC or PCM ("ipcm", "twos", "in24", "fpcm"). Reading
 /// any other file throws `util::assertion_failure`; monochrome pictures throw `std::invalid_argument`, and a time value

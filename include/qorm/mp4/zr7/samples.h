@@ -34,7 +34,8 @@ typedef struct zr7_aux_sample_info {
 } zr7_aux_sample_info;
 
 /// The `chunk_rest` fields cover this sample and the later ones of its chunk or track run. They are 0 unless
-/// `with_chunk_info` asks for them.
+/// `with_chunk_info` asks for them. Offsets and sizes are what the file's tables say: none is checked against the size
+/// of the file, so in a file whose end was cut away a sample may lie wholly or partly past it.
 typedef struct zr7_play_sample_info {
   uint32_t size;
   uint64_t offset;

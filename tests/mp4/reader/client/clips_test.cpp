@@ -1,5 +1,9 @@
 // Files that ffmpeg wrote.
 
+#include "mp4/box/client/clips.hpp"
+
+#include <numeric>
+
 #include <qorm/mp4/reader/random_reader.hpp>
 #include <qorm/mxf/descriptors/mp4_video.hpp>
 #include <qorm/mxf/descriptors/mpeg_audio.hpp>
@@ -199,6 +203,44 @@ TEST(MP4Clips, CutShortAreRefusedOrReported) {
   EXPECT_THAT(read(longTrak), testing::StartsWith("error: MP4 box \"trak\" cut short by "));
   for (std::size_t size = moov + 1; size < whole.size(); ++size) {
     ASSERT_NE(read(whole.substr(0, size)), "silent") << "cut at " << size;
+  }
+}
+
+TEST(MP4Clips, ReportTheFirstTrackWhoseMediaWasCutAway) {
+  constexpr const char* handlers[] = {"vide", "soun"};
+  for (const std::string flags : {"faststart", "frag_keyframe"}) {
+    SCOPED_TRACE(flags);
+    const auto path = clip("cut.mp4", stereoAVC + "-c:a aac -movflags " + flags);
+    const auto whole = readFile(path);
+    std::vector<std::vector<Packet>> tracks;
+    for (std::uint32_t track = 1; track <= std::size(handlers); ++track) tracks.push_back(probePackets(path, track));
+
+    // A cut inside an "mdat" leaves the boxes that describe its samples, and none of those after it.
+    for (std::size_t at = 0, size = 0; at < whole.size(); at += size) {
+      size = util::ByteReader(bytesOf(whole.substr(at, 4))).read<std::uint32_t>();
+      if (whole.substr(at + 4, 4) != "mdat") continue;
+      const auto known = [&](const Packet& packet) { return packet.position < at + size; };
+      for (const auto cut : {at + 8, at + size / 2, at + size - 1}) {
+        const auto lost = [&](const Packet& packet) {
+          return known(packet) ? packet.size - std::min(packet.size, cut - std::min(cut, packet.position)) : 0;
+        };
+        std::vector<std::string> expected;
+        for (std::size_t track = 0; track < tracks.size() && expected.empty(); ++track) {
+          const auto missing =
+              std::transform_reduce(tracks[track].begin(), tracks[track].end(), std::uint64_t{0}, std::plus<>(), lost);
+          if (missing == 0) continue;
+          expected.push_back("error: MP4 track " + std::to_string(track + 1) + " (\"" + handlers[track] +
+                             "\") cut short by " + std::to_string(missing) + " bytes");
+        }
+        ASSERT_FALSE(expected.empty()) << cut;
+        const ScratchFile file("cut.mp4", whole.substr(0, cut));
+        const Clip got(file.path());
+        EXPECT_EQ(got.errors.reports, expected) << cut;
+        EXPECT_EQ(got.record->getDuration(), std::count_if(tracks[0].begin(), tracks[0].end(), known))
+            << "the model still describes the pictures that were cut away";
+      }
+    }
+    EXPECT_THAT(Clip(path).errors.reports, ElementsAre());
   }
 }
 
