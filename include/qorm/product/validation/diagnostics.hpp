@@ -54,10 +54,9 @@ inline constexpr MXFDiagnosticId RealtimeMetadataSample{MXFDiagnosticFamily::val
 inline constexpr MXFDiagnosticId NRTMetadataInfo{MXFDiagnosticFamily::validation, 23};
 /// A box of an MP4 file's movie runs past the box or the file that holds it, and what it hides is lost.
 inline constexpr MXFDiagnosticId MovieBoxCutShort{MXFDiagnosticFamily::validation, 24};
-/// Samples of a track of an MP4 file lie past the end of the file: its media data was cut away.
-inline constexpr MXFDiagnosticId MediaDataCutShort{MXFDiagnosticFamily::validation, 26};
-
 /// Two segments of one index place an edit unit differently.
 inline constexpr MXFDiagnosticId IndexSegmentOverlap{MXFDiagnosticFamily::validation, 25};
+/// Samples of a track of an MP4 file lie past the end of the file: its media data was cut away.
+inline constexpr MXFDiagnosticId MediaDataCutShort{MXFDiagnosticFamily::validation, 26};
 
 }  // namespace qorm::QormDiagnosticIds
