@@ -11,8 +11,11 @@ typedef struct zr7_play_init_opt {
   /// 0 stops the top-level walk at the first "moof" and finds "mfra" from the end of the file.
   uint32_t walk_all_fragments;
   uint32_t reserved;
-  /// 1 takes the times in "tfra" boxes as presentation times rather than decode times. They time only the track
-  /// fragments that have no "tfdt"; for the others they only say where a search starts.
+  /// 1 takes the times in "tfra" boxes as presentation times rather than decode times. Either way they only say where
+  /// a search starts: a track fragment starts at the time of its "tfdt", or without one where the samples before it
+  /// end. Such a track fragment costs its first lookup in a play context a walk over every fragment of the track
+  /// before it, which then times the "tfra" entries that it passes for later lookups. A "tfra" entry whose offset
+  /// holds no "moof" with a fragment of its track is passed over.
   uint32_t composition_mode;
 } zr7_play_init_opt;
 
@@ -45,7 +48,9 @@ enum zr7_cache_ctrl_kind {
   ZR7_CACHE_CTRL_TFRA_RATE = 2        ///< Takes a zr7_play_tfra_rate_ctrl; only for fragmented files.
 };
 
-/// Sets the media time at which the "moov" samples of a track in use end. It starts as the "mdhd" duration.
+/// Sets the media time at which the "moov" samples of a track in use end, and after which its fragments start. It
+/// starts as the "mdhd" duration or, where that is all ones and so unknown, as the sum of the durations of the "moov"
+/// samples.
 typedef struct zr7_play_track_duration_ctrl {
   uint32_t track;
   uint64_t media_duration;
