@@ -80,7 +80,8 @@ inline std::string tkhd(std::uint32_t trackId) { return fullBox("tkhd", words({0
 /// Version 0 has 32-bit times.
 inline std::string mdhd(std::uint32_t timescale, std::uint64_t duration, std::uint8_t version = 1) {
   const int width = version == 0 ? 4 : 8;
-  return fullBox("mdhd", zeros(2 * width) + u32(timescale) + bigEndian(duration, width) + zeros(4), version);
+  const std::string times = zeros(version == 0 ? 8 : 16);  // Of creation and modification.
+  return fullBox("mdhd", times + u32(timescale) + bigEndian(duration, width) + zeros(4), version);
 }
 
 inline std::string hdlr(const std::string& handler, const std::string& name = {}) {

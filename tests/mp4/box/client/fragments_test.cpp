@@ -89,7 +89,7 @@ TEST(Fragments, AnswerAlikeInAnyOrderWhateverTheirEntriesHold) {
           points.push_back(
               {static_cast<std::uint64_t>(std::max<std::int64_t>(0, static_cast<std::int64_t>(start) + entryDelay)),
                bytes.size()});
-          for (std::uint32_t i = 0; i < count; ++i) samples.emplace_back(start + 10 * i, bytes.size() + 3 * i);
+          for (std::uint64_t i = 0; i < count; ++i) samples.emplace_back(start + 10 * i, bytes.size() + 3 * i);
           const std::vector<std::uint32_t> fields{0, 25, 0, 5};
           bytes += moof((withDecodeTimes ? tfdt(start) : "") +
                         trun(count, 0x804, {fields.begin(), fields.begin() + 1 + count}));
@@ -170,8 +170,8 @@ TEST(Fragments, FollowAMovieOfUnknownDuration) {
     if (version == 0) bytes.replace(bytes.find(mvhd(1000)), mvhd(0).size(), mvhd(1000, UINT32_MAX));
     bytes += moof(tfdt(fragmentStart) + trun(2)) + moof(trun(3));
     std::vector<std::uint64_t> times;
-    for (std::uint32_t i = 0; i < moovSamples; ++i) times.push_back(10 * i);
-    for (std::uint32_t i = 0; i < 5; ++i) times.push_back(fragmentStart + 10 * i);
+    for (std::uint64_t i = 0; i < moovSamples; ++i) times.push_back(10 * i);
+    for (std::uint64_t i = 0; i < 5; ++i) times.push_back(fragmentStart + 10 * i);
     for (const std::uint64_t time : times) {
       Client first(bytes);
       ASSERT_THAT(sampleAt(first.use(1), time + 5), FieldsAre(time, _)) << time;
@@ -332,7 +332,7 @@ TEST(Fragments, AreNotWalkedAgainForEachStep) {
   // Fragments without decode times of their own are timed by the samples before them. A lookup walks those that it
   // must once, and later ones start at the entries that it passed.
   Client indexed(bytes + mfra(1, points));
-  const auto readsFor = [&](std::uint32_t sample) {
+  const auto readsFor = [&](std::uint64_t sample) {
     const std::uint64_t reads = indexed.host.reads;
     EXPECT_THAT(sampleAt(indexed, 10 * sample + 5), isAt(10 * sample, points[sample - 1].moofOffset)) << sample;
     return indexed.host.reads - reads;
