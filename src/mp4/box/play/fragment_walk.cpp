@@ -102,13 +102,15 @@ class FragmentWalk {
     const zr7_tfra_entry* entry = zr7_l_play_frgmnt_search_tfra(entries, time_, track_.syncCompositionOffset);
     if (entry && traf_ && !leadsElsewhere(*entry, *traf_, time_)) entry = nullptr;
 
+    // Timing the fragments may move the entry.
+    zr7_tfra_entry tried = entry ? *entry : zr7_tfra_entry{};
     Outcome result = ZR7_TRY(!entry && traf_ && time_ >= traf_->startTime() ? goOn() : startAt(entry));
     // The entry may have been too late: chosen by the composition offset of another sync sample, or by a presentation
     // time that lies before the decode time that its track fragment gives. Before the first entry lies the first
     // fragment.
     while (result == Outcome::fragmentStartsLater && entry) {
-      const zr7_tfra_entry tried = *entry;  // Timing the fragments may have moved it.
       entry = zr7_l_play_frgmnt_get_prev_tfra(entries, tried);
+      if (entry) tried = *entry;
       result = ZR7_TRY(startAt(entry));
     }
     if (result == Outcome::entryLeadsNowhere) entries.erase(entries.begin() + (entry - entries.begin()));
