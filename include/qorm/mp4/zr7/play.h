@@ -1,4 +1,10 @@
 /// Opening a file, and putting its tracks in use.
+///
+/// A track fragment starts at the decode time of its "tfdt" or, without one, where the samples of the track before it
+/// end. A "tfra" entry only says where a search for a time may start. In a file whose fragments have no "tfdt", a
+/// lookup that an entry leads to one of them walks the track's fragments before it, from the first or from the last
+/// that an earlier walk of the play context reached; the entries that a walk passes then lead later lookups straight
+/// to their fragments. An entry whose offset holds no "moof" with a fragment of its track is passed over.
 #pragma once
 
 #include <qorm/mp4/zr7/common.h>
@@ -11,11 +17,8 @@ typedef struct zr7_play_init_opt {
   /// 0 stops the top-level walk at the first "moof" and finds "mfra" from the end of the file.
   uint32_t walk_all_fragments;
   uint32_t reserved;
-  /// 1 takes the times in "tfra" boxes as presentation times rather than decode times. Either way they only say where
-  /// a search starts: a track fragment starts at the time of its "tfdt", or without one where the samples before it
-  /// end. Such a track fragment costs its first lookup in a play context a walk over every fragment of the track
-  /// before it, which then times the "tfra" entries that it passes for later lookups. A "tfra" entry whose offset
-  /// holds no "moof" with a fragment of its track is passed over.
+  /// 1 takes the times in "tfra" boxes as presentation times rather than decode times, to choose where a search
+  /// starts.
   uint32_t composition_mode;
 } zr7_play_init_opt;
 
