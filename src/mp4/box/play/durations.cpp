@@ -65,8 +65,9 @@ Result<std::uint64_t> moovMediaDuration(PlayContext& play, std::uint32_t index, 
 
 /// The sum of the track's edits, or without an edit list the length of its media.
 Result<std::uint64_t> zr7_l_play_cache_get_track_duration(PlayContext& play, const zr7_track_cache& track) {
-  if (!track.boxes->elst)
+  if (!track.boxes->elst) {
     return toMovieTime(play, track.header, ZR7_TRY(moovMediaDuration(play, track.index, track.header)));
+  }
   std::uint64_t total = 0;
   const Edits edits = ZR7_TRY(zr7_l_play_hndl_set_elst(play.file, *track.boxes->elst));
   for (const zr7_play_elst_entry_info& edit : edits) total = ZR7_TRY(zr7_l_calc_offset(total, edit.segment_duration));
@@ -75,8 +76,9 @@ Result<std::uint64_t> zr7_l_play_cache_get_track_duration(PlayContext& play, con
 
 Result<std::uint64_t> mediaLength(PlayContext& play, std::uint32_t index, const zr7_trak_hdgrp& header,
                                   bool withFragments) {
-  if ((!withFragments && header.duration) || !header.mdhd)
+  if ((!withFragments && header.duration) || !header.mdhd) {
     return toMovieTime(play, header, header.duration.value_or(0));
+  }
   const ScopedUse scope(play, index);
   const zr7_duration_memo& memo = header.summedDuration;
   if ((withFragments ? memo.withFragments : memo.moov) == 0) ZR7_TRY(scope.use());
