@@ -37,10 +37,12 @@ Result<std::uint64_t> zr7_l_play_get_init_elst_offst(const PlayContext& play, co
 
 /// Whether starting again at `entry` is better than going on from `traf`.
 bool leadsElsewhere(const zr7_tfra_entry& entry, const zr7_traf_cache& traf, std::uint64_t time) {
+  // Going on cannot reach an earlier time, and the entry, or one before it, is nearer than the first fragment.
+  if (time < traf.startTime()) return true;
   const std::uint64_t moofStart = traf.moof().box.offset;
   const std::uint64_t end = traf.endTime();
   if (entry.moofOffset == moofStart && entry.time <= end) return false;
-  return time < traf.startTime() || (time >= end && entry.moofOffset >= moofStart);
+  return time >= end && entry.moofOffset >= moofStart;
 }
 
 /// One search for the track fragment of a time. It owns the track fragment while it reads, so that one which fails or

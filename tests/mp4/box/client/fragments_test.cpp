@@ -359,6 +359,22 @@ TEST(Fragments, AreNotWalkedAgainForEachStep) {
     EXPECT_THAT(sampleAt(gapped, 20 * 400 + 5), isAt(20 * 400, early[400].moofOffset));
   }
 
+  // In composition mode, the sync sample's offset makes the entry of the fragment after a time seem to lie before it.
+  for (const bool withDecodeTimes : {true, false}) {
+    std::string presented = emptyMovie(notSync);
+    std::vector<RandomAccessPoint> decoded;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      decoded.push_back({10 * i, presented.size()});
+      presented += moof((withDecodeTimes ? tfdt(10 * i) : "") + trun(1, 0x804, {0, 10}));
+    }
+    Client backwards(presented + mfra(1, decoded), {0, 0, 0, 0, 1});
+    backwards.use(1);
+    for (std::uint32_t i = count; i-- > 0;) {
+      ASSERT_THAT(sampleAt(backwards, 10 * i + 5), isAt(10 * i, decoded[i].moofOffset));
+    }
+    EXPECT_LT(backwards.host.reads, 40 * count) << withDecodeTimes;
+  }
+
   Client oneEntry(bytes + mfra(1, {{0, emptyMovie().size()}}));
   EXPECT_EQ(oneEntry.use(1).get(zr7_play_search_sync_sample_by_mediatime, 1, 10 * count, 0, 0), 0u);
   EXPECT_LT(oneEntry.host.reads, 20 * count);
