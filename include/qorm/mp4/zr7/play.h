@@ -2,8 +2,8 @@
 ///
 /// A track fragment starts at the decode time of its "tfdt" or, without one, where the samples of the track before it
 /// end. A "tfra" entry only says where a search for a time may start. In a file whose fragments have no "tfdt", a
-/// lookup that an entry leads to one of them walks the track's fragments before it, from the first or from the last
-/// that an earlier walk of the play context reached; the entries that a walk passes then lead later lookups straight
+/// lookup that an entry leads to one of them walks the track's fragments before it, from the first or from the furthest
+/// that an earlier such walk of the play context reached; the entries that it passes then lead later lookups straight
 /// to their fragments. An entry whose offset holds no "moof" with a fragment of its track is passed over.
 #pragma once
 
@@ -51,9 +51,9 @@ enum zr7_cache_ctrl_kind {
   ZR7_CACHE_CTRL_TFRA_RATE = 2        ///< Takes a zr7_play_tfra_rate_ctrl; only for fragmented files.
 };
 
-/// Sets the media time at which the "moov" samples of a track in use end, and after which its fragments start. It
-/// starts as the "mdhd" duration or, where that is all ones and so unknown, as the sum of the durations of the "moov"
-/// samples.
+/// Sets the media time at which the "moov" samples of a track in use end, from which its fragments without a "tfdt"
+/// count. It starts as the "mdhd" duration or, where that is all ones and so unknown, as the sum of the durations of
+/// the "moov" samples.
 typedef struct zr7_play_track_duration_ctrl {
   uint32_t track;
   uint64_t media_duration;
