@@ -474,6 +474,26 @@ TEST(Fragments, InCompositionModeFindTheFragmentsBeforeTheFirstEntry) {
   }
 }
 
+// Fragments without decode times of their own count from where the client says that the "moov" samples end, also
+// after a lookup has timed them.
+TEST(Fragments, WithoutDecodeTimesFollowTheEndOfTheMovieThatTheClientSets) {
+  std::string bytes = emptyMovie(0, {.duration = 30, .tables = oneChunk({1, 1, 1}, 10, 0)});
+  std::vector<RandomAccessPoint> points;
+  for (const std::uint64_t start : {30u, 40u, 50u}) {
+    points.push_back({start, bytes.size()});
+    bytes += moof(trun(1));
+  }
+  for (const std::string& file : {bytes, bytes + mfra(1, points)}) {
+    Client client(file);
+    EXPECT_THAT(sampleAt(client.use(1), 45), isAt(40, points[1].moofOffset));
+    const zr7_play_track_duration_ctrl later{1, 50};
+    EXPECT_EQ(client.code(zr7_play_cache_ctrl, ZR7_CACHE_CTRL_TRACK_DURATION, &later), ZR7_OK);
+    EXPECT_THAT(sampleAt(client, 65), isAt(60, points[1].moofOffset));
+    EXPECT_THAT(sampleAt(client, 55), isAt(50, points[0].moofOffset));
+    EXPECT_EQ(client.code(zr7_play_get_sample_info_by_mediatime, 1, 85, 1, 0), ZR7_ERR_NOT_FOUND);
+  }
+}
+
 TEST(FragmentDurations, IncludeTheMovieSamplesWhenNoEntryIsHeld) {
   const std::string movie = emptyMovie(0, {.duration = 30, .tables = oneChunk({1, 1, 1}, 10, 0)});
   Client file(movie + moof(trun(2)) + mfra(1, {{30, movie.size()}}));
