@@ -131,7 +131,7 @@ Result<std::uint64_t> calcTrackMediaDuration(PlayContext& play, std::uint32_t in
 
   // The fragments may start anywhere after the "moov" samples, and an entry's time may be the presentation time of its
   // sample, which can lie past the end of its fragment.
-  const std::optional<FragmentStart> start = ZR7_TRY(zr7_l_play_frgmnt_get_last_start(play, track));
+  const std::optional<FragmentStart> start = ZR7_TRY(lastFragmentStart(play, track));
   if (!start || !start->fromEntry) ZR7_TRY(moovDuration());
   if (start) {
     const std::uint64_t end = ZR7_TRY(zr7_l_play_frgmnt_calc_track_media_duration(play, track, start->time));

@@ -243,7 +243,7 @@ Status prepareWalk(const PlayContext& play) {
 
 }  // namespace
 
-Result<RandomAccessIndex*> zr7_l_play_frgmnt_get_tfra_index(const PlayContext& play, zr7_track_cache& track) {
+Result<RandomAccessIndex*> randomAccessIndexOf(const PlayContext& play, zr7_track_cache& track) {
   if (track.tfra) return &*track.tfra;
   TfraEntries entries;
   if (play.top.mfra) {
@@ -261,14 +261,14 @@ Result<zr7_traf_cache*> zr7_l_play_frgmnt_update_cache_dece(const PlayContext& p
                                                             std::uint64_t time) {
   if (zr7_traf_cache* const traf = track.traf(); traf && traf->holds(time)) return traf;
   ZR7_TRY(prepareWalk(play));
-  RandomAccessIndex& index = *ZR7_TRY(zr7_l_play_frgmnt_get_tfra_index(play, track));
+  RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
   return FragmentWalk(play, track, index, time).run();
 }
 
-Result<std::optional<FragmentStart>> zr7_l_play_frgmnt_get_last_start(const PlayContext& play, zr7_track_cache& track) {
+Result<std::optional<FragmentStart>> lastFragmentStart(const PlayContext& play, zr7_track_cache& track) {
   if (!play.top.firstMoof) return std::optional<FragmentStart>();
   ZR7_TRY(prepareWalk(play));
-  RandomAccessIndex& index = *ZR7_TRY(zr7_l_play_frgmnt_get_tfra_index(play, track));
+  RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
   return FragmentWalk(play, track, index, 0).lastStart();
 }
 

@@ -13,7 +13,7 @@ inline bool zr7_l_play_frgmnt_is_beyond_moov_mediatime(const PlayContext& play, 
 }
 
 /// The random-access entries of a track of a fragmented file. They are loaded once.
-Result<RandomAccessIndex*> zr7_l_play_frgmnt_get_tfra_index(const PlayContext& play, zr7_track_cache& track);
+Result<RandomAccessIndex*> randomAccessIndexOf(const PlayContext& play, zr7_track_cache& track);
 
 /// Switches a track of a fragmented file to the track fragment whose runs hold `time`. The walk starts from the
 /// nearest random-access entry, goes on from the current track fragment, or starts at the first "moof".
@@ -28,6 +28,6 @@ struct FragmentStart {
 /// Switches a track of a fragmented file to the track fragment from which a walk may go on to the end of its last
 /// sample, and gives its start: that of the fragment to which the last random-access entry leads, if its time is
 /// known, or else the track's first. None if the track has no fragments.
-Result<std::optional<FragmentStart>> zr7_l_play_frgmnt_get_last_start(const PlayContext& play, zr7_track_cache& track);
+Result<std::optional<FragmentStart>> lastFragmentStart(const PlayContext& play, zr7_track_cache& track);
 
 }  // namespace qorm::zr7

@@ -15,12 +15,12 @@ Status zr7_l_play_get_tkhd_info(const Source& source, zr7_location payload, zr7_
 Status zr7_l_play_get_mdhd_info(const Source& source, zr7_location payload, zr7_play_mdhd_info& info);
 
 /// What the box tree keeps of a "mdhd" box.
-struct zr7_l_mdhd_times {
+struct MediaHeaderTimes {
   std::uint32_t timescale;
   std::optional<std::uint64_t> duration;  ///< None where the box says that it is unknown.
 };
 
-Result<zr7_l_mdhd_times> zr7_l_play_get_mdhd_times(const Source& source, zr7_location payload);
+Result<MediaHeaderTimes> readMediaHeaderTimes(const Source& source, zr7_location payload);
 
 struct zr7_l_hdlr_info {
   std::uint32_t type;
