@@ -363,13 +363,13 @@ TEST(Fragments, AreNotWalkedAgainForEachStep) {
   for (const bool withDecodeTimes : {true, false}) {
     std::string presented = emptyMovie(notSync);
     std::vector<RandomAccessPoint> decoded;
-    for (std::uint32_t i = 0; i < count; ++i) {
+    for (std::uint64_t i = 0; i < count; ++i) {
       decoded.push_back({10 * i, presented.size()});
       presented += moof((withDecodeTimes ? tfdt(10 * i) : "") + trun(1, 0x804, {0, 10}));
     }
     Client backwards(presented + mfra(1, decoded), {0, 0, 0, 0, 1});
     backwards.use(1);
-    for (std::uint32_t i = count; i-- > 0;) {
+    for (std::uint64_t i = count; i-- > 0;) {
       ASSERT_THAT(sampleAt(backwards, 10 * i + 5), isAt(10 * i, decoded[i].moofOffset));
     }
     EXPECT_LT(backwards.host.reads, 40 * count) << withDecodeTimes;
