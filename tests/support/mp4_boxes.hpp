@@ -77,8 +77,11 @@ inline std::string mvhd(std::uint32_t timescale, std::uint32_t duration = 0) {
 
 inline std::string tkhd(std::uint32_t trackId) { return fullBox("tkhd", words({0, 0, trackId}) + zeros(68)); }
 
-inline std::string mdhd(std::uint32_t timescale, std::uint64_t duration) {
-  return fullBox("mdhd", zeros(16) + u32(timescale) + u64(duration) + zeros(4), 1);
+/// Version 0 has 32-bit times.
+inline std::string mdhd(std::uint32_t timescale, std::uint64_t duration, std::uint8_t version = 1) {
+  const int width = version == 0 ? 4 : 8;
+  const std::string times = zeros(version == 0 ? 8 : 16);  // Of creation and modification.
+  return fullBox("mdhd", times + u32(timescale) + bigEndian(duration, width) + zeros(4), version);
 }
 
 inline std::string hdlr(const std::string& handler, const std::string& name = {}) {
@@ -128,12 +131,14 @@ struct Track {
   std::string tables = noSamples();  ///< The children of "stbl" after "stsd".
   std::string inMinf = {};
   std::string inTrak = {};
+  std::uint8_t mdhdVersion = 1;
 };
 
 inline std::string trak(const Track& track) {
   const std::string minf = box("minf", track.inMinf + box("stbl", list("stsd", track.entries) + track.tables));
-  return box("trak", tkhd(track.id) + track.inTrak +
-                         box("mdia", mdhd(track.timescale, track.duration) + hdlr(track.handler) + minf));
+  return box("trak",
+             tkhd(track.id) + track.inTrak +
+                 box("mdia", mdhd(track.timescale, track.duration, track.mdhdVersion) + hdlr(track.handler) + minf));
 }
 
 /// A movie with a time scale of 1000.

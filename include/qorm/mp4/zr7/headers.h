@@ -1,4 +1,5 @@
-/// The header boxes of the file, the movie and its tracks. Times are seconds since 1904.
+/// The header boxes of the file, the movie and its tracks. Times are seconds since 1904. A duration is as stored: all
+/// ones in the width of the box's version (0xFFFFFFFF in version 0) says that it is unknown.
 #pragma once
 
 #include <qorm/mp4/zr7/common.h>

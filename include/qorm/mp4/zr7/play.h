@@ -1,4 +1,10 @@
 /// Opening a file, and putting its tracks in use.
+///
+/// A track fragment starts at the decode time of its "tfdt" or, without one, where the samples of the track before it
+/// end. A "tfra" entry only says where a search for a time may start. In a file whose fragments have no "tfdt", a
+/// lookup that an entry leads to one of them walks the track's fragments before it, from the first or from the furthest
+/// that an earlier such walk of the play context reached; the entries that it passes then lead later lookups straight
+/// to their fragments. An entry whose offset holds no "moof" with a fragment of its track is passed over.
 #pragma once
 
 #include <qorm/mp4/zr7/common.h>
@@ -11,8 +17,8 @@ typedef struct zr7_play_init_opt {
   /// 0 stops the top-level walk at the first "moof" and finds "mfra" from the end of the file.
   uint32_t walk_all_fragments;
   uint32_t reserved;
-  /// 1 takes the times in "tfra" boxes as presentation times rather than decode times. They time only the track
-  /// fragments that have no "tfdt"; for the others they only say where a search starts.
+  /// 1 takes the times in "tfra" boxes as presentation times rather than decode times, to choose where a search
+  /// starts.
   uint32_t composition_mode;
 } zr7_play_init_opt;
 
@@ -45,7 +51,9 @@ enum zr7_cache_ctrl_kind {
   ZR7_CACHE_CTRL_TFRA_RATE = 2        ///< Takes a zr7_play_tfra_rate_ctrl; only for fragmented files.
 };
 
-/// Sets the media time at which the "moov" samples of a track in use end. It starts as the "mdhd" duration.
+/// Sets the media time at which the "moov" samples of a track in use end, from which its fragments without a "tfdt"
+/// count. It starts as the "mdhd" duration or, where that is all ones and so unknown, as the sum of the durations of
+/// the "moov" samples.
 typedef struct zr7_play_track_duration_ctrl {
   uint32_t track;
   uint64_t media_duration;

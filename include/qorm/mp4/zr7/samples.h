@@ -80,7 +80,8 @@ ZR7_EXPORT zr7_retcode zr7_play_search_sync_sample_by_mediatime(void* play, uint
                                                                 uint32_t inclusive, uint32_t forward,
                                                                 uint64_t* sync_time);
 
-/// Sums the durations of the track's samples, and remembers the sum.
+/// Sums the durations of the track's samples, and remembers the sum. With fragments it is the time at which the last
+/// fragment sample ends, which is more than the sum where the fragments start after the "moov" samples end.
 ZR7_EXPORT zr7_retcode zr7_play_calc_track_media_duration(void* play, uint32_t track, uint32_t mode,
                                                           uint64_t* duration);
 

@@ -6,7 +6,11 @@ namespace {
 
 Status zr7_l_play_cache_set_track_duration(const zr7_play_track_duration_ctrl& control, PlayContext& play) {
   if (control.track == 0) return ZR7_ERR_ARGUMENT;
-  ZR7_TRY(play.inUse(control.track))->moovEnd = control.media_duration;
+  zr7_track_cache& track = *ZR7_TRY(play.inUse(control.track));
+  track.moovEnd = control.media_duration;
+  // Fragments without their own decode times count from the end.
+  if (track.traf()) track.side.emplace<std::monostate>();
+  track.tfra.reset();
   return ZR7_OK;
 }
 

@@ -36,7 +36,7 @@ Result<bool> zr7_traf_cache::readUntil(std::uint64_t time) {
   return true;
 }
 
-Status zr7_traf_cache::correct(const zr7_tfra_entry& entry, bool compositionMode, std::uint64_t& syncOffset) {
+Status zr7_traf_cache::reachSample(const zr7_tfra_entry& entry) {
   if (entry.moofOffset != moof_.box.offset) return ZR7_ERR_FORMAT;
   const auto holdsSample = [&entry](const zr7_trun_cache& run) {
     return run.samples().number == entry.trunNumber && run.first().index < entry.sampleNumber &&
@@ -45,25 +45,6 @@ Status zr7_traf_cache::correct(const zr7_tfra_entry& entry, bool compositionMode
   do {
     if (!ZR7_TRY(readMore())) return ZR7_ERR_FORMAT;
   } while (!holdsSample(runs_.back()));
-
-  // Muxers write the entry's time either as the sample's decode time or as its presentation time. The decode time
-  // that the track fragment gives holds over either.
-  if (boxes_.decodeTime) return ZR7_OK;
-  const zr7_trun_cache& run = runs_.back();
-  const RunPoint sample = run.pointOf(entry.sampleNumber - 1);
-  std::uint64_t decodeTime = entry.time;
-  if (compositionMode) {
-    syncOffset =
-        widenCompositionOffset(run.entry(sample.index).compositionOffset, run.header().hasSignedCompositionOffsets());
-    if (static_cast<std::int64_t>(syncOffset) > 0 && decodeTime < syncOffset) return ZR7_ERR_FORMAT;
-    decodeTime -= syncOffset;
-  }
-  if (decodeTime < sample.time) return ZR7_ERR_FORMAT;
-
-  const std::uint64_t delta = decodeTime - sample.time;
-  endTime_ = ZR7_TRY(zr7_l_calc_offset(endTime_, delta));
-  for (Timeline* const timeline : {&before_, &beforeLastBlock_, &timeline_}) *timeline = timeline->shifted(delta);
-  for (zr7_trun_cache& held : runs_) held.shift(delta);
   return ZR7_OK;
 }
 

@@ -16,7 +16,6 @@ struct Timeline {
   std::uint64_t syncEnd;
 
   static Timeline startingAt(std::uint64_t time) { return {time, time}; }
-  Timeline shifted(std::uint64_t delta) const { return {end + delta, syncEnd + delta}; }
 };
 
 /// The track fragment that a track is positioned on. Its runs are read as far as lookups need them, and the earliest
@@ -28,6 +27,10 @@ class zr7_traf_cache {
 
   const zr7_box_record& moof() const { return moof_; }
   zr7_dece_traf& boxes() { return boxes_; }
+  bool hasDecodeTime() const { return boxes_.decodeTime.has_value(); }
+
+  /// Of the samples before it.
+  const Timeline& before() const { return before_; }
   std::uint64_t startTime() const { return before_.end; }
 
   /// Of the furthest sample ever read.
@@ -44,10 +47,9 @@ class zr7_traf_cache {
   /// Reads until the runs hold `time`, which is not before the start. False if the track fragment ends first.
   Result<bool> readUntil(std::uint64_t time);
 
-  /// Reads up to the sample that `entry` names. Unless the track fragment gives its own decode time, it then moves all
-  /// decode times so that the sample gets the entry's time. In composition mode that is a presentation time, and the
-  /// sample's composition offset goes to `syncOffset`.
-  Status correct(const zr7_tfra_entry& entry, bool compositionMode, std::uint64_t& syncOffset);
+  /// Reads up to the sample that `entry` names, which must be one of this track fragment's. Its time is not taken: only
+  /// the samples before a track fragment, or its own decode time, time it.
+  Status reachSample(const zr7_tfra_entry& entry);
 
   /// Makes the sample at `time`, which the runs hold, the current one, sets the fields of a zero-filled record for it
   /// and gives its decode time.

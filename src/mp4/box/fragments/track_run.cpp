@@ -117,11 +117,6 @@ Status zr7_trun_cache::readBlock(const Source& file) {
   return ZR7_OK;
 }
 
-void zr7_trun_cache::shift(std::uint64_t delta) {
-  first_.time += delta;
-  end_.time += delta;
-}
-
 SampleEntry zr7_trun_cache::entry(std::uint32_t index) const { return header_.decode(index, recordOf(index)); }
 
 RunPoint zr7_trun_cache::pointOf(std::uint32_t index) const {

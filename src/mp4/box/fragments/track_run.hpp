@@ -83,9 +83,6 @@ class zr7_trun_cache {
   /// Reads more records, dropping the oldest to make room. After a failure the run must be released.
   Status readBlock(const Source& file);
 
-  /// Moves the run later in time.
-  void shift(std::uint64_t delta);
-
   /// These take held samples only.
   SampleEntry entry(std::uint32_t index) const;
   RunPoint pointOf(std::uint32_t index) const;

@@ -10,7 +10,7 @@ void emptyCaches(PlayContext& play) {
   for (zr7_track_cache& track : play.tracksInUse) {
     track.side.emplace<std::monostate>();
     track.currentSample = 0;
-    if (track.tfra && track.tfra->empty()) track.tfra.reset();  // Its next share may hold some.
+    if (track.tfra && track.tfra->entries.empty()) track.tfra.reset();  // Its next share may hold some.
   }
 }
 
@@ -23,6 +23,15 @@ Status dividePool(PlayContext& play) {
   for (zr7_track_cache& track : play.tracksInUse) {
     track.budget = ZR7_TRY(divideShare(play.file.com().caches.free() / shares, tfraRate, *track.boxes));
   }
+  return ZR7_OK;
+}
+
+/// Gives a track that has just been put in use its budget, and the end of its "moov" samples if the "mdhd" does not
+/// tell it.
+Status prepareTrack(PlayContext& play, zr7_track_cache& track) {
+  ZR7_TRY(dividePool(play));
+  if (track.header.duration || track.boxes->sampleCount() == 0) return ZR7_OK;
+  track.moovEnd = ZR7_TRY(zr7_l_play_frgmnt_change_moov(play, track).mediaDuration());
   return ZR7_OK;
 }
 
@@ -55,9 +64,9 @@ Result<zr7_track_cache*> zr7_l_play_cache_use_track(PlayContext& play, std::uint
 
   emptyCaches(play);
   zr7_track_cache* const cache = ZR7_TRY(play.tracksInUse.append(track, header, std::move(boxes)));
-  if (const Status divided = dividePool(play); divided != ZR7_OK) {
+  if (const Status ready = prepareTrack(play, *cache); ready != ZR7_OK) {
     zr7_l_play_cache_unuse_track(play, *cache);
-    return divided.code();
+    return ready.code();
   }
   return cache;
 }

@@ -18,17 +18,36 @@ struct zr7_frag_cache {
   std::optional<std::uint64_t> fileSize;  ///< Asked for when the first fragment is.
 };
 
+/// A track fragment whose start is known from the samples before it.
+struct TimedFragment {
+  std::uint64_t moofOffset;
+  Timeline before;
+};
+
+/// The random-access entries of a track, sorted by time. Their times only say where a walk may start, until walks from
+/// the first fragment have passed their track fragments: an entry up to `timedUpTo` holds the start of its own.
+struct RandomAccessIndex {
+  TfraEntries entries;
+  std::optional<TimedFragment> timedUpTo;  ///< Empty until a walk has needed it.
+
+  bool isTimed(const zr7_tfra_entry& entry) const { return timedUpTo && entry.moofOffset <= timedUpTo->moofOffset; }
+};
+
 /// A track in use.
 struct zr7_track_cache {
   zr7_track_cache(std::uint32_t trackIndex, const zr7_trak_hdgrp& trackHeader, PoolPtr<zr7_trak_smplgrp> trackBoxes)
-      : index(trackIndex), header(trackHeader), boxes(std::move(trackBoxes)), moovEnd(trackHeader.duration) {}
+      : index(trackIndex),
+        header(trackHeader),
+        boxes(std::move(trackBoxes)),
+        moovEnd(trackHeader.duration.value_or(0)) {}
 
   const std::uint32_t index;
   const zr7_trak_hdgrp& header;
   const PoolPtr<zr7_trak_smplgrp> boxes;
   TrackBudget budget;
 
-  /// The limit of lookups by time among the "moov" samples, where those of fragments begin.
+  /// The limit of lookups by time among the "moov" samples, where those of fragments begin: the "mdhd" duration, or
+  /// where that is unknown, the end of the "moov" samples.
   std::uint64_t moovEnd;
 
   /// The budget pays for the sample tables or for one track fragment, never both.
@@ -36,7 +55,7 @@ struct zr7_track_cache {
 
   std::uint32_t currentSample = 0;          ///< Of "moov"; 0 for none.
   std::uint64_t syncCompositionOffset = 0;  ///< Of the last sync sample handed out; only in composition mode.
-  std::optional<TfraEntries> tfra;          ///< Sorted. Absent until they have been looked for.
+  std::optional<RandomAccessIndex> tfra;    ///< Absent until it has been looked for.
 
   SampleTables* tables() { return std::get_if<SampleTables>(&side); }
   zr7_traf_cache* traf() { return std::get_if<zr7_traf_cache>(&side); }

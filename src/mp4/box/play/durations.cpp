@@ -57,9 +57,17 @@ Result<std::uint64_t> toMovieTime(const PlayContext& play, const zr7_trak_hdgrp&
   return rescale(mediaTime, ZR7_TRY(track.mediaTimescale()), ZR7_TRY(play.top.movie.movieTimescale()));
 }
 
+/// The "mdhd" duration of a track in use, or where that is unknown, the sum of its "moov" samples.
+Result<std::uint64_t> moovMediaDuration(PlayContext& play, std::uint32_t index, const zr7_trak_hdgrp& header) {
+  if (header.duration) return *header.duration;
+  return trackMediaDuration(play, index, false);
+}
+
 /// The sum of the track's edits, or without an edit list the length of its media.
-Result<std::uint64_t> zr7_l_play_cache_get_track_duration(const PlayContext& play, const zr7_track_cache& track) {
-  if (!track.boxes->elst) return toMovieTime(play, track.header, track.header.duration);
+Result<std::uint64_t> zr7_l_play_cache_get_track_duration(PlayContext& play, const zr7_track_cache& track) {
+  if (!track.boxes->elst) {
+    return toMovieTime(play, track.header, ZR7_TRY(moovMediaDuration(play, track.index, track.header)));
+  }
   std::uint64_t total = 0;
   const Edits edits = ZR7_TRY(zr7_l_play_hndl_set_elst(play.file, *track.boxes->elst));
   for (const zr7_play_elst_entry_info& edit : edits) total = ZR7_TRY(zr7_l_calc_offset(total, edit.segment_duration));
@@ -68,10 +76,13 @@ Result<std::uint64_t> zr7_l_play_cache_get_track_duration(const PlayContext& pla
 
 Result<std::uint64_t> mediaLength(PlayContext& play, std::uint32_t index, const zr7_trak_hdgrp& header,
                                   bool withFragments) {
-  if (!withFragments || !header.mdhd) return toMovieTime(play, header, header.duration);
+  if ((!withFragments && header.duration) || !header.mdhd) {
+    return toMovieTime(play, header, header.duration.value_or(0));
+  }
   const ScopedUse scope(play, index);
-  if (header.summedDuration.withFragments == 0) ZR7_TRY(scope.use());
-  return toMovieTime(play, header, ZR7_TRY(trackMediaDuration(play, index, true)));
+  const zr7_duration_memo& memo = header.summedDuration;
+  if ((withFragments ? memo.withFragments : memo.moov) == 0) ZR7_TRY(scope.use());
+  return toMovieTime(play, header, ZR7_TRY(trackMediaDuration(play, index, withFragments)));
 }
 
 Result<std::uint64_t> editedLength(PlayContext& play, std::uint32_t index, const zr7_trak_hdgrp& header,
@@ -82,8 +93,9 @@ Result<std::uint64_t> editedLength(PlayContext& play, std::uint32_t index, const
   std::uint64_t fragments = 0;
   if (withFragments) {
     const std::uint64_t media = ZR7_TRY(trackMediaDuration(play, index, true));
-    if (media < header.duration) return ZR7_ERR_FORMAT;
-    fragments = ZR7_TRY(toMovieTime(play, header, media - header.duration));
+    const std::uint64_t moov = ZR7_TRY(moovMediaDuration(play, index, header));
+    if (media < moov) return ZR7_ERR_FORMAT;
+    fragments = ZR7_TRY(toMovieTime(play, header, media - moov));
   }
   return zr7_l_calc_offset(ZR7_TRY(zr7_l_play_cache_get_track_duration(play, track)), fragments);
 }
@@ -108,21 +120,25 @@ Result<std::uint64_t> longestTrack(PlayContext& play, zr7_duration_memo& memo, b
 Result<std::uint64_t> calcTrackMediaDuration(PlayContext& play, std::uint32_t index, bool withFragments) {
   zr7_track_cache& track = *ZR7_TRY(play.inUse(index));
   zr7_duration_memo& memo = ZR7_TRY(play.header(index))->summedDuration;
-  withFragments = withFragments && play.fragments;
-
-  if (withFragments) {
-    const TfraEntries& entries = *ZR7_TRY(tfraEntriesOf(play, track));
-    if (!entries.empty()) {
-      // The entry's time may be the presentation time of its sample, which can lie past the end of its fragment.
-      const std::uint64_t start = ZR7_TRY(openEntryFragment(play, track, entries.view().back()));
-      const std::uint64_t end = ZR7_TRY(zr7_l_play_frgmnt_calc_track_media_duration(play, track, start));
-      if (end == start) return ZR7_ERR_FORMAT;
-      return memo.withFragments = end;
-    }
+  const auto moovDuration = [&]() -> Status {
+    memo.moov = ZR7_TRY(zr7_l_play_frgmnt_change_moov(play, track).mediaDuration());
+    return ZR7_OK;
+  };
+  if (!withFragments || !play.fragments) {
+    ZR7_TRY(moovDuration());
+    return memo.moov;
   }
-  memo.moov = ZR7_TRY(zr7_l_play_frgmnt_change_moov(play, track).mediaDuration());
-  if (!withFragments) return memo.moov;
-  return memo.withFragments = ZR7_TRY(zr7_l_play_frgmnt_calc_track_media_duration(play, track, memo.moov));
+
+  // The fragments may start anywhere after the "moov" samples, and an entry's time may be the presentation time of its
+  // sample, which can lie past the end of its fragment.
+  const std::optional<FragmentStart> start = ZR7_TRY(lastFragmentStart(play, track));
+  if (!start || !start->fromEntry) ZR7_TRY(moovDuration());
+  if (start) {
+    const std::uint64_t end = ZR7_TRY(zr7_l_play_frgmnt_calc_track_media_duration(play, track, start->time));
+    if (end != start->time) return memo.withFragments = end;
+    if (start->fromEntry) return ZR7_ERR_FORMAT;
+  }
+  return memo.withFragments = memo.moov;
 }
 
 Result<std::uint64_t> trackMediaDuration(PlayContext& play, std::uint32_t track, bool withFragments) {

@@ -37,10 +37,12 @@ Result<std::uint64_t> zr7_l_play_get_init_elst_offst(const PlayContext& play, co
 
 /// Whether starting again at `entry` is better than going on from `traf`.
 bool leadsElsewhere(const zr7_tfra_entry& entry, const zr7_traf_cache& traf, std::uint64_t time) {
+  // Going on cannot reach an earlier time, and the entry, or one before it, is nearer than the first fragment.
+  if (time < traf.startTime()) return true;
   const std::uint64_t moofStart = traf.moof().box.offset;
   const std::uint64_t end = traf.endTime();
   if (entry.moofOffset == moofStart && entry.time <= end) return false;
-  return time < traf.startTime() || (time >= end && entry.moofOffset >= moofStart);
+  return time >= end && entry.moofOffset >= moofStart;
 }
 
 /// One search for the track fragment of a time. It owns the track fragment while it reads, so that one which fails or
@@ -48,105 +50,186 @@ bool leadsElsewhere(const zr7_tfra_entry& entry, const zr7_traf_cache& traf, std
 class FragmentWalk {
  public:
   /// A fragment that starts later than the time is the first that the walk opened, or one after it: then the time
-  /// lies in a gap between fragments.
-  enum class Outcome { found, fragmentStartsLater, inGap, fileEnded };
+  /// lies in a gap between fragments. An entry that leads nowhere has no track fragment of its track in its "moof".
+  enum class Outcome { found, fragmentStartsLater, inGap, fileEnded, entryLeadsNowhere };
 
-  FragmentWalk(const PlayContext& play, zr7_track_cache& track, std::uint64_t time)
-      : play_(play), track_(track), time_(time) {
+  FragmentWalk(const PlayContext& play, zr7_track_cache& track, RandomAccessIndex& index, std::uint64_t time)
+      : play_(play), track_(track), index_(index), time_(time) {
     if (track.traf()) traf_.emplace(std::move(*track.traf()));
     track.side.emplace<std::monostate>();
   }
 
-  Result<zr7_traf_cache*> run(const TfraEntries& entries) {
-    const zr7_tfra_entry* entry = zr7_l_play_frgmnt_search_tfra(entries, time_, track_.syncCompositionOffset);
-    if (entry && traf_ && !leadsElsewhere(*entry, *traf_, time_)) entry = nullptr;
-
-    Outcome result = ZR7_TRY(!entry && traf_ && time_ >= traf_->startTime() ? goOn() : startAt(entry));
-    // The entry may have been too late: chosen by the composition offset of another sync sample, or by a presentation
-    // time that lies before the decode time that its track fragment gives.
-    while (result == Outcome::fragmentStartsLater && entry) {
-      entry = zr7_l_play_frgmnt_get_prev_tfra(entries, *entry);
-      if (entry) result = ZR7_TRY(startAt(entry));
-    }
-
-    if (traf_) track_.side.emplace<zr7_traf_cache>(std::move(*traf_));
+  Result<zr7_traf_cache*> run() {
+    Outcome result = Outcome::entryLeadsNowhere;
+    while (result == Outcome::entryLeadsNowhere) result = ZR7_TRY(search());
+    keepTrackFragment();
     if (result != Outcome::found) return ZR7_ERR_NOT_FOUND;
     return track_.traf();
   }
 
-  /// The track fragment that `entry` leads to becomes the track's, and its start is given.
-  Result<std::uint64_t> openAt(const zr7_tfra_entry& entry) {
+  /// The track fragment from which a walk may go to the end of the last fragment sample becomes the track's. That is
+  /// the one that the last entry leads to, if its start is known; else the first.
+  Result<std::optional<FragmentStart>> lastStart() {
+    TfraEntries& entries = index_.entries;
+    while (!entries.empty()) {
+      zr7_tfra_entry& last = entries.view().back();
+      Children boxes = moofsFrom(last.moofOffset);
+      if (ZR7_TRY(openEntry(boxes, last)) == Outcome::entryLeadsNowhere) {
+        entries.erase(&last);
+        continue;
+      }
+      if (traf_->hasDecodeTime() || index_.isTimed(last)) return std::optional(keepTrackFragment(true));
+      break;
+    }
     traf_.reset();
-    Children boxes = moofsFrom(entry.moofOffset);
-    const zr7_tfra_entry* pending = &entry;
-    ZR7_TRY(openNext(boxes, timelineBefore(&entry), pending));
-    const std::uint64_t start = traf_->startTime();
-    track_.side.emplace<zr7_traf_cache>(std::move(*std::exchange(traf_, std::nullopt)));
-    return start;
+    Children boxes = moofsFrom(*play_.top.firstMoof);
+    if (!ZR7_TRY(openNext(boxes, moovTimeline()))) return std::optional<FragmentStart>();
+    return std::optional(keepTrackFragment(false));
   }
 
  private:
+  FragmentStart keepTrackFragment(bool fromEntry) {
+    const std::uint64_t start = traf_->startTime();
+    keepTrackFragment();
+    return {start, fromEntry};
+  }
+
+  void keepTrackFragment() {
+    if (traf_) track_.side.emplace<zr7_traf_cache>(std::move(*std::exchange(traf_, std::nullopt)));
+  }
+
+  /// Drops an entry that leads nowhere, after which the search must be made again.
+  Result<Outcome> search() {
+    TfraEntries& entries = index_.entries;
+    const zr7_tfra_entry* entry = zr7_l_play_frgmnt_search_tfra(entries, time_, track_.syncCompositionOffset);
+    if (entry && traf_ && !leadsElsewhere(*entry, *traf_, time_)) entry = nullptr;
+
+    // Timing the fragments may move the entry.
+    zr7_tfra_entry tried = entry ? *entry : zr7_tfra_entry{};
+    Outcome result = ZR7_TRY(!entry && traf_ && time_ >= traf_->startTime() ? goOn() : startAt(entry));
+    // The entry may have been too late: chosen by the composition offset of another sync sample, or by a presentation
+    // time that lies before the decode time that its track fragment gives. Before the first entry lies the first
+    // fragment.
+    while (result == Outcome::fragmentStartsLater && entry) {
+      entry = zr7_l_play_frgmnt_get_prev_tfra(entries, tried);
+      if (entry) tried = *entry;
+      result = ZR7_TRY(startAt(entry));
+    }
+    if (result == Outcome::entryLeadsNowhere) entries.erase(entries.begin() + (entry - entries.begin()));
+    return result;
+  }
+
   Result<Outcome> goOn() {
     if (ZR7_TRY(traf_->readUntil(time_))) return Outcome::found;
-    return walkFrom(traf_->moof().box.end(), traf_->timeline(), nullptr);
+    const bool times = timesFrom(traf_->moof().box.offset);
+    return walkFrom(traf_->moof().box.end(), traf_->timeline(), times);
   }
 
   Result<Outcome> startAt(const zr7_tfra_entry* entry) {
-    return walkFrom(entry ? entry->moofOffset : *play_.top.firstMoof, timelineBefore(entry), entry);
+    if (!entry) return walkFrom(*play_.top.firstMoof, moovTimeline(), index_.timedUpTo.has_value());
+
+    Children boxes = moofsFrom(entry->moofOffset);
+    const Outcome opened = ZR7_TRY(openEntry(boxes, *entry));
+    if (opened != Outcome::found) return opened;
+    if (!traf_->hasDecodeTime() && !index_.isTimed(*entry)) return walkFromTimed();
+    return walkOn(boxes, index_.isTimed(*entry));
   }
 
-  /// Where an entry gives the time of a track fragment without its own, the count starts from 0 and is corrected.
-  Timeline timelineBefore(const zr7_tfra_entry* entry) const {
-    return Timeline::startingAt(entry && !play_.compositionMode ? 0 : track_.moovEnd);
+  /// Times the track fragments by the samples before them, from the first fragment or from as far as that has been
+  /// done, where the time lies no earlier.
+  Result<Outcome> walkFromTimed() {
+    const std::optional<TimedFragment>& timed = index_.timedUpTo;
+    const Outcome result =
+        ZR7_TRY(timed && timed->before.end <= time_ ? walkFrom(timed->moofOffset, timed->before, true)
+                                                    : walkFrom(*play_.top.firstMoof, moovTimeline(), true));
+    return result == Outcome::fragmentStartsLater ? Outcome::inGap : result;
   }
+
+  /// Whether a walk from the fragment in a "moof" times the entries of those that it passes.
+  bool timesFrom(std::uint64_t moofOffset) const {
+    return index_.timedUpTo && moofOffset <= index_.timedUpTo->moofOffset;
+  }
+
+  Timeline moovTimeline() const { return Timeline::startingAt(track_.moovEnd); }
 
   Children moofsFrom(std::uint64_t position) const {
     const std::uint64_t fileSize = *play_.fragments->fileSize;
     return {play_.file, {position, fileSize - std::min(position, fileSize)}, fragmentFraming};
   }
 
-  Result<Outcome> walkFrom(std::uint64_t position, Timeline before, const zr7_tfra_entry* pending) {
+  Result<Outcome> walkFrom(std::uint64_t position, Timeline before, bool times) {
     traf_.reset();
     Children boxes = moofsFrom(position);
-    for (bool first = true; ZR7_TRY(openNext(boxes, before, pending)); first = false) {
-      if (time_ < traf_->startTime()) return first ? Outcome::fragmentStartsLater : Outcome::inGap;
-      if (ZR7_TRY(traf_->readUntil(time_))) return Outcome::found;
-      before = traf_->timeline();
-      traf_.reset();
-    }
-    return Outcome::fileEnded;
+    if (!ZR7_TRY(openNext(boxes, before))) return Outcome::fileEnded;
+    return walkOn(boxes, times);
   }
 
-  /// Opens the track's next fragment, which must hold the sample of a `pending` entry. False at the end of the file.
-  Result<bool> openNext(Children& boxes, Timeline before, const zr7_tfra_entry*& pending) {
+  /// From the track fragment just opened, to the one whose runs hold the time.
+  Result<Outcome> walkOn(Children& boxes, bool times) {
+    for (bool first = true;; first = false) {
+      if (times) timeEntries();
+      if (time_ < traf_->startTime()) return first ? Outcome::fragmentStartsLater : Outcome::inGap;
+      if (ZR7_TRY(traf_->readUntil(time_))) return Outcome::found;
+      const Timeline before = traf_->timeline();
+      traf_.reset();
+      if (!ZR7_TRY(openNext(boxes, before))) return Outcome::fileEnded;
+    }
+  }
+
+  /// The entries of the track fragment just opened take its start, which the samples before it give.
+  void timeEntries() {
+    const std::uint64_t moofOffset = traf_->moof().box.offset;
+    bool moved = false;
+    for (zr7_tfra_entry& entry : index_.entries) {
+      if (entry.moofOffset != moofOffset || entry.time == traf_->startTime()) continue;
+      entry.time = traf_->startTime();
+      moved = true;
+    }
+    if (moved) zr7_l_play_frgmnt_sort_tfra(index_.entries);
+    if (!timesFrom(moofOffset)) index_.timedUpTo = {moofOffset, traf_->before()};
+  }
+
+  /// Opens the track fragment in the "moof" that `entry` names, which must hold the entry's sample. Its decode time is
+  /// its own, or the entry's if the entry is timed.
+  Result<Outcome> openEntry(Children& boxes, const zr7_tfra_entry& entry) {
+    auto framed = boxes.next();
+    if (framed.code() == ZR7_ERR_FORMAT) return Outcome::entryLeadsNowhere;  // It is not the start of a box.
+    const auto moof = ZR7_TRY(framed);
+    if (!moof || moof->type != "moof"_cc) return Outcome::entryLeadsNowhere;
+    const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, *moof, track_.index));
+    if (!header) return Outcome::entryLeadsNowhere;
+    const Timeline before = index_.isTimed(entry) ? Timeline::startingAt(entry.time) : moovTimeline();
+    ZR7_TRY(open(*moof, *header, before));
+    ZR7_TRY(traf_->reachSample(entry));
+    return Outcome::found;
+  }
+
+  /// Opens the track's next fragment. False at the end of the file.
+  Result<bool> openNext(Children& boxes, Timeline before) {
     while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
-      ZR7_TRY(open(*moof, before));
-      if (!traf_) continue;
-      if (pending) {
-        ZR7_TRY(traf_->correct(*std::exchange(pending, nullptr), play_.compositionMode, track_.syncCompositionOffset));
-      }
+      const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, *moof, track_.index));
+      if (!header) continue;
+      ZR7_TRY(open(*moof, *header, before));
       return true;
     }
-    if (pending) return ZR7_ERR_FORMAT;
     return false;
   }
 
-  /// Opens the track's fragment in `moof`, if it has one.
-  Status open(const zr7_box_record& moof, Timeline before) {
-    const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, moof, track_.index));
-    if (!header) return ZR7_OK;
+  Status open(const zr7_box_record& moof, const FragmentHeader& header, Timeline before) {
+    traf_.reset();
     const std::uint64_t budget = track_.budget.trafBudget;
     zr7_dece_traf boxes =
-        ZR7_TRY(zr7_l_play_frgmnt_get_dece_traf_info(play_.file, *header, track_.boxes->auxInfoTypes.view(), budget));
+        ZR7_TRY(zr7_l_play_frgmnt_get_dece_traf_info(play_.file, header, track_.boxes->auxInfoTypes.view(), budget));
     if (boxes.decodeTime && *boxes.decodeTime != before.end) {
       before = Timeline::startingAt(*boxes.decodeTime);
     }
-    traf_.emplace(play_.file, moof, *header, std::move(boxes), before, budget);
+    traf_.emplace(play_.file, moof, header, std::move(boxes), before, budget);
     return ZR7_OK;
   }
 
   const PlayContext& play_;
   zr7_track_cache& track_;
+  RandomAccessIndex& index_;
   const std::uint64_t time_;
   std::optional<zr7_traf_cache> traf_;
 };
@@ -160,7 +243,7 @@ Status prepareWalk(const PlayContext& play) {
 
 }  // namespace
 
-Result<const TfraEntries*> tfraEntriesOf(const PlayContext& play, zr7_track_cache& track) {
+Result<RandomAccessIndex*> randomAccessIndexOf(const PlayContext& play, zr7_track_cache& track) {
   if (track.tfra) return &*track.tfra;
   TfraEntries entries;
   if (play.top.mfra) {
@@ -171,21 +254,22 @@ Result<const TfraEntries*> tfraEntriesOf(const PlayContext& play, zr7_track_cach
     for (zr7_tfra_entry& entry : entries) entry.time -= offset;
   }
   zr7_l_play_frgmnt_sort_tfra(entries);
-  return &track.tfra.emplace(std::move(entries));
+  return &track.tfra.emplace(RandomAccessIndex{std::move(entries), std::nullopt});
 }
 
 Result<zr7_traf_cache*> zr7_l_play_frgmnt_update_cache_dece(const PlayContext& play, zr7_track_cache& track,
                                                             std::uint64_t time) {
   if (zr7_traf_cache* const traf = track.traf(); traf && traf->holds(time)) return traf;
   ZR7_TRY(prepareWalk(play));
-  FragmentWalk walk(play, track, time);
-  const TfraEntries* const entries = ZR7_TRY(tfraEntriesOf(play, track));
-  return walk.run(*entries);
+  RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
+  return FragmentWalk(play, track, index, time).run();
 }
 
-Result<std::uint64_t> openEntryFragment(const PlayContext& play, zr7_track_cache& track, const zr7_tfra_entry& entry) {
+Result<std::optional<FragmentStart>> lastFragmentStart(const PlayContext& play, zr7_track_cache& track) {
+  if (!play.top.firstMoof) return std::optional<FragmentStart>();
   ZR7_TRY(prepareWalk(play));
-  return FragmentWalk(play, track, entry.time).openAt(entry);
+  RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
+  return FragmentWalk(play, track, index, 0).lastStart();
 }
 
 }  // namespace qorm::zr7

@@ -12,16 +12,22 @@ inline bool zr7_l_play_frgmnt_is_beyond_moov_mediatime(const PlayContext& play, 
   return play.fragments && play.top.firstMoof && time >= track.moovEnd;
 }
 
-/// The random-access entries that a track of a fragmented file holds. They are loaded once.
-Result<const TfraEntries*> tfraEntriesOf(const PlayContext& play, zr7_track_cache& track);
+/// The random-access entries of a track of a fragmented file. They are loaded once.
+Result<RandomAccessIndex*> randomAccessIndexOf(const PlayContext& play, zr7_track_cache& track);
 
 /// Switches a track of a fragmented file to the track fragment whose runs hold `time`. The walk starts from the
 /// nearest random-access entry, goes on from the current track fragment, or starts at the first "moof".
 Result<zr7_traf_cache*> zr7_l_play_frgmnt_update_cache_dece(const PlayContext& play, zr7_track_cache& track,
                                                             std::uint64_t time);
 
-/// Switches a track of a fragmented file to the track fragment that one of its random-access entries leads to, and
-/// gives the decode time at which that fragment starts.
-Result<std::uint64_t> openEntryFragment(const PlayContext& play, zr7_track_cache& track, const zr7_tfra_entry& entry);
+struct FragmentStart {
+  std::uint64_t time;
+  bool fromEntry;
+};
+
+/// Switches a track of a fragmented file to the track fragment from which a walk may go on to the end of its last
+/// sample, and gives its start: that of the fragment to which the last random-access entry leads, if its time is
+/// known, or else the track's first. None if the track has no fragments.
+Result<std::optional<FragmentStart>> lastFragmentStart(const PlayContext& play, zr7_track_cache& track);
 
 }  // namespace qorm::zr7

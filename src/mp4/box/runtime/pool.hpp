@@ -100,6 +100,12 @@ class PoolArray {
     return ZR7_ERR_NOT_FOUND;
   }
 
+  /// Moves the items after `item` forward.
+  void erase(T* item) {
+    std::move(item + 1, end(), item);
+    std::destroy_at(items_ + --size_);
+  }
+
   bool empty() const { return size_ == 0; }
   std::uint32_t size() const { return size_; }
   T* data() const { return items_; }

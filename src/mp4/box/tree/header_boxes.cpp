@@ -56,6 +56,13 @@ Status zr7_l_play_get_mdhd_info(const Source& source, zr7_location payload, zr7_
   return ZR7_OK;
 }
 
+Result<MediaHeaderTimes> readMediaHeaderTimes(const Source& source, zr7_location payload) {
+  Fields in = ZR7_TRY(Fields::readVersioned(source, payload, 24, 36));
+  in.skip(in.version() == 0 ? 8 : 16);  // The creation and modification times.
+  const std::uint32_t timescale = in.u32();
+  return MediaHeaderTimes{timescale, in.duration()};
+}
+
 Result<zr7_l_hdlr_info> zr7_l_play_get_hdlr_info(const Source& source, zr7_location payload) {
   Fields in = ZR7_TRY(Fields::readFullBox(source, payload, 24));
   in.skip(4);

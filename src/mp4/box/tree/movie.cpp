@@ -13,8 +13,7 @@ Status zr7_l_play_psr_mdia(const Source& file, zr7_location payload, zr7_trak_hd
   children.watchedBy(watch);
   while (const auto child = ZR7_TRY(children.next())) {
     if (child->type == "mdhd"_cc && !track.mdhd) {
-      zr7_play_mdhd_info mdhd{};
-      ZR7_TRY(zr7_l_play_get_mdhd_info(file, child->payload, mdhd));
+      const MediaHeaderTimes mdhd = ZR7_TRY(readMediaHeaderTimes(file, child->payload));
       track.mdhd = child->payload;
       track.timescale = mdhd.timescale;
       track.duration = mdhd.duration;

@@ -23,7 +23,7 @@ struct zr7_trak_hdgrp {
   zr7_location mdhd;
   std::uint32_t trackId = 0;
   std::uint32_t timescale = 0;
-  std::uint64_t duration = 0;
+  std::optional<std::uint64_t> duration = 0;  ///< Of "mdhd"; none where it is unknown.
   std::optional<zr7_l_hdlr_info> hdlr;
   zr7_uuid_group usmt;
   zr7_duration_memo summedDuration;  ///< Left to the duration functions.

@@ -74,47 +74,119 @@ TEST(Fragments, EqualFfprobesPacketsInEitherOrder) {
 // an encoder with B-frames writes them. The last holds the sync sample alone, so its presentation time lies past the
 // end.
 TEST(Fragments, AnswerAlikeInAnyOrderWhateverTheirEntriesHold) {
-  struct Case {
-    bool withDecodeTimes;
-    /// 25 where entries hold presentation times, 0 where they hold decode times, -10 where they lie before the decode
-    /// times, as ffmpeg writes them for sound whose presentation starts earlier.
-    std::int64_t entryDelay;
-    std::uint32_t compositionMode;
-  };
-  const Case cases[] = {{true, 25, 0}, {true, 0, 0},   {true, -10, 0}, {true, 25, 1},
-                        {true, 0, 1},  {true, -10, 1}, {false, 0, 0},  {false, 25, 1}};
-  for (const auto& [withDecodeTimes, entryDelay, compositionMode] : cases) {
-    SCOPED_TRACE(testing::Message() << withDecodeTimes << " " << entryDelay << " " << compositionMode);
-    std::string bytes = emptyMovie(notSync);
-    std::vector<RandomAccessPoint> points;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> samples;
-    for (std::uint64_t start = 0; start <= 90; start += 30) {
-      const std::uint32_t count = start == 90 ? 1 : 3;
-      points.push_back(
-          {static_cast<std::uint64_t>(std::max<std::int64_t>(0, static_cast<std::int64_t>(start) + entryDelay)),
-           bytes.size()});
-      for (std::uint32_t i = 0; i < count; ++i) samples.emplace_back(start + 10 * i, bytes.size() + 3 * i);
-      const std::vector<std::uint32_t> fields{0, 25, 0, 5};
-      bytes +=
-          moof((withDecodeTimes ? tfdt(start) : "") + trun(count, 0x804, {fields.begin(), fields.begin() + 1 + count}));
+  // The entries are delayed by 25 where they hold presentation times, by 0 where they hold decode times, and by -10
+  // where they lie before the decode times, as ffmpeg writes them for sound whose presentation starts earlier. Without
+  // decode times of their own, the fragments start where the samples before them end, as ffprobe has it.
+  for (const bool withDecodeTimes : {true, false}) {
+    for (const std::int64_t entryDelay : {25, 0, -10}) {
+      for (const std::uint32_t compositionMode : {0u, 1u}) {
+        SCOPED_TRACE(testing::Message() << withDecodeTimes << " " << entryDelay << " " << compositionMode);
+        std::string bytes = emptyMovie(notSync);
+        std::vector<RandomAccessPoint> points;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> samples;
+        for (std::uint64_t start = 0; start <= 90; start += 30) {
+          const std::uint32_t count = start == 90 ? 1 : 3;
+          points.push_back(
+              {static_cast<std::uint64_t>(std::max<std::int64_t>(0, static_cast<std::int64_t>(start) + entryDelay)),
+               bytes.size()});
+          for (std::uint64_t i = 0; i < count; ++i) samples.emplace_back(start + 10 * i, bytes.size() + 3 * i);
+          const std::vector<std::uint32_t> fields{0, 25, 0, 5};
+          bytes += moof((withDecodeTimes ? tfdt(start) : "") +
+                        trun(count, 0x804, {fields.begin(), fields.begin() + 1 + count}));
+        }
+        bytes += mfra(1, points);
+        const zr7_play_init_opt options{0, 0, 0, 0, compositionMode};
+        for (const auto& [time, offset] : samples) {
+          Client first(bytes, options);
+          ASSERT_THAT(sampleAt(first.use(1), time + 5), isAt(time, offset)) << time;
+        }
+        EXPECT_EQ(Client(bytes, options).use(1).get(zr7_play_calc_track_media_duration, 1, 1), 100u);
+
+        Client file(bytes, options);
+        file.use(1);
+        std::vector<std::size_t> order(samples.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::vector<std::size_t> orders = order;
+        orders.insert(orders.end(), order.rbegin(), order.rend());
+        std::shuffle(order.begin(), order.end(), std::mt19937(5));
+        orders.insert(orders.end(), order.begin(), order.end());
+        for (const std::size_t i : orders) {
+          const auto [time, offset] = samples[i];
+          ASSERT_THAT(sampleAt(file, time + 5), isAt(time, offset)) << i;
+        }
+        EXPECT_EQ(file.get(zr7_play_calc_track_media_duration, 1, 1), 100u);
+        EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 35, 1, 0), 0u);
+        EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 75, 1, 0), 60u);
+        EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 0, 1, 1), 30u);
+      }
     }
-    Client file(bytes + mfra(1, points), {0, 0, 0, 0, compositionMode});
-    file.use(1);
-    std::vector<std::size_t> order(samples.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::vector<std::size_t> orders = order;
-    orders.insert(orders.end(), order.rbegin(), order.rend());
-    std::shuffle(order.begin(), order.end(), std::mt19937(5));
-    orders.insert(orders.end(), order.begin(), order.end());
-    for (const std::size_t i : orders) {
-      const auto [time, offset] = samples[i];
-      ASSERT_THAT(sampleAt(file, time + 5), isAt(time, offset)) << i;
-    }
-    EXPECT_EQ(file.get(zr7_play_calc_track_media_duration, 1, 1), 100u);
-    EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 35, 1, 0), 0u);
-    EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 75, 1, 0), 60u);
-    EXPECT_EQ(file.get(zr7_play_search_sync_sample_by_mediatime, 1, 0, 1, 1), 30u);
   }
+}
+
+// An entry whose offset holds no "moof" with a fragment of its track is passed over, as if it were not there. GStreamer
+// writes a last entry with the offset 0.
+TEST(Fragments, PassOverEntriesThatLeadNowhere) {
+  std::string bytes = emptyMovie();
+  std::vector<RandomAccessPoint> points;
+  for (const std::uint64_t start : {0u, 30u, 60u}) {
+    points.push_back({start, bytes.size()});
+    bytes += moof(tfdt(start) + trun(3));
+  }
+  const std::uint64_t otherTrack = bytes.size();
+  bytes += box("moof", traf(2, trun(1)));
+  const std::uint64_t notABox = bytes.size() + 8;
+  bytes += box("mdat", u32(3) + "data");
+  for (const std::uint64_t nowhere : {std::uint64_t{0}, otherTrack, points[1].moofOffset + 8, notABox, UINT64_MAX}) {
+    SCOPED_TRACE(nowhere);
+    std::vector<RandomAccessPoint> withNowhere = points;
+    withNowhere.push_back({80, nowhere});
+    const std::string file = bytes + mfra(1, withNowhere);
+    for (std::uint64_t time = 0; time < 90; time += 10) {
+      Client first(file);
+      ASSERT_THAT(sampleAt(first.use(1), time + 5), isAt(time, points[time / 30].moofOffset + time % 30 / 10 * 3))
+          << time;
+    }
+    EXPECT_EQ(Client(file).use(1).get(zr7_play_calc_track_media_duration, 1, 1), 90u);
+    EXPECT_EQ(Client(file).get(zr7_play_get_movie_media_duration, 1), 90u);
+  }
+}
+
+// A header's duration of all ones, in the width of its version, is unknown: then the "moov" samples end where their
+// durations do. The fragments may start later, as those of a live stream do.
+TEST(Fragments, FollowAMovieOfUnknownDuration) {
+  struct Case {
+    std::uint8_t version;
+    std::uint64_t duration;
+    std::uint32_t moovSamples;
+    std::uint64_t fragmentStart;
+  };
+  const Case cases[] = {{1, UINT64_MAX, 0, 0}, {0, UINT32_MAX, 0, 0},  {0, UINT32_MAX, 0, 126'000},
+                        {1, 0, 0, 126'000},    {1, UINT64_MAX, 3, 30}, {0, UINT32_MAX, 3, 126'000}};
+  for (const auto& [version, duration, moovSamples, fragmentStart] : cases) {
+    SCOPED_TRACE(testing::Message() << int{version} << " " << moovSamples << " " << fragmentStart);
+    const std::string tables =
+        moovSamples == 0 ? noSamples() : oneChunk(std::vector<std::uint32_t>(moovSamples, 1), 10, 0);
+    std::string bytes = emptyMovie(0, {.duration = duration, .tables = tables, .mdhdVersion = version});
+    if (version == 0) bytes.replace(bytes.find(mvhd(1000)), mvhd(0).size(), mvhd(1000, UINT32_MAX));
+    bytes += moof(tfdt(fragmentStart) + trun(2)) + moof(trun(3));
+    std::vector<std::uint64_t> times;
+    for (std::uint64_t i = 0; i < moovSamples; ++i) times.push_back(10 * i);
+    for (std::uint64_t i = 0; i < 5; ++i) times.push_back(fragmentStart + 10 * i);
+    for (const std::uint64_t time : times) {
+      Client first(bytes);
+      ASSERT_THAT(sampleAt(first.use(1), time + 5), FieldsAre(time, _)) << time;
+    }
+    const std::uint64_t end = fragmentStart + 50;
+    EXPECT_EQ(Client(bytes).use(1).get(zr7_play_calc_track_media_duration, 1, 1), end);
+    EXPECT_EQ(Client(bytes).get(zr7_play_get_movie_media_duration, 1), end);
+    EXPECT_EQ(Client(bytes).get(zr7_play_get_movie_duration, 1), end);
+    EXPECT_EQ(Client(bytes).get(zr7_play_get_movie_media_duration, 0), 10 * moovSamples);
+    EXPECT_EQ(Client(bytes).get(zr7_play_get_movie_duration, 0), 10 * moovSamples);
+  }
+  // The 32-bit "unknown" in a version 1 box is a duration like any other.
+  Client known(emptyMovie(0, {.duration = UINT32_MAX}) + moof(trun(2)));
+  EXPECT_EQ(known.use(1).code(zr7_play_get_sample_info_by_mediatime, 1, 5, 1, 0), ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(known.get(zr7_play_get_movie_media_duration, 0), UINT32_MAX);
 }
 
 TEST(Fragments, TakeWhatTheRunLeavesOutFromTheHeaders) {
@@ -161,13 +233,13 @@ TEST(Fragments, ThatBreakTheFormatOrPass64Bits) {
       {box("moof", traf(2, trun(1, 0x200, {1}), 0x1, lastByte) + traf(1, trun(1))), ZR7_ERR_OVERFLOW},
       {box("moof", traf(1, trun(UINT32_MAX) + trun(1, 0x100, {1}), 0x8, u32(0))), ZR7_ERR_OVERFLOW},
       {moof(trun(1)) + mfra(1, {{0, emptyMovie().size(), 2}}), ZR7_ERR_FORMAT},
-      {moof(trun(2)) + mfra(1, {{0, emptyMovie().size(), 1, 2}}), ZR7_ERR_FORMAT},
-      {moof(trun(1)) + mfra(1, {{0, UINT64_MAX}}), ZR7_ERR_FORMAT},
+      {moof(trun(2)) + mfra(1, {{0, emptyMovie().size(), 1, 3}}), ZR7_ERR_FORMAT},
   };
   for (const auto& test : cases) EXPECT_EQ(codeAt(emptyMovie() + test.first, 0), test.second) << &test - cases;
   EXPECT_EQ(codeAt(emptyMovie() + moof(tfdt(UINT64_MAX - 5) + trun(1)), UINT64_MAX - 1), ZR7_ERR_OVERFLOW);
+  // An entry does not time its fragment.
   EXPECT_EQ(codeAt(emptyMovie() + moof(trun(1)) + mfra(1, {{UINT64_MAX - 5, emptyMovie().size()}}), UINT64_MAX - 1),
-            ZR7_ERR_OVERFLOW);
+            ZR7_ERR_NOT_FOUND);
 }
 
 TEST(Fragments, OfBillionsOfDefaultSamplesAreNotSteppedThrough) {
@@ -257,10 +329,19 @@ TEST(Fragments, AreNotWalkedAgainForEachStep) {
   EXPECT_EQ(plain.use(1).get(zr7_play_search_sync_sample_by_mediatime, 1, 10 * count, 0, 0), 0u);
   EXPECT_LT(plain.host.reads, 20 * count);
 
+  // Fragments without decode times of their own are timed by the samples before them. A lookup walks those that it
+  // must once, and later ones start at the entries that it passed.
   Client indexed(bytes + mfra(1, points));
-  const std::uint64_t reads = indexed.use(1).host.reads;
-  EXPECT_THAT(sampleAt(indexed, 4005), isAt(4000, points[399].moofOffset));
-  EXPECT_LT(indexed.host.reads - reads, 20u);
+  const auto readsFor = [&](std::uint64_t sample) {
+    const std::uint64_t reads = indexed.host.reads;
+    EXPECT_THAT(sampleAt(indexed, 10 * sample + 5), isAt(10 * sample, points[sample - 1].moofOffset)) << sample;
+    return indexed.host.reads - reads;
+  };
+  indexed.use(1);
+  EXPECT_LT(readsFor(400), 10 * 400u);
+  EXPECT_LT(readsFor(200), 20u);
+  EXPECT_LT(readsFor(450), 10 * 50u);
+  EXPECT_LT(readsFor(401), 20u);
 
   // Fragments with their own decode times and gaps between them, whose entries lie before those times: a time in a
   // gap is not looked for from every earlier entry.
@@ -276,6 +357,22 @@ TEST(Fragments, AreNotWalkedAgainForEachStep) {
     EXPECT_EQ(gapped.code(zr7_play_get_sample_info_by_mediatime, 1, 20 * 400 - 3, 1, 0), ZR7_ERR_NOT_FOUND);
     EXPECT_LT(gapped.host.reads - before, 40u) << compositionMode;
     EXPECT_THAT(sampleAt(gapped, 20 * 400 + 5), isAt(20 * 400, early[400].moofOffset));
+  }
+
+  // In composition mode, the sync sample's offset makes the entry of the fragment after a time seem to lie before it.
+  for (const bool withDecodeTimes : {true, false}) {
+    std::string presented = emptyMovie(notSync);
+    std::vector<RandomAccessPoint> decoded;
+    for (std::uint64_t i = 0; i < count; ++i) {
+      decoded.push_back({10 * i, presented.size()});
+      presented += moof((withDecodeTimes ? tfdt(10 * i) : "") + trun(1, 0x804, {0, 10}));
+    }
+    Client backwards(presented + mfra(1, decoded), {0, 0, 0, 0, 1});
+    backwards.use(1);
+    for (std::uint64_t i = count; i-- > 0;) {
+      ASSERT_THAT(sampleAt(backwards, 10 * i + 5), isAt(10 * i, decoded[i].moofOffset));
+    }
+    EXPECT_LT(backwards.host.reads, 40 * count) << withDecodeTimes;
   }
 
   Client oneEntry(bytes + mfra(1, {{0, emptyMovie().size()}}));
@@ -359,6 +456,42 @@ TEST(Fragments, InCompositionModeFallBackToTheEntryBefore) {
   EXPECT_THAT(sampleAt(file.use(1), 0), FieldsAre(0, _));
   file.use(2);
   EXPECT_THAT(sampleAt(file, 12), isAt(10, start + 3));
+}
+
+// ffmpeg's entries hold decode times, which its edit list's offset takes below 0 for the first fragment.
+TEST(Fragments, InCompositionModeFindTheFragmentsBeforeTheFirstEntry) {
+  std::string bytes = emptyMovie(notSync, {.inTrak = box("edts", table("elst", 3, {0, 5, 0x10000}))});
+  std::vector<RandomAccessPoint> points;
+  for (const std::uint64_t start : {0u, 30u}) {
+    points.push_back({start, bytes.size()});
+    bytes += moof(tfdt(start) + trun(3, 0x804, {0, 10, 0, 0}));
+  }
+  bytes += mfra(1, points);
+  for (std::uint64_t time = 0; time < 60; time += 10) {
+    Client first(bytes, {0, 0, 0, 0, 1});
+    ASSERT_THAT(sampleAt(first.use(1), time + 5), isAt(time, points[time / 30].moofOffset + time % 30 / 10 * 3))
+        << time;
+  }
+}
+
+// Fragments without decode times of their own count from where the client says that the "moov" samples end, also
+// after a lookup has timed them.
+TEST(Fragments, WithoutDecodeTimesFollowTheEndOfTheMovieThatTheClientSets) {
+  std::string bytes = emptyMovie(0, {.duration = 30, .tables = oneChunk({1, 1, 1}, 10, 0)});
+  std::vector<RandomAccessPoint> points;
+  for (const std::uint64_t start : {30u, 40u, 50u}) {
+    points.push_back({start, bytes.size()});
+    bytes += moof(trun(1));
+  }
+  for (const std::string& file : {bytes, bytes + mfra(1, points)}) {
+    Client client(file);
+    EXPECT_THAT(sampleAt(client.use(1), 45), isAt(40, points[1].moofOffset));
+    const zr7_play_track_duration_ctrl later{1, 50};
+    EXPECT_EQ(client.code(zr7_play_cache_ctrl, ZR7_CACHE_CTRL_TRACK_DURATION, &later), ZR7_OK);
+    EXPECT_THAT(sampleAt(client, 65), isAt(60, points[1].moofOffset));
+    EXPECT_THAT(sampleAt(client, 55), isAt(50, points[0].moofOffset));
+    EXPECT_EQ(client.code(zr7_play_get_sample_info_by_mediatime, 1, 85, 1, 0), ZR7_ERR_NOT_FOUND);
+  }
 }
 
 TEST(FragmentDurations, IncludeTheMovieSamplesWhenNoEntryIsHeld) {
