@@ -213,16 +213,18 @@ TEST(MP4Walk, ReportsTheFirstBoxOfTheMovieThatIsCutShort) {
 }
 
 /// Two pictures in "moov", and two of 3 bytes in each fragment, each in a run of its own, in the "mdat" that follows.
+/// Each fragment gives its decode time, as the fragments of every common writer do.
 std::string withFragments(std::size_t count, std::vector<RandomAccessPoint>* points = nullptr) {
   auto video = videoTrack();
   video.duration = 2000;
   auto file = moov(traks({video}) + box("mvex", trex(1, 1000, 3)));
-  const auto moof = [](std::uint32_t data) {
-    return box("moof", traf(1, trun(1, 0x1, {data}) + trun(1, 0x1, {data + 3})));
+  const auto moof = [](std::uint64_t time, std::uint32_t data) {
+    return box("moof", traf(1, tfdt(time) + trun(1, 0x1, {data}) + trun(1, 0x1, {data + 3})));
   };
   for (std::size_t i = 0; i < count; ++i) {
-    if (points) points->push_back({2000 * (i + 1), file.size()});
-    file += moof(static_cast<std::uint32_t>(moof(0).size() + 8)) + box("mdat", "abcdef");
+    const std::uint64_t time = 2000 * (i + 1);
+    if (points) points->push_back({time, file.size()});
+    file += moof(time, static_cast<std::uint32_t>(moof(time, 0).size() + 8)) + box("mdat", "abcdef");
   }
   return file;
 }
