@@ -34,10 +34,16 @@ Result<Edits> zr7_l_play_hndl_set_elst(const Source& file, const zr7_l_table_inf
   });
 }
 
+bool lastsToTheEnd(const Edits& edits, const zr7_play_elst_entry_info& edit) {
+  return &edit == &edits.view().back() && edit.segment_duration == 0 && edit.media_time != emptyEdit;
+}
+
 std::optional<PlacedEdit> zr7_l_play_search_elst_entry_by_time(const Edits& edits, std::uint64_t movieTime) {
   std::uint64_t start = 0;
   for (const zr7_play_elst_entry_info& edit : edits) {
-    if (movieTime - start < edit.segment_duration) return PlacedEdit{edit.media_time, start};
+    if (movieTime - start < edit.segment_duration || lastsToTheEnd(edits, edit)) {
+      return PlacedEdit{edit.media_time, start};
+    }
     start += edit.segment_duration;
   }
   return std::nullopt;

@@ -22,6 +22,10 @@ struct PlacedEdit {
   std::uint64_t start;
 };
 
+/// Whether an edit is the last of its list and lasts to the end of the media. Its duration is 0: a muxer that writes
+/// "moov" before it knows how long the media is writes the last edit so.
+bool lastsToTheEnd(const Edits& edits, const zr7_play_elst_entry_info& edit);
+
 /// None for a time past the last edit.
 std::optional<PlacedEdit> zr7_l_play_search_elst_entry_by_time(const Edits& edits, std::uint64_t movieTime);
 

@@ -31,7 +31,7 @@ Status dividePool(PlayContext& play) {
 Status prepareTrack(PlayContext& play, zr7_track_cache& track) {
   ZR7_TRY(dividePool(play));
   if (track.header.duration || track.boxes->sampleCount() == 0) return ZR7_OK;
-  track.moovEnd = ZR7_TRY(zr7_l_play_frgmnt_change_moov(play, track).mediaDuration());
+  track.moovEnd = ZR7_TRY(moovSamplesDuration(play, track));
   return ZR7_OK;
 }
 
@@ -75,6 +75,12 @@ void zr7_l_play_cache_unuse_track(PlayContext& play, const zr7_track_cache& trac
   play.tracksInUse.remove(track);
   emptyCaches(play);
   std::ignore = dividePool(play);  // With one track fewer, the last budgets still fit.
+}
+
+Result<std::uint64_t> moovSamplesDuration(const PlayContext& play, zr7_track_cache& track) {
+  std::uint64_t& remembered = ZR7_TRY(play.header(track.index))->summedDuration.moov;
+  if (remembered == 0) remembered = ZR7_TRY(zr7_l_play_frgmnt_change_moov(play, track).mediaDuration());
+  return remembered;
 }
 
 SampleTables& zr7_l_play_frgmnt_change_moov(const PlayContext& play, zr7_track_cache& track) {

@@ -86,6 +86,9 @@ Result<PoolPtr<PlayContext>> openFile(CommonContext& com, void* file, const zr7_
 Result<zr7_track_cache*> zr7_l_play_cache_use_track(PlayContext& play, std::uint32_t track);
 void zr7_l_play_cache_unuse_track(PlayContext& play, const zr7_track_cache& track);
 
+/// The sum of the durations of the "moov" samples of a track in use. It is remembered with the track's header.
+Result<std::uint64_t> moovSamplesDuration(const PlayContext& play, zr7_track_cache& track);
+
 /// Switches the track to its "moov" side.
 SampleTables& zr7_l_play_frgmnt_change_moov(const PlayContext& play, zr7_track_cache& track);
 

@@ -58,20 +58,40 @@ Result<std::uint64_t> toMovieTime(const PlayContext& play, const zr7_trak_hdgrp&
 }
 
 /// The "mdhd" duration of a track in use, or where that is unknown, the sum of its "moov" samples.
-Result<std::uint64_t> moovMediaDuration(PlayContext& play, std::uint32_t index, const zr7_trak_hdgrp& header) {
-  if (header.duration) return *header.duration;
-  return trackMediaDuration(play, index, false);
+Result<std::uint64_t> moovMediaDuration(PlayContext& play, zr7_track_cache& track) {
+  if (track.header.duration) return *track.header.duration;
+  return moovSamplesDuration(play, track);
 }
 
-/// The sum of the track's edits, or without an edit list the length of its media.
-Result<std::uint64_t> zr7_l_play_cache_get_track_duration(PlayContext& play, const zr7_track_cache& track) {
-  if (!track.boxes->elst) {
-    return toMovieTime(play, track.header, ZR7_TRY(moovMediaDuration(play, track.index, track.header)));
-  }
-  std::uint64_t total = 0;
+/// Where a track's edits end in movie time, given where its media end. A last edit that lasts to the end of the media
+/// ends with them. Media that fragments add past what the edits show follow the last edit, as if it went on.
+Result<std::uint64_t> zr7_l_play_cache_get_track_duration(PlayContext& play, zr7_track_cache& track,
+                                                          std::uint64_t mediaEnd, bool withFragments) {
   const Edits edits = ZR7_TRY(zr7_l_play_hndl_set_elst(play.file, *track.boxes->elst));
-  for (const zr7_play_elst_entry_info& edit : edits) total = ZR7_TRY(zr7_l_calc_offset(total, edit.segment_duration));
-  return total;
+  std::uint64_t total = 0;
+  const zr7_play_elst_entry_info* lastOfMedia = nullptr;
+  for (const zr7_play_elst_entry_info& edit : edits) {
+    total = ZR7_TRY(zr7_l_calc_offset(total, edit.segment_duration));
+    if (edit.media_time != emptyEdit) lastOfMedia = &edit;
+  }
+  std::uint64_t shownUpTo = 0;
+  if (lastOfMedia && lastsToTheEnd(edits, *lastOfMedia)) {
+    shownUpTo = static_cast<std::uint64_t>(lastOfMedia->media_time);
+  } else {
+    if (!withFragments) return total;
+    const std::uint64_t moov = ZR7_TRY(moovMediaDuration(play, track));
+    if (mediaEnd < moov) return ZR7_ERR_FORMAT;
+    shownUpTo = moov;
+    if (lastOfMedia) {
+      const std::uint32_t movieScale = ZR7_TRY(play.top.movie.movieTimescale());
+      const std::uint32_t mediaScale = ZR7_TRY(track.header.mediaTimescale());
+      const std::uint64_t length = ZR7_TRY(rescale(lastOfMedia->segment_duration, movieScale, mediaScale));
+      const auto start = static_cast<std::uint64_t>(lastOfMedia->media_time);
+      shownUpTo = std::max(shownUpTo, ZR7_TRY(zr7_l_calc_offset(start, length)));
+    }
+  }
+  const std::uint64_t unshown = ZR7_TRY(toMovieTime(play, track.header, mediaEnd - std::min(mediaEnd, shownUpTo)));
+  return zr7_l_calc_offset(total, unshown);
 }
 
 Result<std::uint64_t> mediaLength(PlayContext& play, std::uint32_t index, const zr7_trak_hdgrp& header,
@@ -89,15 +109,13 @@ Result<std::uint64_t> editedLength(PlayContext& play, std::uint32_t index, const
                                    bool withFragments) {
   if (withFragments && !header.mdhd) return ZR7_ERR_FORMAT;
   const ScopedUse scope(play, index);
-  const zr7_track_cache& track = *ZR7_TRY(scope.use());
-  std::uint64_t fragments = 0;
-  if (withFragments) {
-    const std::uint64_t media = ZR7_TRY(trackMediaDuration(play, index, true));
-    const std::uint64_t moov = ZR7_TRY(moovMediaDuration(play, index, header));
-    if (media < moov) return ZR7_ERR_FORMAT;
-    fragments = ZR7_TRY(toMovieTime(play, header, media - moov));
-  }
-  return zr7_l_calc_offset(ZR7_TRY(zr7_l_play_cache_get_track_duration(play, track)), fragments);
+  zr7_track_cache& track = *ZR7_TRY(scope.use());
+  const std::uint64_t moov = ZR7_TRY(moovMediaDuration(play, track));
+  const std::uint64_t media = withFragments ? ZR7_TRY(trackMediaDuration(play, index, true)) : moov;
+  if (track.boxes->elst) return zr7_l_play_cache_get_track_duration(play, track, media, withFragments);
+  if (media < moov) return ZR7_ERR_FORMAT;
+  const std::uint64_t fragments = ZR7_TRY(toMovieTime(play, header, media - moov));
+  return zr7_l_calc_offset(ZR7_TRY(toMovieTime(play, header, moov)), fragments);
 }
 
 /// The greatest `lengthOf` the tracks that count, unless it is remembered.
@@ -120,10 +138,7 @@ Result<std::uint64_t> longestTrack(PlayContext& play, zr7_duration_memo& memo, b
 Result<std::uint64_t> calcTrackMediaDuration(PlayContext& play, std::uint32_t index, bool withFragments) {
   zr7_track_cache& track = *ZR7_TRY(play.inUse(index));
   zr7_duration_memo& memo = ZR7_TRY(play.header(index))->summedDuration;
-  const auto moovDuration = [&]() -> Status {
-    memo.moov = ZR7_TRY(zr7_l_play_frgmnt_change_moov(play, track).mediaDuration());
-    return ZR7_OK;
-  };
+  const auto moovDuration = [&]() -> Status { return moovSamplesDuration(play, track).code(); };
   if (!withFragments || !play.fragments) {
     ZR7_TRY(moovDuration());
     return memo.moov;

@@ -9,7 +9,7 @@ namespace qorm::zr7 {
 namespace {
 
 /// The media time at which the edit list starts the track. It may hold one empty edit, and one other edit that is as
-/// long as the "moov" samples.
+/// long as the "moov" samples or lasts to the end of the media.
 Result<std::uint64_t> zr7_l_play_get_init_elst_offst(const PlayContext& play, const zr7_track_cache& track) {
   if (!track.header.mdhd) return ZR7_ERR_FORMAT;
   std::uint64_t offset = 0;
@@ -27,7 +27,7 @@ Result<std::uint64_t> zr7_l_play_get_init_elst_offst(const PlayContext& play, co
       ++emptyEdits;
       offset = ZR7_TRY(zr7_l_calc_offset(offset, duration));
     } else {
-      if (duration != track.moovEnd) return ZR7_ERR_STATE;
+      if (duration != track.moovEnd && !lastsToTheEnd(edits, edit)) return ZR7_ERR_STATE;
       offset = ZR7_TRY(zr7_l_calc_offset(offset, edit.media_time));
     }
   }

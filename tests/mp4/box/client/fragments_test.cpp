@@ -486,8 +486,15 @@ TEST(Fragments, WithoutDecodeTimesFollowTheEndOfTheMovieThatTheClientSets) {
   for (const std::string& file : {bytes, bytes + mfra(1, points)}) {
     Client client(file);
     EXPECT_THAT(sampleAt(client.use(1), 45), isAt(40, points[1].moofOffset));
+    EXPECT_EQ(client.get(zr7_play_get_movie_media_duration, 1), 60u);
+    EXPECT_EQ(client.get(zr7_play_get_movie_duration, 1), 60u);
     const zr7_play_track_duration_ctrl later{1, 50};
     EXPECT_EQ(client.code(zr7_play_cache_ctrl, ZR7_CACHE_CTRL_TRACK_DURATION, &later), ZR7_OK);
+    // The durations that counted from the old end are worked out again.
+    EXPECT_EQ(client.get(zr7_play_get_track_media_duration, 1, 1), 80u);
+    EXPECT_EQ(client.get(zr7_play_get_movie_media_duration, 1), 80u);
+    EXPECT_EQ(client.get(zr7_play_get_movie_duration, 1), 80u);
+    EXPECT_EQ(client.get(zr7_play_get_movie_duration, 0), 30u);
     EXPECT_THAT(sampleAt(client, 65), isAt(60, points[1].moofOffset));
     EXPECT_THAT(sampleAt(client, 55), isAt(50, points[0].moofOffset));
     EXPECT_EQ(client.code(zr7_play_get_sample_info_by_mediatime, 1, 85, 1, 0), ZR7_ERR_NOT_FOUND);
@@ -515,13 +522,24 @@ TEST(FragmentDurations, OfTheMovieCoverTracksInUseOrNot) {
     Client file(emptyMovie(0, edited) + box("moof", traf(1, trun(4)) + traf(2, trun(2))));
     file.use(inUse);
     EXPECT_EQ(file.get(zr7_play_get_movie_media_duration, 1), 70u);
-    EXPECT_EQ(file.get(zr7_play_get_movie_duration, 1), 140u);
+    EXPECT_EQ(file.get(zr7_play_get_movie_duration, 1), 100u);  // The edit shows the fragments too.
     EXPECT_EQ(file.get(zr7_play_get_movie_media_duration, 0), 30u);
     EXPECT_EQ(file.get(zr7_play_get_movie_duration, 0), 100u);
     EXPECT_EQ(file.code(zr7_play_unuse_track, inUse), ZR7_OK);
     EXPECT_EQ(file.code(zr7_play_unuse_track, 3 - inUse), ZR7_ERR_STATE);
   }
   EXPECT_EQ(Client(fullMovie()).get(zr7_play_get_movie_duration, 1), 1ull << 33);
+}
+
+// A segmenter keeps the edit list of its source, which already shows the media that the fragments hold, and lists no
+// samples in "moov".
+TEST(FragmentDurations, OfTheMovieCountWhatTheEditsShowOnce) {
+  const Track edited{.inTrak = box("edts", table("elst", 3, {100, 10, 0x10000}))};
+  for (const auto& [samples, duration] : {std::pair{11u, 100u}, {10u, 100u}, {15u, 140u}}) {
+    Client file(emptyMovie(0, edited) + box("moof", traf(1, trun(samples)) + traf(2, trun(3))));
+    EXPECT_EQ(file.get(zr7_play_get_movie_duration, 1), duration) << samples;
+    EXPECT_EQ(file.get(zr7_play_get_movie_media_duration, 1), 10 * samples);
+  }
 }
 
 TEST(FragmentBoxes, AnswerForTheCurrentSample) {

@@ -40,6 +40,48 @@ TEST(EditList, DoesNotWrapPast64Bits) {
   EXPECT_EQ(file.code(zr7_play_get_movie_duration, 0), ZR7_ERR_OVERFLOW);
 }
 
+// A muxer that writes "moov" before it knows how long the media are gives the last edit a duration of 0, as ffmpeg does
+// to skip the delay of B-frames or the priming of sound. That edit lasts to the end of the media.
+TEST(EditList, WhoseLastEditHasNoDurationLastsToTheEndOfTheMedia) {
+  const auto edited = [](const std::vector<std::uint32_t>& edits) {
+    return Track{.timescale = 12800,
+                 .duration = 51200,
+                 .tables = oneChunk({1, 1, 1, 1}, 12800, 0),
+                 .inTrak = box("edts", table("elst", 3, edits))};
+  };
+  struct Case {
+    std::vector<std::uint32_t> edits;
+    std::vector<std::tuple<std::uint64_t, std::uint32_t, std::uint64_t>> movieToMedia;  // With the empty-edit flag.
+    std::uint64_t movieDuration;
+  };
+  const Case cases[] = {
+      {{0, 1024, 0x10000}, {{0, 0, 1024}, {500, 0, 7424}, {3920, 0, 51200}, {10'000, 0, 129'024}}, 3920},
+      {{1000, 0xFFFFFFFF, 0x10000, 0, 1024, 0x10000}, {{999, 1, 0}, {1000, 0, 1024}, {1500, 0, 7424}}, 4920},
+      // Only the last edit lasts so, and only an edit of media.
+      {{0, 1024, 0x10000, 500, 0, 0x10000}, {{0, 0, 0}, {499, 0, 6387}, {500, 0, 6400}}, 500},
+      {{500, 0, 0x10000, 0, 0xFFFFFFFF, 0x10000}, {{499, 0, 6387}, {500, 0, 6400}}, 500},
+  };
+  for (const auto& [edits, movieToMedia, movieDuration] : cases) {
+    SCOPED_TRACE(testing::PrintToString(edits));
+    Client file(moov(trak(edited(edits))));
+    void* const elst = file.use(1).open(zr7_play_init_elst, zr7_play_fin_elst, 1);
+    for (const auto& [movieTime, empty, mediaTime] : movieToMedia) {
+      EXPECT_THAT(file.get(zr7_play_get_mediatime_by_movietime, 1, elst, 1, movieTime), FieldsAre(empty, mediaTime))
+          << movieTime;
+    }
+    EXPECT_EQ(file.get(zr7_play_get_movie_duration, 0), movieDuration);
+  }
+
+  // With fragments, the edit shows them too; so does it in composition mode, where it starts the random-access times.
+  const std::string movie = moov(trak(edited({0, 1024, 0x10000})) + box("mvex", trex(1, 12800, 3)));
+  const std::string fragmented = movie + box("moof", traf(1, trun(2))) + mfra(1, {{1024 + 51200, movie.size()}});
+  for (const std::uint32_t compositionMode : {0u, 1u}) {
+    Client file(fragmented, {0, 0, 0, 0, compositionMode});
+    EXPECT_EQ(file.get(zr7_play_get_movie_duration, 1), 5920u) << compositionMode;
+    EXPECT_THAT(file.use(1).get(zr7_play_get_sample_info_by_mediatime, 1, 51200 + 12800, 1, 0), FieldsAre(64000, _));
+  }
+}
+
 TEST(References, ToTracksAndData) {
   Client file(fullMovie());
   void* const tref = file.use(videoTrack).open(zr7_play_init_tref, zr7_play_fin_tref, videoTrack, fourcc("cdsc"));
