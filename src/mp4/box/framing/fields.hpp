@@ -52,13 +52,6 @@ class Fields {
   /// 32 bits in a version 0 box, else 64.
   std::uint64_t time() { return version_ == 0 ? u32() : u64(); }
 
-  /// A duration as time() reads it; none where it is all ones, which says that it cannot be determined.
-  std::optional<std::uint64_t> duration() {
-    const std::uint64_t value = time();
-    if (value == (version_ == 0 ? maxUInt32 : maxUInt64)) return std::nullopt;
-    return value;
-  }
-
   zr7_fixed_8_8 fixed8() { return {u8(), u8()}; }
   zr7_fixed_16_16 fixed16() { return {u16(), u16()}; }
   zr7_word_pair pair() { return {u16(), u16()}; }

@@ -45,7 +45,8 @@ Result<std::uint64_t> lastMoovSyncTime(const PlayContext& play, zr7_track_cache&
 }  // namespace
 
 Result<TimedSample> moovSampleAt(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
-  if (time >= track.moovEnd) return ZR7_ERR_NOT_FOUND;
+  // Only fragments end the "moov" samples before their table does.
+  if (zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time)) return ZR7_ERR_NOT_FOUND;
   return zr7_l_play_frgmnt_change_moov(play, track).sampleAt(time);
 }
 
@@ -87,7 +88,7 @@ Result<TimedSample> searchMoovSyncSample(const PlayContext& play, zr7_track_cach
 
 Result<std::uint64_t> searchSyncAfter(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
   std::uint64_t candidate = track.moovEnd;
-  if (time < track.moovEnd) {
+  if (!zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time)) {
     if (auto found = searchMoovSyncFrom(play, track, time, true); found.code() != ZR7_ERR_NOT_FOUND) return found;
   } else {
     ZR7_TRY(visitFragmentSample(play, track, time));
@@ -101,7 +102,8 @@ Result<std::uint64_t> searchSyncAfter(const PlayContext& play, zr7_track_cache& 
 
 Result<std::uint64_t> searchSyncBefore(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
   if (time == 0) return ZR7_ERR_ARGUMENT;
-  if (time < track.moovEnd) return searchMoovSyncFrom(play, track, time, false);
+  if (!zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time))
+    return searchMoovSyncFrom(play, track, time, false);
 
   ZR7_TRY(visitFragmentSample(play, track, time));
   for (;;) {

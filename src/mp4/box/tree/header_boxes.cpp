@@ -47,20 +47,25 @@ Status zr7_l_play_get_tkhd_info(const Source& source, zr7_location payload, zr7_
 }
 
 Status zr7_l_play_get_mdhd_info(const Source& source, zr7_location payload, zr7_play_mdhd_info& info) {
+  return readMediaHeader(source, payload, info).code();
+}
+
+Result<std::uint8_t> readMediaHeader(const Source& source, zr7_location payload, zr7_play_mdhd_info& info) {
   Fields in = ZR7_TRY(Fields::readVersioned(source, payload, 24, 36));
   info.creation_time = in.time();
   info.modification_time = in.time();
   info.timescale = in.u32();
   info.duration = in.time();
   info.language = bitField<std::uint16_t>(in.u16(), 0, 15);
-  return ZR7_OK;
+  return in.version();
 }
 
 Result<MediaHeaderTimes> readMediaHeaderTimes(const Source& source, zr7_location payload) {
-  Fields in = ZR7_TRY(Fields::readVersioned(source, payload, 24, 36));
-  in.skip(in.version() == 0 ? 8 : 16);  // The creation and modification times.
-  const std::uint32_t timescale = in.u32();
-  return MediaHeaderTimes{timescale, in.duration()};
+  zr7_play_mdhd_info info{};
+  const std::uint8_t version = ZR7_TRY(readMediaHeader(source, payload, info));
+  // All ones, in the width of the box's version, say that the duration cannot be determined.
+  const bool unknown = info.duration == (version == 0 ? maxUInt32 : maxUInt64);
+  return MediaHeaderTimes{info.timescale, unknown ? std::nullopt : std::optional(info.duration)};
 }
 
 Result<zr7_l_hdlr_info> zr7_l_play_get_hdlr_info(const Source& source, zr7_location payload) {

@@ -20,6 +20,9 @@ struct MediaHeaderTimes {
   std::optional<std::uint64_t> duration;  ///< None where the box says that it is unknown.
 };
 
+/// Sets the fields of a zero-filled record, and gives the box's version, which says how wide its times are.
+Result<std::uint8_t> readMediaHeader(const Source& source, zr7_location payload, zr7_play_mdhd_info& info);
+
 Result<MediaHeaderTimes> readMediaHeaderTimes(const Source& source, zr7_location payload);
 
 struct zr7_l_hdlr_info {

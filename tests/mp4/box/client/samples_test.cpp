@@ -76,12 +76,13 @@ TEST(Samples, HaveTimesCountedFromTheStartWhateverTheMediaHeaderSays) {
       clip("gap.mp4", fourSecondsOfVideo + "-vf \"select='eq(n,0)+gte(n,20)'\" -fps_mode vfr " + withBFrames)));
   EXPECT_THAT(gap.use(1).get(zr7_play_get_mediatime_by_sampleno, 1, 81), FieldsAre(60416, 512));
 
-  // The media header still bounds lookups by time, until the client says otherwise.
-  EXPECT_EQ(gap.code(zr7_play_get_sampleno_by_mediatime, 1, 60416, 1), ZR7_ERR_NOT_FOUND);
-  const zr7_play_track_duration_ctrl bound{1, gap.get(zr7_play_get_track_media_duration, 1, 0)};
-  EXPECT_EQ(bound.media_duration, 60928u);
-  EXPECT_EQ(gap.code(zr7_play_cache_ctrl, ZR7_CACHE_CTRL_TRACK_DURATION, &bound), ZR7_OK);
+  // Its media header ends before the last sample does. Lookups by time reach every sample that the table lists, as the
+  // track's duration does.
+  EXPECT_EQ(gap.get(zr7_play_get_mdhd_info, 1).duration, 51200u);
+  EXPECT_EQ(gap.get(zr7_play_get_track_media_duration, 1, 0), 60928u);
   EXPECT_THAT(gap.get(zr7_play_get_sampleno_by_mediatime, 1, 60416, 1), FieldsAre(0, 81, 60416));
+  EXPECT_EQ(gap.get(zr7_play_search_sync_sample_by_mediatime, 1, 60927, 1, 0), 57856u);
+  EXPECT_EQ(gap.code(zr7_play_get_sampleno_by_mediatime, 1, 60928, 1), ZR7_ERR_NOT_FOUND);
 }
 
 TEST(Samples, InTablesLargerThanTheCache) {
