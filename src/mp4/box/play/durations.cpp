@@ -30,16 +30,6 @@ class ScopedUse {
   bool wasInUse_;
 };
 
-/// Follows the fragments from `start` until a time has no sample, a whole stretch of held runs at a step.
-Result<std::uint64_t> zr7_l_play_frgmnt_calc_track_media_duration(const PlayContext& play, zr7_track_cache& track,
-                                                                  std::uint64_t start) {
-  for (std::uint64_t time = start;;) {
-    auto traf = zr7_l_play_frgmnt_update_cache_dece(play, track, time);
-    if (traf.code() == ZR7_ERR_NOT_FOUND) return time;
-    time = ZR7_TRY(traf)->heldEnd();
-  }
-}
-
 /// Whether a track counts for the durations of the movie.
 Result<bool> zr7_l_play_check_get_duration_trak(const Source& file, const zr7_trak_hdgrp& track) {
   constexpr std::uint32_t presentedTrack = 1;
@@ -146,13 +136,10 @@ Result<std::uint64_t> calcTrackMediaDuration(PlayContext& play, std::uint32_t in
 
   // The fragments may start anywhere after the "moov" samples, and an entry's time may be the presentation time of its
   // sample, which can lie past the end of its fragment.
-  const std::optional<FragmentStart> start = ZR7_TRY(lastFragmentStart(play, track));
-  if (!start || !start->fromEntry) ZR7_TRY(moovDuration());
-  if (start) {
-    const std::uint64_t end = ZR7_TRY(zr7_l_play_frgmnt_calc_track_media_duration(play, track, start->time));
-    if (end != start->time) return memo.withFragments = end;
-    if (start->fromEntry) return ZR7_ERR_FORMAT;
-  }
+  const std::optional<FragmentSamples> walked = ZR7_TRY(walkToLastSample(play, track));
+  if (!walked || !walked->fromEntry) ZR7_TRY(moovDuration());
+  if (walked && walked->end != walked->start) return memo.withFragments = walked->end;
+  if (walked && walked->fromEntry) return ZR7_ERR_FORMAT;
   return memo.withFragments = memo.moov;
 }
 

@@ -67,9 +67,28 @@ class FragmentWalk {
     return track_.traf();
   }
 
-  /// The track fragment from which a walk may go to the end of the last fragment sample becomes the track's. That is
-  /// the one that the last entry leads to, if its start is known; else the first.
-  Result<std::optional<FragmentStart>> lastStart() {
+  /// From the track fragment to which the last entry leads, if its start is known, or else from the first, through the
+  /// track's fragments in the file's order. Each is read to its end, whatever gap lies before the next.
+  Result<std::optional<FragmentSamples>> toLastSample() {
+    const std::optional<Timeline> fromEntry = ZR7_TRY(lastEntryStart());
+    Children boxes = moofsFrom(fromEntry ? traf_->moof().box.end() : *play_.top.firstMoof);
+    if (!fromEntry && !ZR7_TRY(openNext(boxes, moovTimeline()))) return std::optional<FragmentSamples>();
+    // A walk from the first fragment times the entries that it passes, which lead later lookups straight there.
+    const bool times = !fromEntry && !index_.entries.empty();
+    FragmentSamples walked{traf_->startTime(), traf_->startTime(), fromEntry.has_value()};
+    for (;;) {
+      if (times) timeEntries();
+      ZR7_TRY(traf_->readUntil(maxUInt64));
+      if (traf_->endTime() != traf_->startTime()) walked.end = std::max(walked.end, traf_->endTime());
+      if (!ZR7_TRY(openNext(boxes, traf_->timeline()))) break;
+    }
+    keepTrackFragment();
+    return std::optional(walked);
+  }
+
+ private:
+  /// Opens the track fragment that the last entry leads to, if its start is known, and gives the samples before it.
+  Result<std::optional<Timeline>> lastEntryStart() {
     TfraEntries& entries = index_.entries;
     while (!entries.empty()) {
       zr7_tfra_entry& last = entries.view().back();
@@ -78,20 +97,11 @@ class FragmentWalk {
         entries.erase(&last);
         continue;
       }
-      if (traf_->hasDecodeTime() || index_.isTimed(last)) return std::optional(keepTrackFragment(true));
+      if (traf_->hasDecodeTime() || index_.isTimed(last)) return std::optional(traf_->before());
       break;
     }
     traf_.reset();
-    Children boxes = moofsFrom(*play_.top.firstMoof);
-    if (!ZR7_TRY(openNext(boxes, moovTimeline()))) return std::optional<FragmentStart>();
-    return std::optional(keepTrackFragment(false));
-  }
-
- private:
-  FragmentStart keepTrackFragment(bool fromEntry) {
-    const std::uint64_t start = traf_->startTime();
-    keepTrackFragment();
-    return {start, fromEntry};
+    return std::optional<Timeline>();
   }
 
   void keepTrackFragment() {
@@ -199,7 +209,7 @@ class FragmentWalk {
     const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, *moof, track_.index));
     if (!header) return Outcome::entryLeadsNowhere;
     const Timeline before = index_.isTimed(entry) ? Timeline::startingAt(entry.time) : moovTimeline();
-    ZR7_TRY(open(*moof, *header, before));
+    ZR7_TRY(open(*moof, *header, before, false));
     ZR7_TRY(traf_->reachSample(entry));
     return Outcome::found;
   }
@@ -209,19 +219,22 @@ class FragmentWalk {
     while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
       const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, *moof, track_.index));
       if (!header) continue;
-      ZR7_TRY(open(*moof, *header, before));
+      ZR7_TRY(open(*moof, *header, before, true));
       return true;
     }
     return false;
   }
 
-  Status open(const zr7_box_record& moof, const FragmentHeader& header, Timeline before) {
+  /// `follows` says that `before` is the timeline of the samples that come just before the track fragment in the file.
+  /// Then a gap that its decode time leaves holds no sync sample either.
+  Status open(const zr7_box_record& moof, const FragmentHeader& header, Timeline before, bool follows) {
     traf_.reset();
     const std::uint64_t budget = track_.budget.trafBudget;
     zr7_dece_traf boxes =
         ZR7_TRY(zr7_l_play_frgmnt_get_dece_traf_info(play_.file, header, track_.boxes->auxInfoTypes.view(), budget));
     if (boxes.decodeTime && *boxes.decodeTime != before.end) {
-      before = Timeline::startingAt(*boxes.decodeTime);
+      const bool gap = follows && *boxes.decodeTime > before.end;
+      before = {*boxes.decodeTime, gap ? before.syncEnd : *boxes.decodeTime};
     }
     traf_.emplace(play_.file, moof, header, std::move(boxes), before, budget);
     return ZR7_OK;
@@ -265,11 +278,11 @@ Result<zr7_traf_cache*> zr7_l_play_frgmnt_update_cache_dece(const PlayContext& p
   return FragmentWalk(play, track, index, time).run();
 }
 
-Result<std::optional<FragmentStart>> lastFragmentStart(const PlayContext& play, zr7_track_cache& track) {
-  if (!play.top.firstMoof) return std::optional<FragmentStart>();
+Result<std::optional<FragmentSamples>> walkToLastSample(const PlayContext& play, zr7_track_cache& track) {
+  if (!play.top.firstMoof) return std::optional<FragmentSamples>();
   ZR7_TRY(prepareWalk(play));
   RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
-  return FragmentWalk(play, track, index, 0).lastStart();
+  return FragmentWalk(play, track, index, maxUInt64).toLastSample();
 }
 
 }  // namespace qorm::zr7

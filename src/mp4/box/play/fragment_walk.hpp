@@ -20,14 +20,23 @@ Result<RandomAccessIndex*> randomAccessIndexOf(const PlayContext& play, zr7_trac
 Result<zr7_traf_cache*> zr7_l_play_frgmnt_update_cache_dece(const PlayContext& play, zr7_track_cache& track,
                                                             std::uint64_t time);
 
-struct FragmentStart {
-  std::uint64_t time;
-  bool fromEntry;
+/// A lookup of a time in a gap between fragments of a track leaves the track on the fragment after the gap. This is its
+/// start.
+inline std::optional<std::uint64_t> startAfterGap(zr7_track_cache& track, std::uint64_t time) {
+  const zr7_traf_cache* const traf = track.traf();
+  if (!traf || traf->startTime() <= time) return std::nullopt;
+  return traf->startTime();
+}
+
+struct FragmentSamples {
+  std::uint64_t start;  ///< Of the track fragment that the walk started from.
+  std::uint64_t end;    ///< Of the last sample; the start if there is none.
+  bool fromEntry;       ///< The walk started at the last random-access entry.
 };
 
-/// Switches a track of a fragmented file to the track fragment from which a walk may go on to the end of its last
-/// sample, and gives its start: that of the fragment to which the last random-access entry leads, if its time is
-/// known, or else the track's first. None if the track has no fragments.
-Result<std::optional<FragmentStart>> lastFragmentStart(const PlayContext& play, zr7_track_cache& track);
+/// Walks the fragments of a track, in the file's order, to the end of its last sample: from the track fragment to which
+/// the last random-access entry leads, if its start is known, or else from the track's first. None if the track has no
+/// fragments.
+Result<std::optional<FragmentSamples>> walkToLastSample(const PlayContext& play, zr7_track_cache& track);
 
 }  // namespace qorm::zr7

@@ -94,9 +94,16 @@ Result<std::uint64_t> searchSyncAfter(const PlayContext& play, zr7_track_cache& 
     ZR7_TRY(visitFragmentSample(play, track, time));
     candidate = track.traf()->nextSyncCandidate();
   }
-  for (;; candidate = track.traf()->nextSyncCandidate()) {
-    const VisitedSample sample = ZR7_TRY(visitFragmentSample(play, track, candidate));
+  for (;;) {
+    auto visited = visitFragmentSample(play, track, candidate);
+    // A gap holds no sync sample, and the fragment after it may.
+    if (const auto after = visited.code() == ZR7_ERR_NOT_FOUND ? startAfterGap(track, candidate) : std::nullopt) {
+      candidate = *after;
+      continue;
+    }
+    const VisitedSample sample = ZR7_TRY(visited);
     if (sample.isSync) return sample.time;
+    candidate = track.traf()->nextSyncCandidate();
   }
 }
 
@@ -106,11 +113,19 @@ Result<std::uint64_t> searchSyncBefore(const PlayContext& play, zr7_track_cache&
     return searchMoovSyncFrom(play, track, time, false);
 
   ZR7_TRY(visitFragmentSample(play, track, time));
-  for (;;) {
-    const std::uint64_t end = track.traf()->previousSyncCandidateEnd();
+  for (std::uint64_t end = track.traf()->previousSyncCandidateEnd();;) {
     if (end <= track.moovEnd) return lastMoovSyncTime(play, track);
-    const VisitedSample sample = ZR7_TRY(visitFragmentSample(play, track, end - 1));
+    auto visited = visitFragmentSample(play, track, end - 1);
+    // The fragment after a gap knows how far before the gap no sync sample lies, once a walk has come to it through
+    // the fragments before it, as the lookup in the gap has.
+    const zr7_traf_cache* const after = track.traf();
+    if (visited.code() == ZR7_ERR_NOT_FOUND && startAfterGap(track, end - 1) && after->before().syncEnd < end) {
+      end = after->before().syncEnd;
+      continue;
+    }
+    const VisitedSample sample = ZR7_TRY(visited);
     if (sample.isSync) return sample.time;
+    end = track.traf()->previousSyncCandidateEnd();
   }
 }
 

@@ -214,7 +214,45 @@ TEST(Fragments, KeepTheTimeAcrossThoseWithoutSamplesOfTheTrack) {
   EXPECT_THAT(sampleAt(file.use(1), 25), FieldsAre(20, _));
   EXPECT_THAT(sampleAt(file, 105), FieldsAre(100, _));
   EXPECT_EQ(file.code(zr7_play_get_sample_info_by_mediatime, 1, 30, 1, 0), ZR7_ERR_NOT_FOUND);
-  EXPECT_EQ(file.get(zr7_play_calc_track_media_duration, 1, 1), 30u);
+  EXPECT_EQ(file.get(zr7_play_calc_track_media_duration, 1, 1), 110u);
+}
+
+// Between fragments a gap may lie, as ffmpeg leaves after sound runs that last no time; a fragment may also start a
+// tick before the one before it ends, as mux.js writes them. Each starts with a sync sample.
+TEST(Fragments, AreFollowedAcrossGapsBetweenThem) {
+  std::string bytes = emptyMovie(notSync);
+  std::vector<RandomAccessPoint> points;
+  for (const auto& [start, count] : {std::pair{0u, 3u}, {31u, 2u}, {50u, 2u}, {100u, 1u}}) {
+    points.push_back({start, bytes.size()});
+    bytes += moof(tfdt(start) + trun(count, 0x4, {0}));
+  }
+  const std::pair<std::uint64_t, std::uint64_t> samples[] = {{5, 0},   {15, 10}, {25, 20}, {36, 31},
+                                                             {46, 41}, {55, 50}, {65, 60}, {105, 100}};
+  // The sync samples after and before the sample at a time.
+  const std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> syncs[] = {
+      {25, 31, 0}, {36, 50, 0}, {46, 50, 31}, {55, 100, 31}, {65, 100, 50}, {105, UINT64_MAX, 50}};
+  for (const std::string& file : {bytes, bytes + mfra(1, points)}) {
+    Client ordered(file);
+    ordered.use(1);
+    for (const auto& [time, start] : samples) {
+      Client first(file);
+      EXPECT_THAT(sampleAt(first.use(1), time), FieldsAre(start, _)) << time;
+      EXPECT_THAT(sampleAt(ordered, time), FieldsAre(start, _)) << time;
+    }
+    for (const std::uint64_t gap : {30u, 70u, 99u}) {
+      EXPECT_EQ(ordered.code(zr7_play_get_sample_info_by_mediatime, 1, gap, 1, 0), ZR7_ERR_NOT_FOUND) << gap;
+    }
+    for (const auto& [time, after, before] : syncs) {
+      const auto [code, found] = ordered.call(zr7_play_search_sync_sample_by_mediatime, 1, time, 1, 1);
+      EXPECT_EQ(code == ZR7_OK ? std::get<0>(found) : UINT64_MAX, after) << time;
+      EXPECT_EQ(ordered.get(zr7_play_search_sync_sample_by_mediatime, 1, time, 1, 0), before) << time;
+      Client first(file);
+      EXPECT_EQ(first.use(1).get(zr7_play_search_sync_sample_by_mediatime, 1, time, 1, 0), before) << time;
+    }
+    EXPECT_EQ(Client(file).use(1).get(zr7_play_calc_track_media_duration, 1, 1), 110u);
+    EXPECT_EQ(ordered.get(zr7_play_calc_track_media_duration, 1, 1), 110u);
+    EXPECT_EQ(Client(file).get(zr7_play_get_movie_media_duration, 1), 110u);
+  }
 }
 
 TEST(Fragments, ThatBreakTheFormatOrPass64Bits) {
