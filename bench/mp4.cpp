@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include <qorm/mp4/reader/random_reader.hpp>
 #include <qorm/mp4/zr7.h>
@@ -102,6 +103,53 @@ Pass reading(std::uint32_t samples, Stream stream) {
   };
 }
 
+constexpr int lookups = 200;
+constexpr Target sameAsWithAnIndex{3, "us a lookup by time; of the same fragments and a random-access index"};
+constexpr Target sameForEachFragment{1.3, "us a lookup by time; of half as many fragments"};
+
+/// A second of small pictures and their sound in each fragment, as ffmpeg writes them for streaming, with or without
+/// the random-access index at the end.
+std::filesystem::path fragmentedMovie(int minutes, bool indexed) {
+  const auto seconds = std::to_string(60 * minutes);
+  const auto whole = test::clip("whole.mp4", "-f lavfi -i testsrc2=size=64x48:rate=25:duration=" + seconds +
+                                                 " -f lavfi -i sine=sample_rate=48000:duration=" + seconds +
+                                                 " -c:v libx264 -preset ultrafast -g 25 -c:a aac -b:a 32k");
+  const std::string flags = indexed ? "" : "+skip_trailer";
+  return test::clip(
+      "fragmented.mp4",
+      "-i " + test::quote(whole) + " -map 0 -c copy -movflags +frag_keyframe+empty_moov+default_base_moof" + flags);
+}
+
+/// Opens a movie through the C interface with a cache that holds a place for each fragment, works out the duration of
+/// its pictures with their fragments, as clients do first, and then times lookups of the pictures at random times.
+Pass lookingUp(int minutes, bool indexed, Stream stream) {
+  const auto path = fragmentedMovie(minutes, indexed);
+  return [=] {
+    const auto check = [](zr7_retcode code) { util::assert_true(code == ZR7_OK, "the box library succeeds"); };
+    const auto file = openToRead(path, stream);
+    const auto callbacks = streamCallbacks();
+    const zr7_play_init_opt options{1 << 20, 50, 0, 0, 0};
+    void *com = nullptr, *play = nullptr;
+    std::uint32_t boxes = 0;
+    std::uint64_t duration = 0;
+    check(zr7_com_init(&callbacks, &com));
+    check(zr7_play_init(com, file.get(), &options, &play, &boxes));
+    check(zr7_play_use_track(play, 1));
+    check(zr7_play_calc_track_media_duration(play, 1, ZR7_DURATION_WITH_FRAGMENTS, &duration));
+    std::mt19937_64 random(7);
+    zr7_play_sample_info info;
+    std::uint64_t start = 0;
+    const double spent = milliseconds([&] {
+      for (int i = 0; i < lookups; ++i) {
+        check(zr7_play_get_sample_info_by_mediatime(play, 1, random() % duration, 1, 0, &start, &info));
+      }
+    });
+    check(zr7_play_fin(play));
+    check(zr7_com_fin(com));
+    return spent * 1e3 / lookups;
+  };
+}
+
 Case scaling(Pass (*everySample)(std::uint32_t, Stream)) {
   return [=](benchmark::State& state, Stream stream) {
     compare(state, everySample(longTrack, stream), everySample(shortTrack, stream), sameForEachSample);
@@ -111,6 +159,14 @@ Case scaling(Pass (*everySample)(std::uint32_t, Stream)) {
 const bool added[] = {
     addCase("mp4/locate", 9, scaling(locating)),
     addCase("mp4/read", 9, scaling(reading)),
+    addCase("mp4/look-up-without-index", 9,
+            [](benchmark::State& state, Stream stream) {
+              compare(state, lookingUp(20, false, stream), lookingUp(20, true, stream), sameAsWithAnIndex);
+            }),
+    addCase("mp4/look-up-scaling", 9,
+            [](benchmark::State& state, Stream stream) {
+              compare(state, lookingUp(20, false, stream), lookingUp(10, false, stream), sameForEachFragment);
+            }),
 };
 
 }  // namespace

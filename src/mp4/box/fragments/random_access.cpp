@@ -49,6 +49,11 @@ Result<TfraEntries> zr7_l_play_frgmnt_get_tfra(const Source& file, const PoolArr
   return entries;
 }
 
+std::uint64_t shareLeftBy(const TfraEntries& entries, const TrackBudget& budget) {
+  const std::uint64_t used = entries.empty() ? 0 : indexOverhead + entries.size() * entryCost;
+  return budget.tfraShare - std::min(budget.tfraShare, used);
+}
+
 void zr7_l_play_frgmnt_sort_tfra(TfraEntries& entries) { std::sort(entries.begin(), entries.end(), isEarlier); }
 
 const zr7_tfra_entry* zr7_l_play_frgmnt_search_tfra(const TfraEntries& entries, std::uint64_t time,

@@ -22,6 +22,9 @@ using TfraEntries = PoolArray<zr7_tfra_entry>;
 Result<TfraEntries> zr7_l_play_frgmnt_get_tfra(const Source& file, const PoolArray<zr7_l_tfra_info>& mfra,
                                                std::uint32_t trackId, const TrackBudget& budget);
 
+/// The bytes of the track's share for random-access entries that `entries` leave.
+std::uint64_t shareLeftBy(const TfraEntries& entries, const TrackBudget& budget);
+
 void zr7_l_play_frgmnt_sort_tfra(TfraEntries& entries);
 
 /// The last entry whose time less `adjustment` is not after `time`, or null. The subtraction may wrap.

@@ -6,7 +6,7 @@
 
 #include <qorm/mp4/zr7/play.h>
 
-#include "mp4/box/fragments/track_fragment.hpp"
+#include "mp4/box/fragments/passed_fragments.hpp"
 #include "mp4/box/tables/sample_tables.hpp"
 #include "mp4/box/tree/top_level.hpp"
 
@@ -18,17 +18,13 @@ struct zr7_frag_cache {
   std::optional<std::uint64_t> fileSize;  ///< Asked for when the first fragment is.
 };
 
-/// A track fragment whose start is known from the samples before it.
-struct TimedFragment {
-  std::uint64_t moofOffset;
-  Timeline before;
-};
-
 /// The random-access entries of a track, sorted by time. Their times only say where a walk may start, until walks from
-/// the first fragment have passed their track fragments: an entry up to `timedUpTo` holds the start of its own.
+/// the first fragment have passed their track fragments: an entry up to `timedUpTo` holds the start of its own. The
+/// fragments that walks pass are remembered in what the entries leave of the track's share.
 struct RandomAccessIndex {
   TfraEntries entries;
   std::optional<TimedFragment> timedUpTo;  ///< Empty until a walk has needed it.
+  PassedFragments passed;
 
   bool isTimed(const zr7_tfra_entry& entry) const { return timedUpTo && entry.moofOffset <= timedUpTo->moofOffset; }
 };

@@ -116,7 +116,7 @@ class FragmentWalk {
 
     // Timing the fragments may move the entry.
     zr7_tfra_entry tried = entry ? *entry : zr7_tfra_entry{};
-    Outcome result = ZR7_TRY(!entry && traf_ && time_ >= traf_->startTime() ? goOn() : startAt(entry));
+    Outcome result = ZR7_TRY(!entry && goesOn() ? goOn() : startAt(entry));
     // The entry may have been too late: chosen by the composition offset of another sync sample, or by a presentation
     // time that lies before the decode time that its track fragment gives. Before the first entry lies the first
     // fragment.
@@ -129,6 +129,13 @@ class FragmentWalk {
     return result;
   }
 
+  /// Whether the walk is best continued from the current track fragment, rather than started again.
+  bool goesOn() const {
+    if (!traf_ || time_ < traf_->startTime()) return false;
+    const TimedFragment* const passed = index_.passed.nearestBefore(time_);
+    return !passed || passed->moofOffset <= traf_->moof().box.offset;
+  }
+
   Result<Outcome> goOn() {
     if (ZR7_TRY(traf_->readUntil(time_))) return Outcome::found;
     const bool times = timesFrom(traf_->moof().box.offset);
@@ -136,7 +143,12 @@ class FragmentWalk {
   }
 
   Result<Outcome> startAt(const zr7_tfra_entry* entry) {
-    if (!entry) return walkFrom(*play_.top.firstMoof, moovTimeline(), index_.timedUpTo.has_value());
+    if (!entry) {
+      if (const TimedFragment* const passed = index_.passed.nearestBefore(time_)) {
+        return walkFrom(passed->moofOffset, passed->before, timesFrom(passed->moofOffset));
+      }
+      return walkFrom(*play_.top.firstMoof, moovTimeline(), index_.timedUpTo.has_value());
+    }
 
     Children boxes = moofsFrom(entry->moofOffset);
     const Outcome opened = ZR7_TRY(openEntry(boxes, *entry));
@@ -220,6 +232,7 @@ class FragmentWalk {
       const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, *moof, track_.index));
       if (!header) continue;
       ZR7_TRY(open(*moof, *header, before, true));
+      index_.passed.remember(play_.file.com(), {moof->box.offset, traf_->before()});
       return true;
     }
     return false;
@@ -267,7 +280,8 @@ Result<RandomAccessIndex*> randomAccessIndexOf(const PlayContext& play, zr7_trac
     for (zr7_tfra_entry& entry : entries) entry.time -= offset;
   }
   zr7_l_play_frgmnt_sort_tfra(entries);
-  return &track.tfra.emplace(RandomAccessIndex{std::move(entries), std::nullopt});
+  const std::uint64_t left = shareLeftBy(entries, track.budget);
+  return &track.tfra.emplace(RandomAccessIndex{std::move(entries), std::nullopt, PassedFragments(left)});
 }
 
 Result<zr7_traf_cache*> zr7_l_play_frgmnt_update_cache_dece(const PlayContext& play, zr7_track_cache& track,

@@ -425,6 +425,39 @@ TEST(Fragments, AreNotWalkedAgainForEachStep) {
   EXPECT_LT(large.host.bytesRead, 2 * large.host.file.size());
 }
 
+// Without a random-access index, a walk remembers where the fragments that it passes lie and when they start, as many
+// as the budget holds, and a later lookup walks from the nearest. With an index whose entries the fragments' own times
+// must correct, the walk of the duration corrects every entry that it passes.
+TEST(Fragments, PassedByAWalkAreRememberedWithinTheBudget) {
+  constexpr std::uint32_t count = 500;
+  for (const bool withDecodeTimes : {true, false}) {
+    std::string bytes = emptyMovie();
+    std::vector<RandomAccessPoint> points;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      points.push_back({30 * i, bytes.size()});
+      bytes += moof((withDecodeTimes ? tfdt(30 * i) : "") + trun(3)) + box("mdat");
+    }
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(9));
+    // A budget that holds every fragment, and one that holds some 20 of them.
+    for (const auto& [options, readsEach] : {std::pair{zr7_play_init_opt{}, 20u}, {cachesOf(4000), 400u}}) {
+      SCOPED_TRACE(testing::Message() << withDecodeTimes << " " << readsEach);
+      Client file(bytes, options);
+      EXPECT_EQ(file.use(1).get(zr7_play_calc_track_media_duration, 1, 1), 30 * count);
+      const std::uint64_t before = file.host.reads;
+      for (const std::uint32_t i : order) {
+        ASSERT_THAT(sampleAt(file, 30 * i + 15), isAt(30 * i + 10, points[i].moofOffset + 3)) << i;
+      }
+      EXPECT_LT(file.host.reads - before, readsEach * count);
+    }
+    Client indexed(bytes + mfra(1, points));
+    EXPECT_EQ(indexed.use(1).get(zr7_play_calc_track_media_duration, 1, 1), 30 * count);
+    EXPECT_THAT(sampleAt(indexed, 30 * count - 5), isAt(30 * count - 10, points.back().moofOffset + 6));
+    EXPECT_LT(indexed.host.reads, 15 * count);
+  }
+}
+
 TEST(Fragments, LargerThanTheBudgetAreNotReadAgainForEachStepBack) {
   constexpr std::uint32_t count = 5000;
   std::string manyRuns;
