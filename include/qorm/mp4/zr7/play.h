@@ -5,6 +5,11 @@
 /// lookup that an entry leads to one of them walks the track's fragments before it, from the first or from the furthest
 /// that an earlier such walk of the play context reached; the entries that it passes then lead later lookups straight
 /// to their fragments. An entry whose offset holds no "moof" with a fragment of its track is passed over.
+///
+/// A walk goes from one fragment of a track to the next in the file's order, whatever gap lies between them. A track
+/// in use remembers where the fragments that walks have passed lie and when they start, as many as its share of the
+/// caches for "tfra" entries holds beside its entries, and a later lookup walks only from the nearest of them. When the
+/// share is short, every other one is forgotten, so that those kept stay evenly spread.
 #pragma once
 
 #include <qorm/mp4/zr7/common.h>
@@ -53,7 +58,8 @@ enum zr7_cache_ctrl_kind {
 
 /// Sets the media time at which the "moov" samples of a track in use end, from which its fragments without a "tfdt"
 /// count. It starts as the "mdhd" duration or, where that is all ones and so unknown, as the sum of the durations of
-/// the "moov" samples.
+/// the "moov" samples. The durations with fragments that were worked out from the old end are worked out again. In a
+/// movie without fragments, lookups by time reach every sample that the tables list, whatever the "mdhd" says.
 typedef struct zr7_play_track_duration_ctrl {
   uint32_t track;
   uint64_t media_duration;

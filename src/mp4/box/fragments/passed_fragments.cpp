@@ -28,7 +28,8 @@ void PassedFragments::remember(CommonContext& com, const TimedFragment& fragment
   const TimedFragment* after = std::partition_point(kept_.begin(), kept_.end(), isBefore);
   if (after != kept_.end() && after->moofOffset == fragment.moofOffset) return;
   const TimedFragment* const before = after == kept_.begin() ? nullptr : after - 1;
-  if ((before && startOf(*before) > startOf(fragment)) || (after != kept_.end() && startOf(fragment) > startOf(*after))) {
+  if ((before && startOf(*before) > startOf(fragment)) ||
+      (after != kept_.end() && startOf(fragment) > startOf(*after))) {
     kept_ = {};
     capacity_ = 0;
     return;

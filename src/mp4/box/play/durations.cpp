@@ -136,7 +136,7 @@ Result<std::uint64_t> calcTrackMediaDuration(PlayContext& play, std::uint32_t in
 
   // The fragments may start anywhere after the "moov" samples, and an entry's time may be the presentation time of its
   // sample, which can lie past the end of its fragment.
-  const std::optional<FragmentSamples> walked = ZR7_TRY(walkToLastSample(play, track));
+  const std::optional<FragmentSamples> walked = ZR7_TRY(zr7_l_play_frgmnt_calc_track_media_duration(play, track));
   if (!walked || !walked->fromEntry) ZR7_TRY(moovDuration());
   if (walked && walked->end != walked->start) return memo.withFragments = walked->end;
   if (walked && walked->fromEntry) return ZR7_ERR_FORMAT;

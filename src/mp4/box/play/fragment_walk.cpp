@@ -292,7 +292,8 @@ Result<zr7_traf_cache*> zr7_l_play_frgmnt_update_cache_dece(const PlayContext& p
   return FragmentWalk(play, track, index, time).run();
 }
 
-Result<std::optional<FragmentSamples>> walkToLastSample(const PlayContext& play, zr7_track_cache& track) {
+Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_duration(const PlayContext& play,
+                                                                                   zr7_track_cache& track) {
   if (!play.top.firstMoof) return std::optional<FragmentSamples>();
   ZR7_TRY(prepareWalk(play));
   RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));

@@ -37,6 +37,7 @@ struct FragmentSamples {
 /// Walks the fragments of a track, in the file's order, to the end of its last sample: from the track fragment to which
 /// the last random-access entry leads, if its start is known, or else from the track's first. None if the track has no
 /// fragments.
-Result<std::optional<FragmentSamples>> walkToLastSample(const PlayContext& play, zr7_track_cache& track);
+Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_duration(const PlayContext& play,
+                                                                                   zr7_track_cache& track);
 
 }  // namespace qorm::zr7
