@@ -90,6 +90,50 @@ TEST(MP4Walk, GivesEachSoundTrackItsOwnRate) {
   EXPECT_EQ(recordOf(movie({videoTrack(), audioTrack("fpcm")})).essenceFormat, 0x0606u);
 }
 
+/// An "mp4a" entry of two channels whose elementary stream descriptor names `objectType` and holds `config`.
+std::string aacEntry(const std::string& config, std::uint8_t objectType = 0x40) {
+  const auto specific = config.empty() ? std::string() : descriptor(5, config);
+  const auto decoderConfig = descriptor(4, u8(objectType) + u8(0x15) + u24(0) + u32(0) + u32(0) + specific);
+  return audioEntry("mp4a", fullBox("esds", descriptor(3, u16(1) + u8(0) + decoderConfig + descriptor(6, u8(2)))));
+}
+
+/// An AudioSpecificConfig: AAC LC at 48 kHz with `channelConfiguration`, and the bits that the walk does not read.
+std::string audioSpecificConfig(std::uint32_t channelConfiguration) {
+  return u16(2 << 11 | 3 << 7 | channelConfiguration << 3);
+}
+
+TEST(MP4Walk, CountsTheChannelsOfAACByItsConfiguration) {
+  const auto escaped = u32(31U << 27 | 10U << 21 | 15U << 17 | 44100U >> 7) + u8((44100 & 0x7F) << 1) + u8(1 << 5);
+  const std::pair<std::string, std::uint32_t> cases[] = {
+      {aacEntry(audioSpecificConfig(1)), 1},
+      {aacEntry(audioSpecificConfig(6)), 6},
+      {aacEntry(audioSpecificConfig(7)), 8},
+      {aacEntry(audioSpecificConfig(11)), 7},
+      {aacEntry(audioSpecificConfig(13)), 24},
+      {aacEntry(escaped), 1},
+      {aacEntry(audioSpecificConfig(1), 0x67), 1},
+      // The decoder configuration, or the count, is not given: the entry's own count stands.
+      {aacEntry(audioSpecificConfig(0)), 2},
+      {aacEntry(audioSpecificConfig(9)), 2},
+      {aacEntry(escaped.substr(0, 4)), 2},
+      {aacEntry(""), 2},
+      {audioEntry("mp4a"), 2},
+  };
+  for (const auto& [entry, channels] : cases) {
+    const auto record = recordOf(movie({videoTrack(), trackOf("soun", {entry}, 48000, 1024)}));
+    EXPECT_EQ(record.audioChannelCount, channels);
+    EXPECT_THAT(record.audioTrackChannelCounts, ElementsAre(channels));
+    EXPECT_EQ(record.audioSamplingRates, std::vector(channels, MXFRational{48000, 1}));
+  }
+
+  const auto mono = trackOf("soun", {aacEntry(audioSpecificConfig(1))}, 48000, 1024);
+  EXPECT_THAT(recordOf(movie({videoTrack(), mono, mono})).audioTrackChannelCounts, ElementsAre(1, 1));
+  EXPECT_EQ(brokenCondition([&] {
+              walk(movie({videoTrack(), trackOf("soun", {aacEntry(u8(0xFF), 0x6B)}, 48000, 1152)}));
+            }),
+            "unsupported audio box type");
+}
+
 TEST(MP4Walk, TakesTheRateOfAnEmptySoundTrackFromItsTimeScale) {
   const Track empty{.handler = "soun", .timescale = 32000, .entries = {audioEntry("twos", "", 1)}};
   for (const auto& other : {audioTrack("twos", 2, 44100), audioTrack("mp4a")}) {
