@@ -157,6 +157,42 @@ TEST(MP4Walk, SpendsNothingOnEachSoundSample) {
             "zr7_play_get_sample_info_by_sampleno succeeded");
 }
 
+/// A picture track whose samples keep the time-to-sample runs `runs`: their counts and deltas.
+Track pictures(std::uint32_t timescale, const std::vector<std::uint32_t>& runs) {
+  std::uint32_t count = 0;
+  for (std::size_t i = 0; i < runs.size(); i += 2) count += runs[i];
+  const auto tables =
+      table("stts", 2, runs) + table("stsc", 3, {1, count, 1}) + constantStsz(1, count) + table("stco", 1, {8});
+  return {.handler = "vide", .timescale = timescale, .entries = {avcEntry()}, .tables = tables};
+}
+
+TEST(MP4Walk, CountsTheSamplesWhereTheirDurationsDiffer) {
+  // Time scales that do not hold the frame rate: that of 1000 at 60000/1001, and one of 57600 at 30000/1001.
+  const std::tuple<Track, std::int32_t, std::int32_t, std::int64_t> cases[] = {
+      {pictures(1000, {19, 16, 41, 17}), 60000, 1001, 60},
+      {pictures(57600, {8, 1922, 1, 1921, 15, 1922, 1, 1921}), 30000, 1001, 25},
+      // The last sample alone may differ, as where a writer ends the track at the end of the sound.
+      {pictures(57600, {24, 1922, 1, 1920}), 57600, 1922, 24},
+      {pictures(57600, {24, 1922, 1, 5000}), 57600, 1922, 26},
+      {pictures(25000, {3, 1000}), 25000, 1000, 3},
+  };
+  for (const auto& [track, numerator, denominator, duration] : cases) {
+    const auto record = recordOf(movie({track}));
+    EXPECT_THAT(record.editRate, FieldsAre(numerator, denominator));
+    EXPECT_EQ(record.duration, duration);
+  }
+
+  // Two pictures in "moov", and six in a fragment that starts long after them.
+  auto video = videoTrack();
+  video.duration = 2000;
+  const auto head = moov(traks({video}) + box("mvex", trex(1, 1000, 3)));
+  const auto moof = [](std::uint32_t data) { return box("moof", traf(1, tfdt(102'000) + trun(6, 0x1, {data}))); };
+  const auto late = head + moof(static_cast<std::uint32_t>(moof(0).size() + 8)) + box("mdat", std::string(18, 'f'));
+  const auto record = recordOf(late);
+  EXPECT_EQ(record.duration, 8);
+  EXPECT_THAT(record.editRate, FieldsAre(25, 1));
+}
+
 TEST(MP4Walk, TakesAspectAndBitRateFromTheProfileIfTheyFit) {
   const auto profiled = [](std::uint16_t width, std::uint16_t height, std::uint32_t rate, std::uint32_t aspect) {
     const auto record = recordOf(videoProfile(rate, aspect) + movie({videoTrack(avcEntry(77, "", width, height))}));
@@ -314,16 +350,16 @@ TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
   const auto late = [](std::uint32_t data) { return box("moof", traf(1, tfdt(6000) + trun(1, 0x1, {data}))); };
   gapped += late(static_cast<std::uint32_t>(late(0).size() + 1000)) + box("mdat", "xyz");
   ErrorRecorder errors;
-  EXPECT_EQ(walk(gapped + mfra(1, points), &errors).masterMetadata->duration, 7);
+  EXPECT_EQ(walk(gapped + mfra(1, points), &errors).masterMetadata->duration, 5) << "the gap holds no edit units";
   EXPECT_EQ(errors.reports, cutShort("1 (\"vide\")", 3));
 
-  // Of a whole file, a single sample of the fragments is looked up.
+  // Of a whole file, the cut check looks up a single sample of the fragments; the count of pictures looks up one a run.
   points.clear();
   const auto indexed = withFragments(200, &points);
   WatchedStream many(indexed + mfra(1, points));
   InputLocator locator;
   EXPECT_EQ(walkMP4File(many, nullptr, locator).masterMetadata->duration, 402);
-  EXPECT_LT(many.reads, 600) << "a look-up of each run reads some 2,900 times";
+  EXPECT_LT(many.reads, 4000) << "a look-up of each run for the cut check reads some 2,900 times more";
 }
 
 TEST(MP4Walk, NamesWhatItRefuses) {
@@ -364,9 +400,13 @@ TEST(MP4Walk, NamesWhatItRefuses) {
   endless.tables =
       table("stts", 2, {1, 1, ~1U, ~0U}) + table("stsc", 3, {1, ~0U, 1}) + constantStsz(1, ~0U) + table("stco", 1, {8});
   for (const auto& track : {trackOf("vide", {avcEntry()}, 1U << 31, 1), trackOf("vide", {avcEntry()}, 1, 1U << 31),
-                            audioTrack("mp4a", 2, 1U << 31), endless}) {
+                            audioTrack("mp4a", 2, 1U << 31)}) {
     EXPECT_THROW(walk(movie({track})), boost::numeric::positive_overflow);
   }
+  // Its samples last longer than the model can count, but it counts them.
+  const auto record = recordOf(movie({endless}));
+  EXPECT_EQ(record.duration, 0xFFFF'FFFF);
+  EXPECT_THAT(record.editRate, FieldsAre(12'500, 0x7FFF'FFFF));
 }
 
 }  // namespace
