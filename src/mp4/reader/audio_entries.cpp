@@ -36,12 +36,16 @@ constexpr std::uint8_t channelsOfConfiguration[16] = {0, 1, 2, 3, 4, 5, 6, 8, 0,
 /// frequency and the channel configuration whatever the object type; none where it defines no count.
 std::optional<std::uint16_t> channelsOfAudioSpecificConfig(const util::Bytes& config) {
   util::byte_bit_stream bits(config.data(), config.data() + config.size(), util::byte_bit_stream::filtering::off);
+  constexpr std::uint32_t parametricStereo = 29;
   constexpr std::uint32_t escapedObjectType = 31;
   constexpr std::uint32_t explicitFrequency = 15;
-  if (bits.read_bits(5) == escapedObjectType) bits.read_bits(6);
+  const auto objectType = bits.read_bits(5);
+  if (objectType == escapedObjectType) bits.read_bits(6);
   if (bits.read_bits(4) == explicitFrequency) bits.read_bits(24);
   const auto channels = channelsOfConfiguration[bits.read_bits(4)];
   if (bits.ended() || channels == 0) return std::nullopt;
+  // Parametric stereo, where it is signalled as the object type, decodes the mono of its core as two channels.
+  if (objectType == parametricStereo && channels == 1) return 2;
   return channels;
 }
 

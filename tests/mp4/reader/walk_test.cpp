@@ -112,6 +112,8 @@ TEST(MP4Walk, CountsTheChannelsOfAACByItsConfiguration) {
       {aacEntry(audioSpecificConfig(13)), 24},
       {aacEntry(escaped), 1},
       {aacEntry(audioSpecificConfig(1), 0x67), 1},
+      // Parametric stereo over a mono core at 24 kHz, with the core's object type and the rate of its output.
+      {aacEntry(u32(0xEB09'8800)), 2},
       // The decoder configuration, or the count, is not given: the entry's own count stands.
       {aacEntry(audioSpecificConfig(0)), 2},
       {aacEntry(audioSpecificConfig(9)), 2},
