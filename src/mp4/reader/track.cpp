@@ -44,6 +44,31 @@ std::optional<std::uint64_t> findSampleAt(const MP4Track& track, std::uint64_t t
   return start;
 }
 
+/// The start of the first sample after `time`, which lies in a gap between fragments, if one starts before `end`. A
+/// look-up finds no sample in a gap, so the search doubles its step until it finds one, and then halves the distance
+/// back. Samples do not overlap, so one that holds a time past the gap starts past it.
+std::optional<std::uint64_t> findEndOfGap(const MP4Track& track, std::uint64_t time, std::uint64_t end) {
+  zr7_play_sample_info sample{};
+  std::uint64_t inGap = time;
+  std::optional<std::uint64_t> found;
+  for (std::uint64_t step = 1; !found; step = std::max(step, step * 2)) {  // doubles, and stops short of wrapping
+    const auto probe = inGap + std::min(step, end - 1 - inGap);
+    found = findSampleAt(track, probe, sample);
+    if (!found && probe == end - 1) return std::nullopt;
+    if (!found) inGap = probe;
+  }
+  while (*found > inGap + 1) {
+    const auto probe = inGap + (*found - inGap) / 2;
+    if (const auto start = findSampleAt(track, probe, sample)) {
+      found = start;
+    } else {
+      inGap = probe;
+    }
+  }
+  if (*found <= inGap) return std::nullopt;  // samples that overlap lead nowhere
+  return found;
+}
+
 /// Gives `visit` the first sample of each track run of the movie fragments, if the last sample lies at or past
 /// `fileSize`. Fragments follow one another through the file, so a cut that reaches them takes the last sample with
 /// it, and a whole file costs a single look-up. Where the runs cannot be followed to the last sample, as across a gap
@@ -67,6 +92,26 @@ void visitRunsOfCutFragments(const MP4Track& track, std::uint64_t fileSize, Visi
   }
 }
 
+/// `numerator` / `denominator` reduced or, where its terms do not fit a rational, the last convergent of its continued
+/// fraction whose terms do.
+/// @throws boost::numeric::positive_overflow if not even the whole part fits.
+MXFRational fitRational(unsigned __int128 numerator, unsigned __int128 denominator) {
+  constexpr unsigned __int128 limit = std::numeric_limits<std::int32_t>::max();
+  unsigned __int128 convergent[2] = {1, 0};  // numerator and denominator
+  unsigned __int128 previous[2] = {0, 1};
+  while (denominator != 0) {
+    const auto whole = numerator / denominator;
+    const unsigned __int128 next[2] = {whole * convergent[0] + previous[0], whole * convergent[1] + previous[1]};
+    if (next[0] > limit || next[1] > limit) break;
+    std::copy(std::begin(convergent), std::end(convergent), std::begin(previous));
+    std::copy(std::begin(next), std::end(next), std::begin(convergent));
+    numerator -= whole * denominator;
+    std::swap(numerator, denominator);
+  }
+  if (convergent[1] == 0) throw boost::numeric::positive_overflow();
+  return {static_cast<std::int32_t>(convergent[0]), static_cast<std::int32_t>(convergent[1])};
+}
+
 }  // namespace
 
 MP4Track::MP4Track(zrwrap::Handle_zr7_play_t context, std::uint32_t trackIndex)
@@ -83,10 +128,60 @@ MP4Track::MP4Track(zrwrap::Handle_zr7_play_t context, std::uint32_t trackIndex)
         "zr7_play_get_mediatime_by_sampleno");
 }
 
-MXFRational MP4Track::rateFor(std::uint32_t delta) const {
+std::uint32_t MP4Track::timeScale() const {
   // The library refuses a time scale of 0 wherever it needs one, as it refuses a missing media header.
   if (mdhd.timescale == 0) check(ZR7_ERR_FORMAT, "zr7_play_get_mdhd_info");
-  return {boost::numeric_cast<std::int32_t>(mdhd.timescale), boost::numeric_cast<std::int32_t>(delta)};
+  return mdhd.timescale;
+}
+
+MXFRational MP4Track::rateFor(std::uint32_t delta) const {
+  return {boost::numeric_cast<std::int32_t>(timeScale()), boost::numeric_cast<std::int32_t>(delta)};
+}
+
+MXFRational MP4Track::averageRate(const MP4SampleCount& count) const {
+  return fitRational(static_cast<unsigned __int128>(timeScale()) * count.samples, count.time);
+}
+
+MP4SampleCount MP4Track::countSamples() const {
+  if (mediaDuration == 0) return {};
+  std::uint32_t moovSamples = 0;
+  check(zr7_play_get_sample_num(play.get(), index, &moovSamples), "zr7_play_get_sample_num");
+  MP4SampleCount count{.samples = moovSamples};
+  check(zr7_play_get_track_media_duration(play.get(), index, ZR7_DURATION_MOOV, &count.time),
+        "zr7_play_get_track_media_duration");
+
+  bool gap = false;
+  zr7_play_sample_info run{};
+  for (auto time = count.time; time < mediaDuration;) {
+    const auto start = findSampleAt(*this, time, run);
+    if (!start) {
+      const auto next = findEndOfGap(*this, time, mediaDuration);
+      if (!next) break;
+      gap = true;
+      time = *next;
+      continue;
+    }
+    const auto end = util::checked_add<std::uint64_t>(*start, run.chunk_rest_duration);
+    const auto sum = util::checked_add<std::uint64_t>(count.time, run.chunk_rest_duration);
+    if (!end || *end <= time || !sum) break;  // a run that holds no time cannot lead on
+    count.samples += run.chunk_rest_count;
+    count.time = *sum;
+    time = *end;
+  }
+  count.even = !gap && util::checked_multiply<std::uint64_t>(count.samples - 1, firstSampleDelta) ==
+                           startOfLast(count.samples > moovSamples, moovSamples);
+  return count;
+}
+
+std::optional<std::uint64_t> MP4Track::startOfLast(bool inFragments, std::uint32_t moovSamples) const {
+  zr7_play_sample_info last{};
+  if (inFragments) return findSampleAt(*this, mediaDuration - 1, last);
+  // A look-up by time may not reach it, as where the media header gives a shorter duration than the samples.
+  std::uint64_t start = 0;
+  std::uint32_t delta = 0;
+  check(zr7_play_get_mediatime_by_sampleno(play.get(), index, moovSamples, &start, &delta),
+        "zr7_play_get_mediatime_by_sampleno");
+  return start;
 }
 
 std::uint64_t MP4Track::checkSampleTables(std::uint64_t fileSize) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <qorm/util/rational.hpp>
@@ -9,6 +10,14 @@
 #include "mp4/reader/handles.hpp"
 
 namespace qorm {
+
+/// How many samples a track has, and how long they last together.
+struct MP4SampleCount {
+  std::uint64_t samples = 0;
+  std::uint64_t time = 0;  ///< In the track's time scale; time in which the track has no samples does not count.
+  /// Every sample but the last lasts as long as the first, as far as the start of the last shows, and none is missing.
+  bool even = false;
+};
 
 /// A track that has been put in use, with what its headers say.
 struct MP4Track {
@@ -19,6 +28,12 @@ struct MP4Track {
   /// @throws util::assertion_failure if the time scale is 0.
   /// @throws boost::numeric::positive_overflow if either needs more than 31 bits.
   MXFRational rateFor(std::uint32_t delta) const;
+  /// The time scale times the samples over their time, reduced, or the last convergent of its continued fraction
+  /// whose terms fit where it does not.
+  /// @throws util::assertion_failure if the time scale is 0.
+  /// @throws boost::numeric::positive_overflow if the count has no time, or the rate's whole part needs more than
+  /// 31 bits.
+  MXFRational averageRate(const MP4SampleCount& count) const;
 
   /// How many bytes of the track's samples, those of movie fragments included, lie at or past `fileSize`.
   /// The cost follows the chunks and track runs, not the samples.
@@ -26,6 +41,9 @@ struct MP4Track {
   std::uint64_t checkSampleTables(std::uint64_t fileSize) const;
   /// @throws util::assertion_failure if the track has a duration and declares more samples than `limit`.
   void checkSampleCount(std::uint64_t limit) const;
+  /// The samples of "moov" and of the movie fragments. The cost follows the track runs of the fragments.
+  /// @throws util::assertion_failure if the sample tables are damaged.
+  MP4SampleCount countSamples() const;
   /// The samples of "moov"; none if the track has no duration.
   std::vector<MP4EditUnitEntry> listSamples() const;
 
@@ -36,6 +54,11 @@ struct MP4Track {
   zr7_play_hdlr_info hdlr{};
   std::uint64_t mediaDuration = 0;     ///< Movie fragments included.
   std::uint32_t firstSampleDelta = 0;  ///< 0 if the track has no duration.
+
+ private:
+  /// @throws util::assertion_failure if it is 0.
+  std::uint32_t timeScale() const;
+  std::optional<std::uint64_t> startOfLast(bool inFragments, std::uint32_t moovSamples) const;
 };
 
 }  // namespace qorm

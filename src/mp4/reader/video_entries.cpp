@@ -182,10 +182,18 @@ class VideoEntry {
   zr7_play_visual_entry_info info_{};
 };
 
+/// Where the samples do not keep the first one's duration, or the track has time without samples, the edit rate is the
+/// rate that they keep on average, and each of them is an edit unit.
 void describeTiming(const MP4Track& track, QormDefaultMetadata& metadata) {
   metadata.editRate = track.rateFor(track.firstSampleDelta);
   if (track.firstSampleDelta == 0) return;
-  metadata.duration = boost::numeric_cast<std::int64_t>(track.mediaDuration / track.firstSampleDelta);
+  const auto count = track.countSamples();
+  if (count.even) {
+    metadata.duration = boost::numeric_cast<std::int64_t>(track.mediaDuration / track.firstSampleDelta);
+  } else {
+    metadata.editRate = track.averageRate(count);
+    metadata.duration = boost::numeric_cast<std::int64_t>(count.samples);
+  }
 }
 
 void completeSizes(const MP4Track& track, QormDefaultMetadata& metadata) {

@@ -90,6 +90,52 @@ TEST(MP4Walk, GivesEachSoundTrackItsOwnRate) {
   EXPECT_EQ(recordOf(movie({videoTrack(), audioTrack("fpcm")})).essenceFormat, 0x0606u);
 }
 
+/// An "mp4a" entry of two channels whose elementary stream descriptor names `objectType` and holds `config`.
+std::string aacEntry(const std::string& config, std::uint8_t objectType = 0x40) {
+  const auto specific = config.empty() ? std::string() : descriptor(5, config);
+  const auto decoderConfig = descriptor(4, u8(objectType) + u8(0x15) + u24(0) + u32(0) + u32(0) + specific);
+  return audioEntry("mp4a", fullBox("esds", descriptor(3, u16(1) + u8(0) + decoderConfig + descriptor(6, u8(2)))));
+}
+
+/// An AudioSpecificConfig: AAC LC at 48 kHz with `channelConfiguration`, and the bits that the walk does not read.
+std::string audioSpecificConfig(std::uint32_t channelConfiguration) {
+  return u16(2 << 11 | 3 << 7 | channelConfiguration << 3);
+}
+
+TEST(MP4Walk, CountsTheChannelsOfAACByItsConfiguration) {
+  const auto escaped = u32(31U << 27 | 10U << 21 | 15U << 17 | 44100U >> 7) + u8((44100 & 0x7F) << 1) + u8(1 << 5);
+  const std::pair<std::string, std::uint32_t> cases[] = {
+      {aacEntry(audioSpecificConfig(1)), 1},
+      {aacEntry(audioSpecificConfig(6)), 6},
+      {aacEntry(audioSpecificConfig(7)), 8},
+      {aacEntry(audioSpecificConfig(11)), 7},
+      {aacEntry(audioSpecificConfig(13)), 24},
+      {aacEntry(escaped), 1},
+      {aacEntry(audioSpecificConfig(1), 0x67), 1},
+      // Parametric stereo over a mono core at 24 kHz, with the core's object type and the rate of its output.
+      {aacEntry(u32(0xEB09'8800)), 2},
+      // The decoder configuration, or the count, is not given: the entry's own count stands.
+      {aacEntry(audioSpecificConfig(0)), 2},
+      {aacEntry(audioSpecificConfig(9)), 2},
+      {aacEntry(escaped.substr(0, 4)), 2},
+      {aacEntry(""), 2},
+      {audioEntry("mp4a"), 2},
+  };
+  for (const auto& [entry, channels] : cases) {
+    const auto record = recordOf(movie({videoTrack(), trackOf("soun", {entry}, 48000, 1024)}));
+    EXPECT_EQ(record.audioChannelCount, channels);
+    EXPECT_THAT(record.audioTrackChannelCounts, ElementsAre(channels));
+    EXPECT_EQ(record.audioSamplingRates, std::vector(channels, MXFRational{48000, 1}));
+  }
+
+  const auto mono = trackOf("soun", {aacEntry(audioSpecificConfig(1))}, 48000, 1024);
+  EXPECT_THAT(recordOf(movie({videoTrack(), mono, mono})).audioTrackChannelCounts, ElementsAre(1, 1));
+  EXPECT_EQ(brokenCondition([&] {
+              walk(movie({videoTrack(), trackOf("soun", {aacEntry(u8(0xFF), 0x6B)}, 48000, 1152)}));
+            }),
+            "unsupported audio box type");
+}
+
 TEST(MP4Walk, TakesTheRateOfAnEmptySoundTrackFromItsTimeScale) {
   const Track empty{.handler = "soun", .timescale = 32000, .entries = {audioEntry("twos", "", 1)}};
   for (const auto& other : {audioTrack("twos", 2, 44100), audioTrack("mp4a")}) {
@@ -111,6 +157,42 @@ TEST(MP4Walk, SpendsNothingOnEachSoundSample) {
               walk(movie({videoTrack(), sound}));
             }),
             "zr7_play_get_sample_info_by_sampleno succeeded");
+}
+
+/// A picture track whose samples keep the time-to-sample runs `runs`: their counts and deltas.
+Track pictures(std::uint32_t timescale, const std::vector<std::uint32_t>& runs) {
+  std::uint32_t count = 0;
+  for (std::size_t i = 0; i < runs.size(); i += 2) count += runs[i];
+  const auto tables =
+      table("stts", 2, runs) + table("stsc", 3, {1, count, 1}) + constantStsz(1, count) + table("stco", 1, {8});
+  return {.handler = "vide", .timescale = timescale, .entries = {avcEntry()}, .tables = tables};
+}
+
+TEST(MP4Walk, CountsTheSamplesWhereTheirDurationsDiffer) {
+  // Time scales that do not hold the frame rate: that of 1000 at 60000/1001, and one of 57600 at 30000/1001.
+  const std::tuple<Track, std::int32_t, std::int32_t, std::int64_t> cases[] = {
+      {pictures(1000, {19, 16, 41, 17}), 60000, 1001, 60},
+      {pictures(57600, {8, 1922, 1, 1921, 15, 1922, 1, 1921}), 30000, 1001, 25},
+      // The last sample alone may differ, as where a writer ends the track at the end of the sound.
+      {pictures(57600, {24, 1922, 1, 1920}), 57600, 1922, 24},
+      {pictures(57600, {24, 1922, 1, 5000}), 57600, 1922, 26},
+      {pictures(25000, {3, 1000}), 25000, 1000, 3},
+  };
+  for (const auto& [track, numerator, denominator, duration] : cases) {
+    const auto record = recordOf(movie({track}));
+    EXPECT_THAT(record.editRate, FieldsAre(numerator, denominator));
+    EXPECT_EQ(record.duration, duration);
+  }
+
+  // Two pictures in "moov", and six in a fragment that starts long after them.
+  auto video = videoTrack();
+  video.duration = 2000;
+  const auto head = moov(traks({video}) + box("mvex", trex(1, 1000, 3)));
+  const auto moof = [](std::uint32_t data) { return box("moof", traf(1, tfdt(102'000) + trun(6, 0x1, {data}))); };
+  const auto late = head + moof(static_cast<std::uint32_t>(moof(0).size() + 8)) + box("mdat", std::string(18, 'f'));
+  const auto record = recordOf(late);
+  EXPECT_EQ(record.duration, 8);
+  EXPECT_THAT(record.editRate, FieldsAre(25, 1));
 }
 
 TEST(MP4Walk, TakesAspectAndBitRateFromTheProfileIfTheyFit) {
@@ -270,16 +352,16 @@ TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
   const auto late = [](std::uint32_t data) { return box("moof", traf(1, tfdt(6000) + trun(1, 0x1, {data}))); };
   gapped += late(static_cast<std::uint32_t>(late(0).size() + 1000)) + box("mdat", "xyz");
   ErrorRecorder errors;
-  EXPECT_EQ(walk(gapped + mfra(1, points), &errors).masterMetadata->duration, 7);
+  EXPECT_EQ(walk(gapped + mfra(1, points), &errors).masterMetadata->duration, 5) << "the gap holds no edit units";
   EXPECT_EQ(errors.reports, cutShort("1 (\"vide\")", 3));
 
-  // Of a whole file, a single sample of the fragments is looked up.
+  // Of a whole file, the cut check looks up a single sample of the fragments; the count of pictures looks up one a run.
   points.clear();
   const auto indexed = withFragments(200, &points);
   WatchedStream many(indexed + mfra(1, points));
   InputLocator locator;
   EXPECT_EQ(walkMP4File(many, nullptr, locator).masterMetadata->duration, 402);
-  EXPECT_LT(many.reads, 600) << "a look-up of each run reads some 2,900 times";
+  EXPECT_LT(many.reads, 4000) << "a look-up of each run for the cut check reads some 2,900 times more";
 }
 
 TEST(MP4Walk, NamesWhatItRefuses) {
@@ -320,9 +402,13 @@ TEST(MP4Walk, NamesWhatItRefuses) {
   endless.tables =
       table("stts", 2, {1, 1, ~1U, ~0U}) + table("stsc", 3, {1, ~0U, 1}) + constantStsz(1, ~0U) + table("stco", 1, {8});
   for (const auto& track : {trackOf("vide", {avcEntry()}, 1U << 31, 1), trackOf("vide", {avcEntry()}, 1, 1U << 31),
-                            audioTrack("mp4a", 2, 1U << 31), endless}) {
+                            audioTrack("mp4a", 2, 1U << 31)}) {
     EXPECT_THROW(walk(movie({track})), boost::numeric::positive_overflow);
   }
+  // Its samples last longer than the model can count, but it counts them.
+  const auto record = recordOf(movie({endless}));
+  EXPECT_EQ(record.duration, 0xFFFF'FFFF);
+  EXPECT_THAT(record.editRate, FieldsAre(12'500, 0x7FFF'FFFF));
 }
 
 }  // namespace

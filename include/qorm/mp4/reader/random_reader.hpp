@@ -20,11 +20,15 @@ namespace qorm {
 /// that holds it is read as far as it goes, and reported as an error with `QormDiagnosticIds::MovieBoxCutShort`. The
 /// model describes every sample that the movie and its fragments list, also those that lie past the end of the file;
 /// the first track that has such samples is reported as an error with `QormDiagnosticIds::MediaDataCutShort`, with how
-/// many of its bytes are missing.
+/// many of its bytes are missing. The edit rate is that of the picture track's first sample, or, where its samples do
+/// not keep it or leave time without samples, the rate that they keep on average, with one edit unit a sample.
 ///
-/// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC or PCM ("ipcm", "twos", "in24", "fpcm"). Reading
-/// any other file throws `util::assertion_failure`; monochrome pictures throw `std::invalid_argument`, and a time value
-/// beyond the model's range throws `boost::numeric::positive_overflow`.
+/// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC or PCM ("ipcm", "twos", "in24", "fpcm"); the
+/// channels of AAC are those of its decoder configuration where it tells them. Reading any other file throws
+/// `util::assertion_failure`, and so does a fragmented file whose "moov" lists no samples, as DASH, HLS and ffmpeg's
+/// `empty_moov` write ("zr7_play_get_mediatime_by_sampleno succeeded"): <qorm/mp4/zr7.h> reads those. Monochrome
+/// pictures throw `std::invalid_argument`, and a time value beyond the model's range throws
+/// `boost::numeric::positive_overflow`.
 /// @throws util::assertion_failure if `stream` is null.
 QORM_EXPORT std::shared_ptr<QormRandomReader> createQormMP4RandomReader(std::shared_ptr<std::istream> stream);
 

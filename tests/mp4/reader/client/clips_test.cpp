@@ -177,6 +177,39 @@ TEST(MP4Clips, SilentAndFragmented) {
     EXPECT_EQ(durationWith(flags), 50) << flags;
 }
 
+TEST(MP4Clips, ChannelsOfAACFromItsConfiguration) {
+  // ffmpeg writes the template count 2 into the sample entry of MP4, whatever the sound.
+  const std::string sine = "-f lavfi -i sine=r=48000:d=0.2";
+  const std::pair<std::string, std::vector<std::uint32_t>> cases[] = {
+      {video + sine + " -t 0.2 " + x264 + "-c:a aac", {1}},
+      {video + sine + ",aformat=channel_layouts=5.1 -t 0.2 " + x264 + "-c:a aac", {6}},
+      {video + sine + " " + sine + " -map 0 -map 1 -map 2 -t 0.2 " + x264 + "-c:a aac", {1, 1}},
+      {brief + x264 + "-c:a aac", {2}},
+  };
+  for (const auto& [options, channels] : cases) {
+    const Clip got(clip("channels.mp4", options));
+    std::vector<std::uint32_t> counts;
+    for (std::uint32_t i = 0; i < got.record->getAudioTrackCount(); ++i) {
+      counts.push_back(got.record->getAudioTrackChannelCount(i));
+    }
+    EXPECT_EQ(counts, channels) << options;
+    EXPECT_EQ(got.record->getAudioChannelCount(), std::reduce(channels.begin(), channels.end())) << options;
+  }
+}
+
+TEST(MP4Clips, EditRatesOfTimeScalesThatDoNotHoldTheFrameRate) {
+  const std::tuple<std::string, std::int32_t, std::int32_t, std::int64_t> cases[] = {
+      {"r=60000/1001:d=2 -video_track_timescale 1000", 60000, 1001, 120},
+      {"r=30000/1001:d=2 -frames:v 50 -video_track_timescale 57600", 30000, 1001, 50},
+      {"r=30000/1001:d=2", 30000, 1001, 60},
+  };
+  for (const auto& [options, numerator, denominator, duration] : cases) {
+    const Clip got(clip("rate.mp4", "-f lavfi -i testsrc2=s=320x180:" + options + " " + x264));
+    EXPECT_THAT(got.record->getEditRate(), FieldsAre(numerator, denominator)) << options;
+    EXPECT_EQ(got.record->getDuration(), duration) << options;
+  }
+}
+
 TEST(MP4Clips, CutShortAreRefusedOrReported) {
   const std::string whole = readFile(clip("a.mp4", stereoAVC + "-c:a aac"));
   const std::size_t moov = whole.rfind("moov") - 4;
@@ -256,6 +289,7 @@ TEST(MP4Clips, Refusals) {
       {x264 + "-c:a eac3", "unsupported audio box type"},
       {x264 + "-encryption_scheme cenc-aes-ctr -encryption_key " + key + " -encryption_kid " + key,
        "unsupported audio box type"},
+      {x264 + "-c:a libmp3lame", "unsupported audio box type"},
       {x264 + "-movflags frag_keyframe+empty_moov", "zr7_play_get_mediatime_by_sampleno succeeded"},
   };
   for (const auto& [options, condition] : cases) {
