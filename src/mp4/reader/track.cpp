@@ -94,7 +94,8 @@ void visitRunsOfCutFragments(const MP4Track& track, std::uint64_t fileSize, Visi
 
 /// `numerator` / `denominator` reduced or, where its terms do not fit a rational, the last convergent of its continued
 /// fraction whose terms do.
-/// @throws boost::numeric::positive_overflow if not even the whole part fits.
+/// @throws boost::numeric::positive_overflow if not even the whole part fits, or the value lies so near 0 that no
+/// convergent but 0 does.
 MXFRational fitRational(unsigned __int128 numerator, unsigned __int128 denominator) {
   constexpr unsigned __int128 limit = std::numeric_limits<std::int32_t>::max();
   unsigned __int128 convergent[2] = {1, 0};  // numerator and denominator
@@ -108,7 +109,7 @@ MXFRational fitRational(unsigned __int128 numerator, unsigned __int128 denominat
     numerator -= whole * denominator;
     std::swap(numerator, denominator);
   }
-  if (convergent[1] == 0) throw boost::numeric::positive_overflow();
+  if (convergent[0] == 0 || convergent[1] == 0) throw boost::numeric::positive_overflow();
   return {static_cast<std::int32_t>(convergent[0]), static_cast<std::int32_t>(convergent[1])};
 }
 

@@ -401,8 +401,9 @@ TEST(MP4Walk, NamesWhatItRefuses) {
   auto endless = videoTrack();
   endless.tables =
       table("stts", 2, {1, 1, ~1U, ~0U}) + table("stsc", 3, {1, ~0U, 1}) + constantStsz(1, ~0U) + table("stco", 1, {8});
+  // The last of them keeps a rate on average too slow for a rational of 31-bit terms to hold.
   for (const auto& track : {trackOf("vide", {avcEntry()}, 1U << 31, 1), trackOf("vide", {avcEntry()}, 1, 1U << 31),
-                            audioTrack("mp4a", 2, 1U << 31)}) {
+                            audioTrack("mp4a", 2, 1U << 31), pictures(1, {1, 0x7FFF'FFFF, 2, ~0U})}) {
     EXPECT_THROW(walk(movie({track})), boost::numeric::positive_overflow);
   }
   // Its samples last longer than the model can count, but it counts them.
