@@ -311,6 +311,20 @@ std::string withFragments(std::size_t count, std::vector<RandomAccessPoint>* poi
   return file;
 }
 
+TEST(MP4Walk, CountsThePicturesOfFragmentsBetweenGaps) {
+  // Where frames were dropped, the fragment of a single picture between two gaps lasts less than the gap before it.
+  std::vector<RandomAccessPoint> points;
+  auto dropped = withFragments(1, &points);
+  for (const std::uint64_t time : {6100, 8100}) {
+    points.push_back({time, dropped.size()});
+    const auto late = [&](std::uint32_t data) { return box("moof", traf(1, tfdt(time) + trun(1, 0x1, {data}))); };
+    dropped += late(static_cast<std::uint32_t>(late(0).size() + 8)) + box("mdat", "xyz");
+  }
+  const auto record = recordOf(dropped + mfra(1, points));
+  EXPECT_EQ(record.duration, 6);
+  EXPECT_THAT(record.editRate, FieldsAre(25, 1));
+}
+
 TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
   // The "mdat" that ends the file holds two pictures of 100 bytes and two sounds of 50.
   const auto withMediaAt = [](std::uint32_t offset) {
