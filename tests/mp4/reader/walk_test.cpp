@@ -315,7 +315,7 @@ TEST(MP4Walk, CountsThePicturesOfFragmentsBetweenGaps) {
   // Where frames were dropped, the fragment of a single picture between two gaps lasts less than the gap before it.
   std::vector<RandomAccessPoint> points;
   auto dropped = withFragments(1, &points);
-  for (const std::uint64_t time : {6100, 8100}) {
+  for (const std::uint64_t time : {6100U, 8100U}) {
     points.push_back({time, dropped.size()});
     const auto late = [&](std::uint32_t data) { return box("moof", traf(1, tfdt(time) + trun(1, 0x1, {data}))); };
     dropped += late(static_cast<std::uint32_t>(late(0).size() + 8)) + box("mdat", "xyz");
