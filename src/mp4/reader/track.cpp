@@ -45,17 +45,22 @@ std::optional<std::uint64_t> findSampleAt(const MP4Track& track, std::uint64_t t
 }
 
 /// The start of the first sample after `time`, which lies in a gap between fragments, if one starts before `end`. A
-/// look-up finds no sample in a gap, so the search doubles its step until it finds one, and then halves the distance
-/// back. Samples do not overlap, so one that holds a time past the gap starts past it.
+/// look-up finds no sample in a gap, so the search steps on until it finds one, and then halves the distance back.
+/// Steps of the first sample's duration find a fragment of a single picture between two gaps; after some, the step
+/// doubles, so that a gap of any length costs few look-ups. A fragment that lasts less than the step that passes it is
+/// not found. Samples do not overlap, so one that holds a time past the gap starts past it.
 std::optional<std::uint64_t> findEndOfGap(const MP4Track& track, std::uint64_t time, std::uint64_t end) {
+  constexpr int evenSteps = 64;
   zr7_play_sample_info sample{};
   std::uint64_t inGap = time;
+  std::uint64_t step = std::max(track.firstSampleDelta, 1U);
   std::optional<std::uint64_t> found;
-  for (std::uint64_t step = 1; !found; step = std::max(step, step * 2)) {  // doubles, and stops short of wrapping
+  for (int steps = 0; !found; ++steps) {
     const auto probe = inGap + std::min(step, end - 1 - inGap);
     found = findSampleAt(track, probe, sample);
     if (!found && probe == end - 1) return std::nullopt;
     if (!found) inGap = probe;
+    if (steps >= evenSteps) step = std::max(step, step * 2);  // doubles, and stops short of wrapping
   }
   while (*found > inGap + 1) {
     const auto probe = inGap + (*found - inGap) / 2;
@@ -94,7 +99,8 @@ void visitRunsOfCutFragments(const MP4Track& track, std::uint64_t fileSize, Visi
 
 /// `numerator` / `denominator` reduced or, where its terms do not fit a rational, the last convergent of its continued
 /// fraction whose terms do.
-/// @throws boost::numeric::positive_overflow if not even the whole part fits.
+/// @throws boost::numeric::positive_overflow if not even the whole part fits, or the value lies so near 0 that no
+/// convergent but 0 does.
 MXFRational fitRational(unsigned __int128 numerator, unsigned __int128 denominator) {
   constexpr unsigned __int128 limit = std::numeric_limits<std::int32_t>::max();
   unsigned __int128 convergent[2] = {1, 0};  // numerator and denominator
@@ -108,7 +114,7 @@ MXFRational fitRational(unsigned __int128 numerator, unsigned __int128 denominat
     numerator -= whole * denominator;
     std::swap(numerator, denominator);
   }
-  if (convergent[1] == 0) throw boost::numeric::positive_overflow();
+  if (convergent[0] == 0 || convergent[1] == 0) throw boost::numeric::positive_overflow();
   return {static_cast<std::int32_t>(convergent[0]), static_cast<std::int32_t>(convergent[1])};
 }
 

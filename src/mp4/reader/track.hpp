@@ -31,8 +31,8 @@ struct MP4Track {
   /// The time scale times the samples over their time, reduced, or the last convergent of its continued fraction
   /// whose terms fit where it does not.
   /// @throws util::assertion_failure if the time scale is 0.
-  /// @throws boost::numeric::positive_overflow if the count has no time, or the rate's whole part needs more than
-  /// 31 bits.
+  /// @throws boost::numeric::positive_overflow if the count has no time, or the whole part of the rate or of its
+  /// inverse needs more than 31 bits.
   MXFRational averageRate(const MP4SampleCount& count) const;
 
   /// How many bytes of the track's samples, those of movie fragments included, lie at or past `fileSize`.

@@ -311,6 +311,20 @@ std::string withFragments(std::size_t count, std::vector<RandomAccessPoint>* poi
   return file;
 }
 
+TEST(MP4Walk, CountsThePicturesOfFragmentsBetweenGaps) {
+  // Where frames were dropped, the fragment of a single picture between two gaps lasts less than the gap before it.
+  std::vector<RandomAccessPoint> points;
+  auto dropped = withFragments(1, &points);
+  for (const std::uint64_t time : {6100U, 8100U}) {
+    points.push_back({time, dropped.size()});
+    const auto late = [&](std::uint32_t data) { return box("moof", traf(1, tfdt(time) + trun(1, 0x1, {data}))); };
+    dropped += late(static_cast<std::uint32_t>(late(0).size() + 8)) + box("mdat", "xyz");
+  }
+  const auto record = recordOf(dropped + mfra(1, points));
+  EXPECT_EQ(record.duration, 6);
+  EXPECT_THAT(record.editRate, FieldsAre(25, 1));
+}
+
 TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
   // The "mdat" that ends the file holds two pictures of 100 bytes and two sounds of 50.
   const auto withMediaAt = [](std::uint32_t offset) {
@@ -401,8 +415,9 @@ TEST(MP4Walk, NamesWhatItRefuses) {
   auto endless = videoTrack();
   endless.tables =
       table("stts", 2, {1, 1, ~1U, ~0U}) + table("stsc", 3, {1, ~0U, 1}) + constantStsz(1, ~0U) + table("stco", 1, {8});
+  // The last of them keeps a rate on average too slow for a rational of 31-bit terms to hold.
   for (const auto& track : {trackOf("vide", {avcEntry()}, 1U << 31, 1), trackOf("vide", {avcEntry()}, 1, 1U << 31),
-                            audioTrack("mp4a", 2, 1U << 31)}) {
+                            audioTrack("mp4a", 2, 1U << 31), pictures(1, {1, 0x7FFF'FFFF, 2, ~0U})}) {
     EXPECT_THROW(walk(movie({track})), boost::numeric::positive_overflow);
   }
   // Its samples last longer than the model can count, but it counts them.
