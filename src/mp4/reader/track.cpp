@@ -74,27 +74,59 @@ std::optional<std::uint64_t> findEndOfGap(const MP4Track& track, std::uint64_t t
   return found;
 }
 
-/// Gives `visit` the first sample of each track run of the movie fragments, if the last sample lies at or past
-/// `fileSize`. Fragments follow one another through the file, so a cut that reaches them takes the last sample with
-/// it, and a whole file costs a single look-up. Where the runs cannot be followed to the last sample, as across a gap
-/// between fragments that only the random-access index leads over, `visit` is given the last sample alone.
+/// How a walk through the track runs of the movie fragments ended.
+struct RunWalk {
+  bool complete = false;  ///< The runs led to the end of the track's media.
+  bool gap = false;       ///< Some time between them holds no sample.
+};
+
+/// Gives `visit` the first sample of each track run of the movie fragments from `time` on, with the rest of its run,
+/// in the order of their times, stepping over the gaps between fragments.
 template <class Visitor>
-void visitRunsOfCutFragments(const MP4Track& track, std::uint64_t fileSize, Visitor visit) {
+RunWalk visitFragmentRuns(const MP4Track& track, std::uint64_t time, Visitor visit) {
+  RunWalk walk;
+  zr7_play_sample_info run{};
+  while (time < track.mediaDuration) {
+    const auto start = findSampleAt(track, time, run);
+    if (!start) {
+      const auto next = findEndOfGap(track, time, track.mediaDuration);
+      if (!next) return walk;
+      walk.gap = true;
+      time = *next;
+      continue;
+    }
+    const auto end = util::checked_add<std::uint64_t>(*start, run.chunk_rest_duration);
+    if (!end || *end <= time) return walk;  // a run that holds no time cannot lead on
+    visit(run);
+    time = *end;
+  }
+  walk.complete = true;
+  return walk;
+}
+
+/// The media duration of the samples of "moov", from which the fragments go on.
+std::uint64_t moovDuration(const MP4Track& track) {
   std::uint64_t time = 0;
   check(zr7_play_get_track_media_duration(track.play.get(), track.index, ZR7_DURATION_MOOV, &time),
         "zr7_play_get_track_media_duration");
+  return time;
+}
+
+/// Gives `visit` the first sample of each track run of the movie fragments, if the last sample lies at or past
+/// `fileSize`. Fragments follow one another through the file, so a cut that reaches them takes the last sample with
+/// it, and a whole file costs a single look-up. Where the runs cannot be followed to the last sample, `visit` is given
+/// the last sample alone.
+template <class Visitor>
+void visitRunsOfCutFragments(const MP4Track& track, std::uint64_t fileSize, Visitor visit) {
+  const auto time = moovDuration(track);
   if (time >= track.mediaDuration) return;
   zr7_play_sample_info last{};
   const auto lastStart = findSampleAt(track, track.mediaDuration - 1, last);
   if (!lastStart || bytesPast(fileSize, last.offset, last.size) == 0) return;
-  zr7_play_sample_info sample{};
-  while (time <= *lastStart) {
-    const auto start = findSampleAt(track, time, sample);
-    const auto end = start ? util::checked_add<std::uint64_t>(*start, sample.chunk_rest_duration) : std::nullopt;
-    if (!end || *end <= time) return visit(last);  // a run that holds no time cannot lead on
-    if (sample.aux.moof_payload_offset != 0) visit(sample);
-    time = *end;
-  }
+  const auto walk = visitFragmentRuns(track, time, [&](const zr7_play_sample_info& run) {
+    if (run.aux.moof_payload_offset != 0) visit(run);
+  });
+  if (!walk.complete) visit(last);
 }
 
 /// `numerator` / `denominator` reduced or, where its terms do not fit a rational, the last convergent of its continued
@@ -152,30 +184,14 @@ MP4SampleCount MP4Track::countSamples() const {
   if (mediaDuration == 0) return {};
   std::uint32_t moovSamples = 0;
   check(zr7_play_get_sample_num(play.get(), index, &moovSamples), "zr7_play_get_sample_num");
-  MP4SampleCount count{.samples = moovSamples};
-  check(zr7_play_get_track_media_duration(play.get(), index, ZR7_DURATION_MOOV, &count.time),
-        "zr7_play_get_track_media_duration");
-
-  bool gap = false;
-  zr7_play_sample_info run{};
-  for (auto time = count.time; time < mediaDuration;) {
-    const auto start = findSampleAt(*this, time, run);
-    if (!start) {
-      const auto next = findEndOfGap(*this, time, mediaDuration);
-      if (!next) break;
-      gap = true;
-      time = *next;
-      continue;
-    }
-    const auto end = util::checked_add<std::uint64_t>(*start, run.chunk_rest_duration);
-    const auto sum = util::checked_add<std::uint64_t>(count.time, run.chunk_rest_duration);
-    if (!end || *end <= time || !sum) break;  // a run that holds no time cannot lead on
+  MP4SampleCount count{.samples = moovSamples, .time = moovDuration(*this)};
+  const auto walk = visitFragmentRuns(*this, count.time, [&](const zr7_play_sample_info& run) {
     count.samples += run.chunk_rest_count;
-    count.time = *sum;
-    time = *end;
-  }
-  count.even = !gap && util::checked_multiply<std::uint64_t>(count.samples - 1, firstSampleDelta) ==
-                           startOfLast(count.samples > moovSamples, moovSamples);
+    count.time = util::checked_add<std::uint64_t>(count.time, run.chunk_rest_duration)
+                     .value_or(std::numeric_limits<std::uint64_t>::max());
+  });
+  count.even = !walk.gap && util::checked_multiply<std::uint64_t>(count.samples - 1, firstSampleDelta) ==
+                                startOfLast(count.samples > moovSamples, moovSamples);
   return count;
 }
 

@@ -358,16 +358,18 @@ TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
     EXPECT_EQ(errors.ids, std::vector(reports.size(), QormDiagnosticIds::MediaDataCutShort));
   }
 
-  // The random-access index finds a last fragment past a gap that a walk by time cannot cross; its sample lies past
-  // the end.
+  // Past a gap between fragments, the two last ones have their samples past the end; each is counted.
   std::vector<RandomAccessPoint> points;
   auto gapped = withFragments(1, &points);
-  points.push_back({6000, gapped.size()});
-  const auto late = [](std::uint32_t data) { return box("moof", traf(1, tfdt(6000) + trun(1, 0x1, {data}))); };
-  gapped += late(static_cast<std::uint32_t>(late(0).size() + 1000)) + box("mdat", "xyz");
+  for (const std::uint64_t time : {6000U, 7000U}) {
+    points.push_back({time, gapped.size()});
+    const auto late = [&](std::uint32_t data) { return box("moof", traf(1, tfdt(time) + trun(1, 0x1, {data}))); };
+    gapped += late(static_cast<std::uint32_t>(late(0).size() + 1000));
+  }
+  gapped += box("mdat", "xyz");
   ErrorRecorder errors;
-  EXPECT_EQ(walk(gapped + mfra(1, points), &errors).masterMetadata->duration, 5) << "the gap holds no edit units";
-  EXPECT_EQ(errors.reports, cutShort("1 (\"vide\")", 3));
+  EXPECT_EQ(walk(gapped + mfra(1, points), &errors).masterMetadata->duration, 6) << "the gap holds no edit units";
+  EXPECT_EQ(errors.reports, cutShort("1 (\"vide\")", 6));
 
   // Of a whole file, the cut check looks up a single sample of the fragments; the count of pictures looks up one a run.
   points.clear();
