@@ -456,6 +456,12 @@ TEST(Fragments, PassedByAWalkAreRememberedWithinTheBudget) {
     EXPECT_THAT(sampleAt(indexed, 30 * count - 5), isAt(30 * count - 10, points.back().moofOffset + 6));
     EXPECT_LT(indexed.host.reads, 15 * count);
   }
+
+  // What is remembered takes memory as fragments are passed, not as much as a large budget would pay for.
+  Client few(emptyMovie() + moof(tfdt(0) + trun(3)) + moof(tfdt(30) + trun(3)), cachesOf(10'000'000));
+  const std::uint64_t before = few.use(1).memory().pool2_used;
+  EXPECT_EQ(few.get(zr7_play_calc_track_media_duration, 1, 1), 60u);
+  EXPECT_LT(few.memory().pool2_used - before, 10'000u);
 }
 
 TEST(Fragments, LargerThanTheBudgetAreNotReadAgainForEachStepBack) {
