@@ -617,6 +617,15 @@ TEST(FragmentDurations, OfTheMovieCountWhatTheEditsShowOnce) {
     EXPECT_EQ(file.get(zr7_play_get_movie_duration, 1), duration) << samples;
     EXPECT_EQ(file.get(zr7_play_get_movie_media_duration, 1), 10 * samples);
   }
+
+  // A last edit without a duration shows the media up to where composition offsets put their end: the reordering delay
+  // that such an edit skips moves the last pictures that far past their decode times, as ffmpeg writes them for DASH.
+  const Track delayed{.inTrak = box("edts", table("elst", 3, {0, 20, 0x10000}))};
+  for (const auto& [run, duration] : {std::pair{trun(4, 0x800, {20, 30, 0, 10}), 30u}, {trun(4), 20u}}) {
+    Client file(emptyMovie(0, delayed) + box("moof", traf(1, run) + traf(2, trun(1))));
+    EXPECT_EQ(file.get(zr7_play_get_movie_duration, 1), duration) << duration;
+    EXPECT_EQ(file.get(zr7_play_get_movie_media_duration, 1), 40u);
+  }
 }
 
 TEST(FragmentBoxes, AnswerForTheCurrentSample) {
