@@ -464,6 +464,23 @@ TEST(Fragments, PassedByAWalkAreRememberedWithinTheBudget) {
   EXPECT_LT(few.memory().pool2_used - before, 10'000u);
 }
 
+// Fragments whose times go back are not remembered: a walk to a time then goes on as it would without a memory.
+TEST(Fragments, WhoseTimesGoBackAnswerAsIfNoneWereRemembered) {
+  std::string bytes = emptyMovie();
+  for (const std::uint32_t start : {0u, 100u, 50u, 150u, 120u, 200u}) bytes += moof(tfdt(start) + trun(3));
+  Client walked(bytes);
+  EXPECT_EQ(walked.use(1).get(zr7_play_calc_track_media_duration, 1, 1), 230u);
+  for (const std::uint64_t time : {5u, 105u, 55u, 155u, 125u, 205u, 60u, 130u, 35u}) {
+    Client fresh(bytes);
+    const auto expected = fresh.use(1).call(zr7_play_get_sample_info_by_mediatime, 1, time, 1, 0);
+    const auto found = walked.call(zr7_play_get_sample_info_by_mediatime, 1, time, 1, 0);
+    EXPECT_EQ(std::get<0>(found), std::get<0>(expected)) << time;
+    if (std::get<0>(expected) == ZR7_OK) {
+      EXPECT_EQ(std::get<0>(std::get<1>(found)), std::get<0>(std::get<1>(expected))) << time;
+    }
+  }
+}
+
 TEST(Fragments, LargerThanTheBudgetAreNotReadAgainForEachStepBack) {
   constexpr std::uint32_t count = 5000;
   std::string manyRuns;
