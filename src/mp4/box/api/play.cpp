@@ -8,10 +8,13 @@ Status zr7_l_play_cache_set_track_duration(const zr7_play_track_duration_ctrl& c
   if (control.track == 0) return ZR7_ERR_ARGUMENT;
   zr7_track_cache& track = *ZR7_TRY(play.inUse(control.track));
   track.moovEnd = control.media_duration;
+  track.moovEndSetByClient = true;
   // Fragments without their own decode times count from the end, and so do the durations worked out with them.
   if (track.traf()) track.side.emplace<std::monostate>();
   track.tfra.reset();
-  ZR7_TRY(play.header(control.track))->summedDuration.withFragments = 0;
+  zr7_duration_memo& durations = ZR7_TRY(play.header(control.track))->summedDuration;
+  durations.withFragments = 0;
+  durations.presentedWithFragments = 0;
   play.movieDuration.withFragments = 0;
   play.movieMediaDuration.withFragments = 0;
   return ZR7_OK;

@@ -7,6 +7,7 @@ namespace qorm::zr7 {
 namespace {
 
 constexpr std::uint64_t fragmentCost = 24;
+constexpr std::uint64_t firstBlock = 64;
 static_assert(sizeof(TimedFragment) <= fragmentCost);
 
 std::uint64_t startOf(const TimedFragment& fragment) { return fragment.before.end; }
@@ -20,10 +21,6 @@ PassedFragments::PassedFragments(std::uint64_t bytes) {
 
 void PassedFragments::remember(CommonContext& com, const TimedFragment& fragment) {
   if (capacity_ == 0) return;
-  if (kept_.empty() && kept_.reserve(com, capacity_, Pool::caches) != ZR7_OK) {
-    capacity_ = 0;  // Walks then start where they did before anything was remembered.
-    return;
-  }
   const auto isBefore = [&fragment](const TimedFragment& kept) { return kept.moofOffset < fragment.moofOffset; };
   const TimedFragment* after = std::partition_point(kept_.begin(), kept_.end(), isBefore);
   if (after != kept_.end() && after->moofOffset == fragment.moofOffset) return;
@@ -44,6 +41,15 @@ void PassedFragments::remember(CommonContext& com, const TimedFragment& fragment
     return remember(com, fragment);
   }
   const auto place = static_cast<std::size_t>(after - kept_.begin());
+  if (kept_.size() == reserved_) {
+    // The block grows with what walks pass, up to what the bytes pay for.
+    const std::uint64_t more = std::min(capacity_, std::max<std::uint64_t>(firstBlock, 2 * reserved_));
+    if (kept_.reserve(com, more, Pool::caches) != ZR7_OK) {
+      capacity_ = reserved_;  // Those that are kept are thinned from now on to make room, if any are.
+      return;
+    }
+    reserved_ = more;
+  }
   std::ignore = kept_.append(com, fragment, Pool::caches);  // There is room for it.
   std::rotate(kept_.begin() + place, kept_.end() - 1, kept_.end());
 }

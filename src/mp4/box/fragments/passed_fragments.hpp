@@ -32,7 +32,8 @@ class PassedFragments {
 
   PoolArray<TimedFragment> kept_;
   std::uint64_t capacity_ = 0;
-  std::uint64_t spacing_ = 0;  ///< The least distance in bytes between two that are kept.
+  std::uint64_t reserved_ = 0;  ///< What the block holds; it grows with what walks pass.
+  std::uint64_t spacing_ = 0;   ///< The least distance in bytes between two that are kept.
 };
 
 }  // namespace qorm::zr7

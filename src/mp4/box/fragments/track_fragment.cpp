@@ -86,6 +86,12 @@ std::uint64_t zr7_traf_cache::previousSyncCandidateEnd() const {
   return position_->sample.time >= beforeLastBlock_.end ? beforeLastBlock_.syncEnd : run.first().time;
 }
 
+std::uint64_t zr7_traf_cache::presentedEnd() const {
+  std::uint64_t latest = endTime_;
+  for (const zr7_trun_cache& run : runs_) latest = std::max(latest, run.presentedEnd());
+  return latest;
+}
+
 /// Reads the next block of records, of a new run if the last one is complete. False at the end of the track fragment.
 Result<bool> zr7_traf_cache::readMore() {
   if (runs_.empty() || runs_.back().complete()) {

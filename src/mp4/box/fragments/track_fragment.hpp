@@ -44,6 +44,9 @@ class zr7_traf_cache {
   /// There must be a run.
   std::uint64_t heldEnd() const { return runs_.back().end().time; }
 
+  /// The latest end of a held sample once composition offsets have moved it, and no earlier than endTime().
+  std::uint64_t presentedEnd() const;
+
   /// Reads until the runs hold `time`, which is not before the start. False if the track fragment ends first.
   Result<bool> readUntil(std::uint64_t time);
 

@@ -55,6 +55,8 @@ Result<TrunHeader> TrunHeader::read(const Source& file, zr7_location payload, co
 
 bool TrunHeader::hasDataOffset() const { return flags_ & dataOffsetPresent; }
 
+bool TrunHeader::hasCompositionOffsets() const { return flags_ & compositionOffsetPresent; }
+
 Result<std::uint64_t> TrunHeader::dataPosition(std::uint64_t base, std::uint64_t previousEnd) const {
   return hasDataOffset() ? zr7_l_calc_offset(base, dataOffset_) : previousEnd;
 }
@@ -154,6 +156,20 @@ std::optional<std::uint64_t> zr7_trun_cache::lastSyncEnd(RunPoint from, RunPoint
     point = alikeBackToFirst ? pointOf(1) : previous(point);
   }
   return std::nullopt;
+}
+
+std::uint64_t zr7_trun_cache::presentedEnd() const {
+  std::uint64_t latest = end_.time;
+  if (!header_.hasCompositionOffsets()) return latest;
+  for (RunPoint point = first_; point.index < end_.index; point = next(point)) {
+    const SampleEntry sample = entry(point.index);
+    const bool negative =
+        header_.hasSignedCompositionOffsets() && static_cast<std::int32_t>(sample.compositionOffset) < 0;
+    if (negative) continue;  // A sample that a negative offset moves earlier does not end the run later.
+    const std::uint64_t end = point.time + sample.duration;  // Checked when it was read.
+    latest = std::max(latest, end > maxUInt64 - sample.compositionOffset ? maxUInt64 : end + sample.compositionOffset);
+  }
+  return latest;
 }
 
 std::uint8_t* zr7_trun_cache::recordOf(std::uint32_t index) const {

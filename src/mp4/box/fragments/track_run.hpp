@@ -38,6 +38,7 @@ class TrunHeader {
   std::uint64_t sizeOfRecords(std::uint32_t count) const { return records_.sizeOf(count); }
 
   bool hasSignedCompositionOffsets() const { return version_ == 1; }
+  bool hasCompositionOffsets() const;
   bool hasDataOffset() const;
 
   /// Where the run's data starts: by its offset from `base`, or else at `previousEnd`.
@@ -95,6 +96,9 @@ class zr7_trun_cache {
 
   /// The end time of the last sync sample between two held points.
   std::optional<std::uint64_t> lastSyncEnd(RunPoint from, RunPoint point) const;
+
+  /// The latest end of a held sample once composition offsets have moved it, and no earlier than end().
+  std::uint64_t presentedEnd() const;
 
  private:
   std::uint8_t* recordOf(std::uint32_t index) const;

@@ -42,9 +42,11 @@ struct zr7_track_cache {
   const PoolPtr<zr7_trak_smplgrp> boxes;
   TrackBudget budget;
 
-  /// The limit of lookups by time among the "moov" samples, where those of fragments begin: the "mdhd" duration, or
-  /// where that is unknown, the end of the "moov" samples.
+  /// Where the "moov" samples end and those of fragments begin: the "mdhd" duration, or where that is unknown, the end
+  /// of the "moov" samples. It limits lookups by time among the "moov" samples of a movie with fragments, and of any
+  /// movie once the client has set it.
   std::uint64_t moovEnd;
+  bool moovEndSetByClient = false;
 
   /// The budget pays for the sample tables or for one track fragment, never both.
   std::variant<std::monostate, SampleTables, zr7_traf_cache> side;

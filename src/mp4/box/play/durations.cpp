@@ -102,7 +102,12 @@ Result<std::uint64_t> editedLength(PlayContext& play, std::uint32_t index, const
   zr7_track_cache& track = *ZR7_TRY(scope.use());
   const std::uint64_t moov = ZR7_TRY(moovMediaDuration(play, track));
   const std::uint64_t media = withFragments ? ZR7_TRY(trackMediaDuration(play, index, true)) : moov;
-  if (track.boxes->elst) return zr7_l_play_cache_get_track_duration(play, track, media, withFragments);
+  if (track.boxes->elst) {
+    // Edits show media in composition time, which a reordering delay moves past the last sample's decode time.
+    const std::uint64_t presented =
+        withFragments ? std::max(media, header.summedDuration.presentedWithFragments) : media;
+    return zr7_l_play_cache_get_track_duration(play, track, presented, withFragments);
+  }
   if (media < moov) return ZR7_ERR_FORMAT;
   const std::uint64_t fragments = ZR7_TRY(toMovieTime(play, header, media - moov));
   return zr7_l_calc_offset(ZR7_TRY(toMovieTime(play, header, moov)), fragments);
@@ -138,7 +143,10 @@ Result<std::uint64_t> calcTrackMediaDuration(PlayContext& play, std::uint32_t in
   // sample, which can lie past the end of its fragment.
   const std::optional<FragmentSamples> walked = ZR7_TRY(zr7_l_play_frgmnt_calc_track_media_duration(play, track));
   if (!walked || !walked->fromEntry) ZR7_TRY(moovDuration());
-  if (walked && walked->end != walked->start) return memo.withFragments = walked->end;
+  if (walked && walked->end != walked->start) {
+    memo.presentedWithFragments = walked->presentedEnd;
+    return memo.withFragments = walked->end;
+  }
   if (walked && walked->fromEntry) return ZR7_ERR_FORMAT;
   return memo.withFragments = memo.moov;
 }

@@ -75,11 +75,14 @@ class FragmentWalk {
     if (!fromEntry && !ZR7_TRY(openNext(boxes, moovTimeline()))) return std::optional<FragmentSamples>();
     // A walk from the first fragment times the entries that it passes, which lead later lookups straight there.
     const bool times = !fromEntry && !index_.entries.empty();
-    FragmentSamples walked{traf_->startTime(), traf_->startTime(), fromEntry.has_value()};
+    FragmentSamples walked{traf_->startTime(), traf_->startTime(), traf_->startTime(), fromEntry.has_value()};
     for (;;) {
       if (times) timeEntries();
       ZR7_TRY(traf_->readUntil(maxUInt64));
-      if (traf_->endTime() != traf_->startTime()) walked.end = std::max(walked.end, traf_->endTime());
+      if (traf_->endTime() != traf_->startTime()) {
+        walked.end = std::max(walked.end, traf_->endTime());
+        walked.presentedEnd = std::max(walked.presentedEnd, traf_->presentedEnd());
+      }
       if (!ZR7_TRY(openNext(boxes, traf_->timeline()))) break;
     }
     keepTrackFragment();

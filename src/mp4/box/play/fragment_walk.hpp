@@ -29,9 +29,10 @@ inline std::optional<std::uint64_t> startAfterGap(zr7_track_cache& track, std::u
 }
 
 struct FragmentSamples {
-  std::uint64_t start;  ///< Of the track fragment that the walk started from.
-  std::uint64_t end;    ///< Of the last sample; the start if there is none.
-  bool fromEntry;       ///< The walk started at the last random-access entry.
+  std::uint64_t start;         ///< Of the track fragment that the walk started from.
+  std::uint64_t end;           ///< Of the last sample; the start if there is none.
+  std::uint64_t presentedEnd;  ///< The latest end of the samples read, moved by their composition offsets.
+  bool fromEntry;              ///< The walk started at the last random-access entry.
 };
 
 /// Walks the fragments of a track, in the file's order, to the end of its last sample: from the track fragment to which

@@ -45,8 +45,10 @@ Result<std::uint64_t> lastMoovSyncTime(const PlayContext& play, zr7_track_cache&
 }  // namespace
 
 Result<TimedSample> moovSampleAt(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
-  // Only fragments end the "moov" samples before their table does.
-  if (zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time)) return ZR7_ERR_NOT_FOUND;
+  // Without fragments the table's own end bounds them, unless the client has said where they end: an "mdhd" duration
+  // may end before the last samples, which the edits still show.
+  const bool bounded = track.moovEndSetByClient || zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time);
+  if (bounded && time >= track.moovEnd) return ZR7_ERR_NOT_FOUND;
   return zr7_l_play_frgmnt_change_moov(play, track).sampleAt(time);
 }
 

@@ -14,6 +14,7 @@ namespace qorm::zr7 {
 struct zr7_duration_memo {
   std::uint64_t moov = 0;
   std::uint64_t withFragments = 0;
+  std::uint64_t presentedWithFragments = 0;  ///< Where composition offsets move the end of `withFragments`, if later.
 };
 
 /// What identifies and describes a track, in use or not.

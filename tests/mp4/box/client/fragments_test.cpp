@@ -456,6 +456,29 @@ TEST(Fragments, PassedByAWalkAreRememberedWithinTheBudget) {
     EXPECT_THAT(sampleAt(indexed, 30 * count - 5), isAt(30 * count - 10, points.back().moofOffset + 6));
     EXPECT_LT(indexed.host.reads, 15 * count);
   }
+
+  // What is remembered takes memory as fragments are passed, not as much as a large budget would pay for.
+  Client few(emptyMovie() + moof(tfdt(0) + trun(3)) + moof(tfdt(30) + trun(3)), cachesOf(10'000'000));
+  const std::uint64_t before = few.use(1).memory().pool2_used;
+  EXPECT_EQ(few.get(zr7_play_calc_track_media_duration, 1, 1), 60u);
+  EXPECT_LT(few.memory().pool2_used - before, 10'000u);
+}
+
+// Fragments whose times go back are not remembered: a walk to a time then goes on as it would without a memory.
+TEST(Fragments, WhoseTimesGoBackAnswerAsIfNoneWereRemembered) {
+  std::string bytes = emptyMovie();
+  for (const std::uint32_t start : {0u, 100u, 50u, 150u, 120u, 200u}) bytes += moof(tfdt(start) + trun(3));
+  Client walked(bytes);
+  EXPECT_EQ(walked.use(1).get(zr7_play_calc_track_media_duration, 1, 1), 230u);
+  for (const std::uint64_t time : {5u, 105u, 55u, 155u, 125u, 205u, 60u, 130u, 35u}) {
+    Client fresh(bytes);
+    const auto expected = fresh.use(1).call(zr7_play_get_sample_info_by_mediatime, 1, time, 1, 0);
+    const auto found = walked.call(zr7_play_get_sample_info_by_mediatime, 1, time, 1, 0);
+    EXPECT_EQ(std::get<0>(found), std::get<0>(expected)) << time;
+    if (std::get<0>(expected) == ZR7_OK) {
+      EXPECT_EQ(std::get<0>(std::get<1>(found)), std::get<0>(std::get<1>(expected))) << time;
+    }
+  }
 }
 
 TEST(Fragments, LargerThanTheBudgetAreNotReadAgainForEachStepBack) {
@@ -610,6 +633,15 @@ TEST(FragmentDurations, OfTheMovieCountWhatTheEditsShowOnce) {
     Client file(emptyMovie(0, edited) + box("moof", traf(1, trun(samples)) + traf(2, trun(3))));
     EXPECT_EQ(file.get(zr7_play_get_movie_duration, 1), duration) << samples;
     EXPECT_EQ(file.get(zr7_play_get_movie_media_duration, 1), 10 * samples);
+  }
+
+  // A last edit without a duration shows the media up to where composition offsets put their end: the reordering delay
+  // that such an edit skips moves the last pictures that far past their decode times, as ffmpeg writes them for DASH.
+  const Track delayed{.inTrak = box("edts", table("elst", 3, {0, 20, 0x10000}))};
+  for (const auto& [run, duration] : {std::pair{trun(4, 0x800, {20, 30, 0, 10}), 30u}, {trun(4), 20u}}) {
+    Client file(emptyMovie(0, delayed) + box("moof", traf(1, run) + traf(2, trun(1))));
+    EXPECT_EQ(file.get(zr7_play_get_movie_duration, 1), duration) << duration;
+    EXPECT_EQ(file.get(zr7_play_get_movie_media_duration, 1), 40u);
   }
 }
 

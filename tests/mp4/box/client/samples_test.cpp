@@ -76,13 +76,18 @@ TEST(Samples, HaveTimesCountedFromTheStartWhateverTheMediaHeaderSays) {
       clip("gap.mp4", fourSecondsOfVideo + "-vf \"select='eq(n,0)+gte(n,20)'\" -fps_mode vfr " + withBFrames)));
   EXPECT_THAT(gap.use(1).get(zr7_play_get_mediatime_by_sampleno, 1, 81), FieldsAre(60416, 512));
 
-  // Its media header ends before the last sample does. Lookups by time reach every sample that the table lists, as the
-  // track's duration does.
+  // Its media header ends before the last sample does, which its edit still shows. Lookups by time reach every sample
+  // that the table lists, as the track's duration does, until the client says where the samples end.
   EXPECT_EQ(gap.get(zr7_play_get_mdhd_info, 1).duration, 51200u);
   EXPECT_EQ(gap.get(zr7_play_get_track_media_duration, 1, 0), 60928u);
   EXPECT_THAT(gap.get(zr7_play_get_sampleno_by_mediatime, 1, 60416, 1), FieldsAre(0, 81, 60416));
   EXPECT_EQ(gap.get(zr7_play_search_sync_sample_by_mediatime, 1, 60927, 1, 0), 57856u);
   EXPECT_EQ(gap.code(zr7_play_get_sampleno_by_mediatime, 1, 60928, 1), ZR7_ERR_NOT_FOUND);
+  const zr7_play_track_duration_ctrl bound{1, 51200};
+  EXPECT_EQ(gap.code(zr7_play_cache_ctrl, ZR7_CACHE_CTRL_TRACK_DURATION, &bound), ZR7_OK);
+  EXPECT_THAT(gap.get(zr7_play_get_sampleno_by_mediatime, 1, 51199, 1), FieldsAre(_, 62, 50688));
+  EXPECT_EQ(gap.code(zr7_play_get_sampleno_by_mediatime, 1, 51200, 1), ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(gap.code(zr7_play_search_sync_sample_by_mediatime, 1, 60927, 1, 0), ZR7_ERR_NOT_FOUND);
 }
 
 TEST(Samples, InTablesLargerThanTheCache) {
