@@ -33,6 +33,11 @@ Record shortened(Record record) {
   return record;
 }
 
+Record silent(Record record) {
+  setSound(*record, {}, 16);
+  return record;
+}
+
 std::string pictureDigests(const std::string& input) {
   return run("ffmpeg -v error " + input + " -map 0:v -fps_mode passthrough -f framemd5 - | awk '!/^#/ {print $NF}'");
 }
@@ -51,9 +56,10 @@ std::vector<std::string> findingsIn(const std::string& file) {
 }
 
 TEST(DrivenFiles, PlayInOtherPrograms) {
-  const Record records[] = {shortRecord(D10, D10Sound), shortRecord(DV),     shortRecord(MPEGHD),
-                            shortRecord(AVC),           shortRecord(HEVC),   shortened(avcIntraRecord()),
-                            shortRecord(VC3),           shortRecord(ProRes), shortRecord(Uncompressed, BWF)};
+  const Record records[] = {shortRecord(D10, D10Sound), shortRecord(DV),     silent(shortRecord(DV)),
+                            shortRecord(MPEGHD),        shortRecord(AVC),    shortRecord(HEVC),
+                            shortened(avcIntraRecord()), shortRecord(VC3),   shortRecord(ProRes),
+                            shortRecord(Uncompressed, BWF)};
   for (const auto& record : records) {
     SCOPED_TRACE(record->essenceFormat);
     const ScratchFile file("driven.mxf", driven(sourceFor(record)));
@@ -197,6 +203,7 @@ TEST(DrivenFiles, DrawOnlyTheKnownFindings) {
       {shortRecord(D10, D10Sound), none},
       {shortRecord(D10, D10Sound), [](auto& s) { setSound(*s.record, {8}, 16); }},
       {shortRecord(DV), none},
+      {silent(shortRecord(DV)), none},
       {shortRecord(DV),
        [](auto& s) {
          s.record->editRate = {30000, 1001};
