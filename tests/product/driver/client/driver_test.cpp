@@ -169,7 +169,7 @@ TEST_F(Driver, LeavesPartitionsOpenWhileTheDurationIsUnknown) {
     return layoutOf(Recording(streamOf(driven(source))));
   };
   EXPECT_THAT(layoutFor(0x0101, false), ElementsAre("header (open, incomplete) metadata index 512 essence",
-                                                    "footer metadata index 512", "random index"));
+                                                    "footer (incomplete) metadata index 512", "random index"));
   EXPECT_THAT(layoutFor(0x0208, true),
               ElementsAre("header (open, incomplete) metadata", "body (open) essence", "body (open) index 4096",
                           "footer (incomplete) metadata index 4096", "random index"));
