@@ -10,6 +10,7 @@
 #include "klv/coding.hpp"
 #include "mxf/dm/packages.hpp"
 #include "product/driver/configuration/conditions.hpp"
+#include "product/driver/configuration/frame_sizes.hpp"
 #include "product/driver/element_writing.hpp"
 #include "product/driver/indexers/intra_indexer.hpp"
 #include "product/driver/indexers/long_gop_indexers.hpp"
@@ -104,7 +105,8 @@ void QormDriverImpl::processEditUnit() {
   structure.startElement();
   writeSystemItem();
   const auto classifier = configuration_->getGCEssenceClassifier();
-  ElementWriter{*source_, masterMetadata()->getEssenceFormat(), classifier.get(), structure, *file_.essenceHandler}
+  ElementWriter{*source_,   masterMetadata()->getEssenceFormat(), classifier.get(), structure, *file_.essenceHandler,
+                file_.pictureSize}
       .write(configuration_->getEssenceElements());
   structure.endElement();
   structure.endEditUnit();
@@ -176,6 +178,7 @@ void QormDriverImpl::prepareIndex() {
 
   file_.essenceHandler = file_.writer->getGCEssenceHandler();
   if (!hasConstantSize()) chooseIndexer();
+  if (hasConstantSize()) file_.pictureSize = getFixedPictureByteCount(*metadata);
   file_.writer->setIndexKAGSize(hasConstantSize() ? file_.pack.kagSize : configuration_->getIndexSegmentByteCount());
 }
 

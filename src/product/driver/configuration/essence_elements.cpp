@@ -68,7 +68,9 @@ QormEssenceElement makePictureElement(const QormMasterMetadata& metadata, std::u
 
   switch (format) {
     case D10: return frameOf(getD10FrameByteCount(metadata));
-    case DV: return frameOf(getDVFrameByteCount(metadata.getEditRate()));
+    case DV:
+    case VC3:
+    case Uncompressed: return frameOf(*getFixedPictureByteCount(metadata));
     case MPEGHD:
       if (!metadata.isMPEG4SStP()) return variableElement(key, 2048, fourByteBERForm, false);
       return frameOf(getEditUnitByteCountForBitRate(metadata.getEditRate(), metadata.getBitRate()));
@@ -80,10 +82,6 @@ QormEssenceElement makePictureElement(const QormMasterMetadata& metadata, std::u
     case AVC:
       if (source.isCBE()) return frameOf(getAVCIntraFrameByteCount(metadata));
       return variableElement(key, kagSize, fourByteBERForm, intraOnly);
-    case VC3: return frameOf(getVC3FrameByteCount(code));
-    case Uncompressed:
-      return frameOf(getUncompressedFrameByteCount(metadata.getSampledSize(), metadata.getSubsampling(),
-                                                   metadata.isProgressive(), metadata.getComponentDepth()));
     case RZTA:
       return constantElement(key, getRZTAFrameByteCount(code, deriveRZTAStoredSize(metadata)), 512, eightByteBERForm);
     case HEVC: return variableElement(key, kagSize, source.getPictureBERLengthForm(), intraOnly);

@@ -150,6 +150,40 @@ TEST(DrivenFiles, ReadBackAtAnyEditUnitInAll28Formats) {
   expectToReadBack(sourceFor(shortened(studioProfileRecord())));
 }
 
+TEST(DrivenFiles, HoldOnlyPicturesOfTheSizeThatTheirDescriptorFixes) {
+  // A picture of 486 or 576 lines lacks the lines above it that the stored raster holds.
+  const auto uncompressed = [](MXFRational editRate, std::uint32_t fieldHeight, std::uint32_t componentDepth) {
+    auto record = shortRecord(Uncompressed, BWF);
+    record->editRate = editRate;
+    record->sampledSize = {720, fieldHeight};
+    record->componentDepth = componentDepth;
+    return record;
+  };
+  const struct {
+    Record record;
+    std::size_t given;
+    std::size_t fixed;
+  } cases[] = {
+      {uncompressed({30000, 1001}, 243, 10), 933'120, 983'040},
+      {uncompressed({25, 1}, 288, 10), 1'105'920, 1'167'360},
+      {uncompressed({30000, 1001}, 243, 8), 699'840, 737'280},
+      {shortRecord(DV), 143'999, 144'000},
+      {shortRecord(VC3), 188'000, 188'416},
+  };
+  for (const auto& c : cases) {
+    const auto frame = noise(c.given, 7);
+    const auto source = std::make_shared<FrameSource>(c.record, Frames{frame});
+    const auto stream = std::make_shared<std::ostringstream>();
+    EXPECT_EQ(brokenCondition([&] { drive(source, createQormWriter(stream)); }),
+              "valid picture element size " + std::to_string(c.given) + ", element 0, expected size " +
+                  std::to_string(c.fixed));
+    EXPECT_EQ(stream->str().find(std::string(frame.begin(), frame.begin() + 64)), std::string::npos);
+
+    const auto fitting = std::make_shared<FrameSource>(c.record, Frames{noise(c.fixed, 7)});
+    EXPECT_NO_THROW(driven(fitting));
+  }
+}
+
 TEST(DrivenFiles, HoldTheUnevenFramesOf525Lines) {
   for (const auto& [format, sizes] : {std::pair{QormEssenceFormats::d10, std::pair{208541U, 208542U}},
                                       std::pair{QormEssenceFormats::dv, std::pair{120000U, 120000U}}}) {
