@@ -1,6 +1,8 @@
 #include "product/driver/configuration/essence_elements.hpp"
 
 #include <algorithm>
+#include <span>
+#include <string>
 
 #include "klv/coding.hpp"
 #include "product/driver/configuration/conditions.hpp"
@@ -9,6 +11,7 @@
 #include "product/metadata/container_rules.hpp"
 #include "product/metadata/essence_labels.hpp"
 #include "product/metadata/model_rules.hpp"
+#include "product/metadata/mpeg_rules.hpp"
 #include "product/metadata/picture_rules.hpp"
 #include "product/metadata/picture_tables.hpp"
 #include "product/metadata/rates.hpp"
@@ -19,6 +22,7 @@ namespace qorm {
 namespace {
 
 using namespace MXFEssenceLabels;
+using namespace MXFSupportedEditRates;
 using enum QormPictureFormat;
 
 constexpr std::uint8_t fiveByteBERForm = 0x84;
@@ -43,9 +47,34 @@ std::uint64_t getD10FrameByteCount(const QormMasterMetadata& metadata) {
                                     8);
 }
 
+std::string describeRate(const MXFRational& rate) {
+  return std::to_string(rate.numerator) + "/" + std::to_string(rate.denominator);
+}
+
+/// What a file's validator takes, and for the rates whose label says nothing of them.
+void checkEditRate(const QormMasterMetadata& metadata, std::span<const MXFRational> rates, const char* format) {
+  const auto rate = metadata.getEditRate();
+  if (util::contains(rates, rate)) return;
+  util::fail_assertion(std::string("valid ") + format + " edit rate, not " + describeRate(rate));
+}
+
+/// A picture of AVC-Intra shape is described as the class that its bit rate, raster and rate name (SMPTE RP 2027).
+void checkAVCIntraClass(const QormMasterMetadata& metadata) {
+  if (!hasAVCIntraShape(metadata)) return;
+  const auto rate = metadata.getEditRate();
+  const auto size = metadata.getSampledSize();
+  const auto progressive = metadata.isProgressive();
+  const auto intraClass = getAVCIntraClass(rate, metadata.getBitRate(), size, progressive);
+  if (findAVCIntraCoding(intraClass, size, progressive, rate)) return;
+  util::fail_assertion("valid AVC-Intra class for bit rate " + std::to_string(metadata.getBitRate()) + ", " +
+                       std::to_string(size.width) + " x " + std::to_string(size.height) +
+                       (progressive ? "" : " fields") + " and edit rate " + describeRate(rate));
+}
+
 /// The frames of the AVC-Intra classes are larger than their bit rates say, by the parameter sets and SEI messages.
 std::uint64_t getAVCIntraFrameByteCount(const QormMasterMetadata& metadata) {
   util::assert_true(metadata.getMaxGOP() == 1, "CBE AVC essence maxGOP == 1");
+  checkAVCIntraClass(metadata);
   const std::uint64_t headers = metadata.getSampledSize().height == 720 ? 5632 : 9728;
   return getEditUnitByteCountForBitRate(metadata.getEditRate(), metadata.getBitRate()) + headers;
 }
@@ -68,21 +97,29 @@ QormEssenceElement makePictureElement(const QormMasterMetadata& metadata, std::u
 
   switch (format) {
     case D10: return frameOf(getD10FrameByteCount(metadata));
-    case DV:
-    case VC3:
-    case Uncompressed: return frameOf(*getFixedPictureByteCount(metadata));
+    case VC3: checkEditRate(metadata, highDefinition, "VC-3"); [[fallthrough]];
+    case DV: return frameOf(*getFixedPictureByteCount(metadata));
+    case Uncompressed:
+      // Only the labels of the two rasters at their own rates are known to readers.
+      util::assert_true(getUncompressedEssenceContainer(metadata.getSampledSize(), metadata.isProgressive(),
+                                                        metadata.getEditRate(), metadata.getSubsampling()) !=
+                            uncompressedGenericContainer,
+                        "valid Uncompressed edit rate for its raster");
+      return frameOf(*getFixedPictureByteCount(metadata));
     case MPEGHD:
       if (!metadata.isMPEG4SStP()) return variableElement(key, 2048, fourByteBERForm, false);
       return frameOf(getEditUnitByteCountForBitRate(metadata.getEditRate(), metadata.getBitRate()));
     case KMProxy:
     case ProRes: return variableElement(key, kagSize, fiveByteBERForm, true);
     case BrevanRaw:
+      checkEditRate(metadata, upTo60, "RAW");
       return constantElement(key, getBrevanRawFrameByteCount(code, metadata.getSampledSize().width),
                              (code & 0xF) == 2 ? 4096 : 8192, eightByteBERForm);
     case AVC:
       if (source.isCBE()) return frameOf(getAVCIntraFrameByteCount(metadata));
       return variableElement(key, kagSize, fourByteBERForm, intraOnly);
     case RZTA:
+      checkEditRate(metadata, upTo60, "R-ZTA");
       return constantElement(key, getRZTAFrameByteCount(code, deriveRZTAStoredSize(metadata)), 512, eightByteBERForm);
     case HEVC: return variableElement(key, kagSize, source.getPictureBERLengthForm(), intraOnly);
   }

@@ -184,6 +184,56 @@ TEST(DrivenFiles, HoldOnlyPicturesOfTheSizeThatTheirDescriptorFixes) {
   }
 }
 
+TEST(DrivenFiles, AreRefusedBeforeAnyByteAtARateThatTheirValidatorRefuses) {
+  const MXFRational rates[] = {{24000, 1001}, {24, 1}, {25, 1},    {30000, 1001}, {30, 1},      {48000, 1001}, {48, 1},
+                               {50, 1},       {60000, 1001},       {60, 1},       {100, 1},     {120000, 1001}, {120, 1}};
+  const auto uncompressed = [](std::uint32_t fieldHeight) {
+    auto record = shortRecord(Uncompressed, BWF);
+    record->sampledSize = {720, fieldHeight};
+    return std::pair{record, Frames{noise(fieldHeight == 243 ? 983'040 : 1'167'360)}};
+  };
+  const auto avcIntra = [](QormPictureSize size, std::uint32_t bitRate) {
+    auto record = shortened(avcIntraRecord());
+    record->sampledSize = size;
+    record->bitRate = bitRate;
+    return std::pair{record, Frames{noise(1000)}};
+  };
+  const std::pair<Record, Frames> clips[] = {
+      {shortRecord(VC3), sourceFor(shortRecord(VC3))->frames},
+      {shortRecord(BrevanRaw), {noise(5000)}},
+      {shortRecord(RZTA), {noise(5000)}},
+      uncompressed(243),
+      uncompressed(288),
+      avcIntra({1920, 1080}, 111'820'800),
+      avcIntra({1280, 720}, 111'616'000),
+      avcIntra({1280, 720}, 110'837'760),
+  };
+  std::size_t written = 0;
+  for (const auto& [clip, frames] : clips) {
+    for (const auto& rate : rates) {
+      SCOPED_TRACE(std::to_string(clip->essenceFormat) + " at " + std::to_string(rate.numerator));
+      const auto record = std::make_shared<QormDefaultMetadata>(*clip);
+      record->editRate = rate;
+      const auto source = std::make_shared<FrameSource>(record, frames);
+      const auto stream = std::make_shared<std::ostringstream>();
+      const auto refusal = brokenCondition([&] { drive(source, createQormWriter(stream)); });
+      if (!refusal.empty()) {
+        EXPECT_THAT(refusal, testing::StartsWith("valid "));
+        EXPECT_EQ(stream->str(), "");
+        continue;
+      }
+      ++written;
+      EXPECT_THAT(findingsIn(stream->str()), testing::Not(testing::Contains(testing::StartsWith("error"))));
+    }
+  }
+  EXPECT_EQ(written, 8 + 10 + 10 + 1 + 1 + 1 + 1 + 1);  // VC-3 at the HD rates, RAW and R-ZTA up to 60
+  // The bit rate of class 100 at 1080 lines and 25 frames a second.
+  const auto [at720, frames] = avcIntra({1280, 720}, 111'820'800);
+  at720->editRate = {50, 1};
+  EXPECT_EQ(brokenCondition([&] { driven(std::make_shared<FrameSource>(at720, frames)); }),
+            "valid AVC-Intra class for bit rate 111820800, 1280 x 720 and edit rate 50/1");
+}
+
 TEST(DrivenFiles, HoldTheUnevenFramesOf525Lines) {
   for (const auto& [format, sizes] : {std::pair{QormEssenceFormats::d10, std::pair{208541U, 208542U}},
                                       std::pair{QormEssenceFormats::dv, std::pair{120000U, 120000U}}}) {
