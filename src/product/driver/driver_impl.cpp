@@ -105,9 +105,9 @@ void QormDriverImpl::processEditUnit() {
   structure.startElement();
   writeSystemItem();
   const auto classifier = configuration_->getGCEssenceClassifier();
-  ElementWriter{*source_,   masterMetadata()->getEssenceFormat(), classifier.get(), structure, *file_.essenceHandler,
-                file_.pictureSize}
-      .write(configuration_->getEssenceElements());
+  const auto format = masterMetadata()->getEssenceFormat();
+  const ElementWriter elements{*source_, format, classifier.get(), structure, *file_.essenceHandler, file_.pictureSize};
+  elements.write(configuration_->getEssenceElements());
   structure.endElement();
   structure.endEditUnit();
 

@@ -113,7 +113,8 @@ TEST_F(ElementWriting, RefusesAPictureOfAnotherSizeThanTheDescriptorFixesBeforeI
     out.elements.clear();
     return brokenCondition([&] { write({{AES3SoundElementKey, 512}, {key, 512}}, format, pictureSize); });
   };
-  EXPECT_EQ(outcome(0x0209, UncompressedPictureElementKey, 12), "valid picture element size 9, element 1, expected size 12");
+  EXPECT_EQ(outcome(0x0209, UncompressedPictureElementKey, 12),
+            "valid picture element size 9, element 1, expected size 12");
   EXPECT_EQ(out.elements.size(), 1U);  // the sound before it
   EXPECT_EQ(outcome(0x0202, DVCompoundElementKey, 144000),
             "valid picture element size 8, element 1, expected size 144000");

@@ -58,6 +58,14 @@ void checkEditRate(const QormMasterMetadata& metadata, std::span<const MXFRation
   util::fail_assertion(std::string("valid ") + format + " edit rate, not " + describeRate(rate));
 }
 
+/// Only the labels of the two rasters at their own rates tell readers the raster; the generic one does not.
+void checkUncompressedEditRate(const QormMasterMetadata& metadata) {
+  const auto container = getUncompressedEssenceContainer(metadata.getSampledSize(), metadata.isProgressive(),
+                                                         metadata.getEditRate(), metadata.getSubsampling());
+  if (container != uncompressedGenericContainer) return;
+  util::fail_assertion("valid Uncompressed edit rate for its raster, not " + describeRate(metadata.getEditRate()));
+}
+
 /// A picture of AVC-Intra shape is described as the class that its bit rate, raster and rate name (SMPTE RP 2027).
 void checkAVCIntraClass(const QormMasterMetadata& metadata) {
   if (!hasAVCIntraShape(metadata)) return;
@@ -99,13 +107,7 @@ QormEssenceElement makePictureElement(const QormMasterMetadata& metadata, std::u
     case D10: return frameOf(getD10FrameByteCount(metadata));
     case VC3: checkEditRate(metadata, highDefinition, "VC-3"); [[fallthrough]];
     case DV: return frameOf(*getFixedPictureByteCount(metadata));
-    case Uncompressed:
-      // Only the labels of the two rasters at their own rates are known to readers.
-      util::assert_true(getUncompressedEssenceContainer(metadata.getSampledSize(), metadata.isProgressive(),
-                                                        metadata.getEditRate(), metadata.getSubsampling()) !=
-                            uncompressedGenericContainer,
-                        "valid Uncompressed edit rate for its raster");
-      return frameOf(*getFixedPictureByteCount(metadata));
+    case Uncompressed: checkUncompressedEditRate(metadata); return frameOf(*getFixedPictureByteCount(metadata));
     case MPEGHD:
       if (!metadata.isMPEG4SStP()) return variableElement(key, 2048, fourByteBERForm, false);
       return frameOf(getEditUnitByteCountForBitRate(metadata.getEditRate(), metadata.getBitRate()));

@@ -56,9 +56,9 @@ std::vector<std::string> findingsIn(const std::string& file) {
 }
 
 TEST(DrivenFiles, PlayInOtherPrograms) {
-  const Record records[] = {shortRecord(D10, D10Sound), shortRecord(DV),     silent(shortRecord(DV)),
-                            shortRecord(MPEGHD),        shortRecord(AVC),    shortRecord(HEVC),
-                            shortened(avcIntraRecord()), shortRecord(VC3),   shortRecord(ProRes),
+  const Record records[] = {shortRecord(D10, D10Sound),    shortRecord(DV),  silent(shortRecord(DV)),
+                            shortRecord(MPEGHD),           shortRecord(AVC), shortRecord(HEVC),
+                            shortened(avcIntraRecord()),   shortRecord(VC3), shortRecord(ProRes),
                             shortRecord(Uncompressed, BWF)};
   for (const auto& record : records) {
     SCOPED_TRACE(record->essenceFormat);
@@ -185,8 +185,9 @@ TEST(DrivenFiles, HoldOnlyPicturesOfTheSizeThatTheirDescriptorFixes) {
 }
 
 TEST(DrivenFiles, AreRefusedBeforeAnyByteAtARateThatTheirValidatorRefuses) {
-  const MXFRational rates[] = {{24000, 1001}, {24, 1}, {25, 1},    {30000, 1001}, {30, 1},      {48000, 1001}, {48, 1},
-                               {50, 1},       {60000, 1001},       {60, 1},       {100, 1},     {120000, 1001}, {120, 1}};
+  const MXFRational rates[] = {{24000, 1001}, {24, 1},        {25, 1}, {30000, 1001}, {30, 1},
+                               {48000, 1001}, {48, 1},        {50, 1}, {60000, 1001}, {60, 1},
+                               {100, 1},      {120000, 1001}, {120, 1}};
   const auto uncompressed = [](std::uint32_t fieldHeight) {
     auto record = shortRecord(Uncompressed, BWF);
     record->sampledSize = {720, fieldHeight};
