@@ -229,9 +229,9 @@ TEST(DrivenFiles, AreRefusedBeforeAnyByteAtARateThatTheirValidatorRefuses) {
   }
   EXPECT_EQ(written, 8 + 10 + 10 + 1 + 1 + 1 + 1 + 1);  // VC-3 at the HD rates, RAW and R-ZTA up to 60
   // The bit rate of class 100 at 1080 lines and 25 frames a second.
-  const auto [at720, frames] = avcIntra({1280, 720}, 111'820'800);
-  at720->editRate = {50, 1};
-  EXPECT_EQ(brokenCondition([&] { driven(std::make_shared<FrameSource>(at720, frames)); }),
+  const auto at720 = avcIntra({1280, 720}, 111'820'800);
+  at720.first->editRate = {50, 1};
+  EXPECT_EQ(brokenCondition([&] { driven(std::make_shared<FrameSource>(at720.first, at720.second)); }),
             "valid AVC-Intra class for bit rate 111820800, 1280 x 720 and edit rate 50/1");
 }
 
