@@ -51,37 +51,47 @@ std::string describeRate(const MXFRational& rate) {
   return std::to_string(rate.numerator) + "/" + std::to_string(rate.denominator);
 }
 
-/// What a file's validator takes, and for the rates whose label says nothing of them.
+/// Refuses a rate at which the validator takes no file of the format.
 void checkEditRate(const QormMasterMetadata& metadata, std::span<const MXFRational> rates, const char* format) {
   const auto rate = metadata.getEditRate();
   if (util::contains(rates, rate)) return;
   util::fail_assertion(std::string("valid ") + format + " edit rate, not " + describeRate(rate));
 }
 
-/// Only the labels of the two rasters at their own rates tell readers the raster; the generic one does not.
+/// Readers take an uncompressed picture at 25 frames a second where its label names the 625-line raster, as only the
+/// labels of rasters at 25 do, and at 29.97 otherwise.
 void checkUncompressedEditRate(const QormMasterMetadata& metadata) {
-  const auto container = getUncompressedEssenceContainer(metadata.getSampledSize(), metadata.isProgressive(),
-                                                         metadata.getEditRate(), metadata.getSubsampling());
-  if (container != uncompressedGenericContainer) return;
-  util::fail_assertion("valid Uncompressed edit rate for its raster, not " + describeRate(metadata.getEditRate()));
+  const auto rate = metadata.getEditRate();
+  const auto container = getUncompressedEssenceContainer(metadata.getSampledSize(), metadata.isProgressive(), rate,
+                                                         metadata.getSubsampling());
+  if (rate == fps29_97 || (rate == fps25 && container != uncompressedGenericContainer)) return;
+  util::fail_assertion("valid Uncompressed edit rate for its raster, not " + describeRate(rate));
 }
 
-/// A picture of AVC-Intra shape is described as the class that its bit rate, raster and rate name (SMPTE RP 2027).
+/// Readers take a picture of 720 lines as AVC-Intra, as its descriptor says, only where its coding label is that of a
+/// class, which its profile, bit rate, raster and rate name (SMPTE RP 2027); at 1080 lines they take any.
 void checkAVCIntraClass(const QormMasterMetadata& metadata) {
-  if (!hasAVCIntraShape(metadata)) return;
-  const auto rate = metadata.getEditRate();
   const auto size = metadata.getSampledSize();
+  if (!hasAVCIntraShape(metadata) || size.height != 720) return;
+  const auto rate = metadata.getEditRate();
   const auto progressive = metadata.isProgressive();
-  const auto intraClass = getAVCIntraClass(rate, metadata.getBitRate(), size, progressive);
-  if (findAVCIntraCoding(intraClass, size, progressive, rate)) return;
-  util::fail_assertion("valid AVC-Intra class for bit rate " + std::to_string(metadata.getBitRate()) + ", " +
-                       std::to_string(size.width) + " x " + std::to_string(size.height) +
-                       (progressive ? "" : " fields") + " and edit rate " + describeRate(rate));
+  const auto bitRate = metadata.getBitRate();
+  const auto profile = getProfile(metadata.getProfileAndLevel());
+  const auto* classCoding =
+      findAVCIntraCoding(getAVCIntraClass(rate, bitRate, size, progressive), size, progressive, rate);
+  const auto& coding =
+      getAVCPictureEssenceCoding(profile, metadata.getProfileConstraint() & 0xFF, size, progressive, rate, bitRate);
+  if (classCoding && coding == *classCoding) return;
+  util::fail_assertion("valid AVC-Intra class for profile " + std::to_string(profile) + ", bit rate " +
+                       std::to_string(bitRate) + ", " + std::to_string(size.width) + " x " +
+                       std::to_string(size.height) + (progressive ? "" : " fields") + " and edit rate " +
+                       describeRate(rate));
 }
 
 /// The frames of the AVC-Intra classes are larger than their bit rates say, by the parameter sets and SEI messages.
 std::uint64_t getAVCIntraFrameByteCount(const QormMasterMetadata& metadata) {
   util::assert_true(metadata.getMaxGOP() == 1, "CBE AVC essence maxGOP == 1");
+  checkEditRate(metadata, highDefinition, "AVC");
   checkAVCIntraClass(metadata);
   const std::uint64_t headers = metadata.getSampledSize().height == 720 ? 5632 : 9728;
   return getEditUnitByteCountForBitRate(metadata.getEditRate(), metadata.getBitRate()) + headers;

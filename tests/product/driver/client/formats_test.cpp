@@ -193,10 +193,11 @@ TEST(DrivenFiles, AreRefusedBeforeAnyByteAtARateThatTheirValidatorRefuses) {
     record->sampledSize = {720, fieldHeight};
     return std::pair{record, Frames{noise(fieldHeight == 243 ? 983'040 : 1'167'360)}};
   };
-  const auto avcIntra = [](QormPictureSize size, std::uint32_t bitRate) {
+  const auto avcIntra = [](QormPictureSize size, std::uint32_t bitRate, std::uint16_t profileAndLevel = 0x7A29) {
     auto record = shortened(avcIntraRecord());
     record->sampledSize = size;
     record->bitRate = bitRate;
+    record->profileAndLevel = profileAndLevel;
     return std::pair{record, Frames{noise(1000)}};
   };
   const std::pair<Record, Frames> clips[] = {
@@ -206,8 +207,11 @@ TEST(DrivenFiles, AreRefusedBeforeAnyByteAtARateThatTheirValidatorRefuses) {
       uncompressed(243),
       uncompressed(288),
       avcIntra({1920, 1080}, 111'820'800),
+      avcIntra({1920, 1080}, 100'000'000),  // of no class: the validator only warns of the coding label
       avcIntra({1280, 720}, 111'616'000),
       avcIntra({1280, 720}, 110'837'760),
+      avcIntra({960, 720}, 54'067'200, 0x6E20),
+      avcIntra({960, 720}, 54'067'200),  // class 50 is of the High 10 Intra profile
   };
   std::size_t written = 0;
   for (const auto& [clip, frames] : clips) {
@@ -227,12 +231,18 @@ TEST(DrivenFiles, AreRefusedBeforeAnyByteAtARateThatTheirValidatorRefuses) {
       EXPECT_THAT(findingsIn(stream->str()), testing::Not(testing::Contains(testing::StartsWith("error"))));
     }
   }
-  EXPECT_EQ(written, 8 + 10 + 10 + 1 + 1 + 1 + 1 + 1);  // VC-3 at the HD rates, RAW and R-ZTA up to 60
+  // VC-3 at the HD rates, RAW and R-ZTA up to 60, 243 lines at 29.97 and 288 at 25 or 29.97, AVC-Intra at 1080 lines
+  // at the HD rates, at 720 only at the rate and profile of its class.
+  EXPECT_EQ(written, 8 + 10 + 10 + 1 + 2 + 8 + 8 + 1 + 1 + 1 + 0);
   // The bit rate of class 100 at 1080 lines and 25 frames a second.
   const auto at720 = avcIntra({1280, 720}, 111'820'800);
   at720.first->editRate = {50, 1};
   EXPECT_EQ(brokenCondition([&] { driven(std::make_shared<FrameSource>(at720.first, at720.second)); }),
-            "valid AVC-Intra class for bit rate 111820800, 1280 x 720 and edit rate 50/1");
+            "valid AVC-Intra class for profile 122, bit rate 111820800, 1280 x 720 and edit rate 50/1");
+  const auto at100 = avcIntra({1920, 1080}, 111'820'800);
+  at100.first->editRate = {100, 1};
+  EXPECT_EQ(brokenCondition([&] { driven(std::make_shared<FrameSource>(at100.first, at100.second)); }),
+            "valid AVC edit rate, not 100/1");
 }
 
 TEST(DrivenFiles, HoldTheUnevenFramesOf525Lines) {
