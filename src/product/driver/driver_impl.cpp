@@ -177,8 +177,11 @@ void QormDriverImpl::prepareIndex() {
   addDeltaEntries(segment, configuration_->getSystemItemByteCount(), configuration_->getEssenceElements());
 
   file_.essenceHandler = file_.writer->getGCEssenceHandler();
-  if (!hasConstantSize()) chooseIndexer();
-  if (hasConstantSize()) file_.pictureSize = getFixedPictureByteCount(*metadata);
+  if (hasConstantSize()) {
+    file_.pictureSize = getFixedPictureByteCount(*metadata);
+  } else {
+    chooseIndexer();
+  }
   file_.writer->setIndexKAGSize(hasConstantSize() ? file_.pack.kagSize : configuration_->getIndexSegmentByteCount());
 }
 

@@ -111,10 +111,10 @@ void ElementWriter::write(const std::vector<QormEssenceElement>& elements) const
 void ElementWriter::writeElement(const QormEssenceElement& element, std::size_t index) const {
   const auto fetched = fetch(source, format, classifier, element.key);
   const auto length = fetched.buffer ? fetched.buffer->getSize() : 0;
-  if (element.cbe) checkFits(element, index, length);
   if (pictureSize && element.key == getPictureElementKey(getPictureFormat(format))) {
     checkPictureSize(*pictureSize, index, length);
   }
+  if (element.cbe) checkFits(element, index, length);
 
   const bool hasOwnForm = element.berLengthForm != fourByteBERForm;
   if (hasOwnForm) essence.berLengthForm(element.berLengthForm);

@@ -159,15 +159,24 @@ TEST(DrivenFiles, HoldOnlyPicturesOfTheSizeThatTheirDescriptorFixes) {
     record->componentDepth = componentDepth;
     return record;
   };
+  const auto dvAt525 = [] {
+    auto record = shortRecord(DV);
+    record->editRate = {30000, 1001};
+    return record;
+  };
   const struct {
     Record record;
     std::size_t given;
     std::size_t fixed;
   } cases[] = {
       {uncompressed({30000, 1001}, 243, 10), 933'120, 983'040},
+      {uncompressed({30000, 1001}, 243, 10), 983'041, 983'040},
       {uncompressed({25, 1}, 288, 10), 1'105'920, 1'167'360},
       {uncompressed({30000, 1001}, 243, 8), 699'840, 737'280},
+      {uncompressed({25, 1}, 288, 8), 829'440, 875'520},
       {shortRecord(DV), 143'999, 144'000},
+      {shortRecord(DV), 144'001, 144'000},
+      {dvAt525(), 144'000, 120'000},
       {shortRecord(VC3), 188'000, 188'416},
   };
   for (const auto& c : cases) {
