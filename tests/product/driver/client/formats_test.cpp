@@ -68,6 +68,10 @@ TEST(DrivenFiles, PlayInOtherPrograms) {
     const auto digests = pictureDigests(decoder + "-i " + file.quoted());
     EXPECT_EQ(digests, pictureDigests("-i " + quote(stream)));
     EXPECT_EQ(std::count(digests.begin(), digests.end(), '\n'), record->duration);
+    // The prober refuses a file with a track that its descriptors do not describe.
+    EXPECT_EQ(run("ffprobe -v error -select_streams v -show_entries stream=codec_type -of default=nw=1:nk=1 " +
+                  file.quoted()),
+              "video\n");
     EXPECT_EQ(run("mediainfo --Inform='General;%Format_Profile%, %Format_Settings%, %FrameCount%' " + file.quoted()),
               "OP-1a, Closed / Complete, " + std::to_string(record->duration) + "\n");
   }
