@@ -174,6 +174,15 @@ TEST_F(Driver, LeavesPartitionsOpenWhileTheDurationIsUnknown) {
   };
   EXPECT_THAT(layoutFor(0x0101, false), ElementsAre("header (open, incomplete) metadata index 512 essence",
                                                     "footer (incomplete) metadata index 512", "random index"));
+  EXPECT_THAT(layoutFor(0x0202, false), ElementsAre("header (open, incomplete) metadata index 512 essence",
+                                                    "footer (incomplete) metadata index 512", "random index"));
+  const auto record = wellFilledRecord(MPEGHD);
+  record->duration = 12;
+  const auto mpeg2 = std::make_shared<FrameSource>(record, sourceFor(record)->frames);
+  record->duration = -1;
+  EXPECT_THAT(layoutOf(Recording(streamOf(driven(mpeg2)))),
+              ElementsAre("header (open, incomplete) metadata", "body (open) essence",
+                          "footer (incomplete) metadata index 4096", "random index"));
   EXPECT_THAT(layoutFor(0x0208, true),
               ElementsAre("header (open, incomplete) metadata", "body (open) essence", "body (open) index 4096",
                           "footer (incomplete) metadata index 4096", "random index"));
