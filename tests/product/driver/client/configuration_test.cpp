@@ -116,6 +116,7 @@ TEST(DefaultConfiguration, FitsTheFramesOfEveryIntraClass) {
     const auto record = at(c.editRate, avcIntraRecord());
     record->sampledSize = c.size;
     record->bitRate = c.bitRate;
+    if (c.size.width == 1440 || c.size.width == 960) record->profileAndLevel = 0x6E20;  // class 50: High 10 Intra
     EXPECT_EQ(Configured(record).elementSizes().at(0), c.frame + blockForKeyAndFill) << c.bitRate;
   }
 
