@@ -229,7 +229,8 @@ TEST(DrivenFiles, AreRefusedBeforeAnyByteAtARateThatTheirValidatorRefuses) {
   std::size_t written = 0;
   for (const auto& [clip, frames] : clips) {
     for (const auto& rate : rates) {
-      SCOPED_TRACE(std::to_string(clip->essenceFormat) + " at " + std::to_string(rate.numerator));
+      SCOPED_TRACE(std::to_string(clip->essenceFormat) + " at " + std::to_string(rate.numerator) + "/" +
+                   std::to_string(rate.denominator));
       const auto record = std::make_shared<QormDefaultMetadata>(*clip);
       record->editRate = rate;
       const auto source = std::make_shared<FrameSource>(record, frames);
