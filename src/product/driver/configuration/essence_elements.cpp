@@ -117,7 +117,11 @@ QormEssenceElement makePictureElement(const QormMasterMetadata& metadata, std::u
     case D10: return frameOf(getD10FrameByteCount(metadata));
     case VC3: checkEditRate(metadata, highDefinition, "VC-3"); [[fallthrough]];
     case DV: return frameOf(*getFixedPictureByteCount(metadata));
-    case Uncompressed: checkUncompressedEditRate(metadata); return frameOf(*getFixedPictureByteCount(metadata));
+    case Uncompressed: {
+      const auto frame = *getFixedPictureByteCount(metadata);  // which refuses another raster first
+      checkUncompressedEditRate(metadata);
+      return frameOf(frame);
+    }
     case MPEGHD:
       if (!metadata.isMPEG4SStP()) return variableElement(key, 2048, fourByteBERForm, false);
       return frameOf(getEditUnitByteCountForBitRate(metadata.getEditRate(), metadata.getBitRate()));

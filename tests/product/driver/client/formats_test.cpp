@@ -257,6 +257,10 @@ TEST(DrivenFiles, AreRefusedBeforeAnyByteAtARateThatTheirValidatorRefuses) {
   at100.first->editRate = {100, 1};
   EXPECT_EQ(brokenCondition([&] { driven(std::make_shared<FrameSource>(at100.first, at100.second)); }),
             "valid AVC edit rate, not 100/1");
+  const auto progressive = uncompressed(288);
+  progressive.first->progressive = true;  // the raster is refused before its rate
+  EXPECT_EQ(brokenCondition([&] { driven(std::make_shared<FrameSource>(progressive.first, progressive.second)); }),
+            "uncompressed is interlaced");
 }
 
 TEST(DrivenFiles, HoldTheUnevenFramesOf525Lines) {
