@@ -10,6 +10,7 @@
 #include "klv/coding.hpp"
 #include "mxf/dm/packages.hpp"
 #include "product/driver/configuration/conditions.hpp"
+#include "product/driver/configuration/frame_sizes.hpp"
 #include "product/driver/element_writing.hpp"
 #include "product/driver/indexers/intra_indexer.hpp"
 #include "product/driver/indexers/long_gop_indexers.hpp"
@@ -104,8 +105,9 @@ void QormDriverImpl::processEditUnit() {
   structure.startElement();
   writeSystemItem();
   const auto classifier = configuration_->getGCEssenceClassifier();
-  ElementWriter{*source_, masterMetadata()->getEssenceFormat(), classifier.get(), structure, *file_.essenceHandler}
-      .write(configuration_->getEssenceElements());
+  const auto format = masterMetadata()->getEssenceFormat();
+  const ElementWriter elements{*source_, format, classifier.get(), structure, *file_.essenceHandler, file_.pictureSize};
+  elements.write(configuration_->getEssenceElements());
   structure.endElement();
   structure.endEditUnit();
 
@@ -175,7 +177,11 @@ void QormDriverImpl::prepareIndex() {
   addDeltaEntries(segment, configuration_->getSystemItemByteCount(), configuration_->getEssenceElements());
 
   file_.essenceHandler = file_.writer->getGCEssenceHandler();
-  if (!hasConstantSize()) chooseIndexer();
+  if (hasConstantSize()) {
+    file_.pictureSize = getFixedPictureByteCount(*metadata);
+  } else {
+    chooseIndexer();
+  }
   file_.writer->setIndexKAGSize(hasConstantSize() ? file_.pack.kagSize : configuration_->getIndexSegmentByteCount());
 }
 

@@ -44,7 +44,8 @@ class QormDriverImpl final : public QormDriver {
 
     MXFSDTICPSystemMetadata systemMetadata;
     std::vector<std::uint64_t> proxyTimecodes;
-    std::int64_t duration = unknownDuration;  ///< Edit units, with those before the origin, as the header states them.
+    std::int64_t duration = unknownDuration;   ///< Edit units, with those before the origin, as the header states them.
+    std::optional<std::uint32_t> pictureSize;  ///< Of constant-size pictures whose descriptor fixes it.
     std::int64_t editUnitCount = 0;
     std::int64_t segmentEditUnitCount = 0;
   };

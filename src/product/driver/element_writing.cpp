@@ -4,6 +4,7 @@
 #include <string>
 
 #include "klv/coding.hpp"
+#include "product/metadata/container_rules.hpp"
 #include "product/metadata/essence_labels.hpp"
 #include "util/arithmetic.hpp"
 #include "util/hex.hpp"
@@ -60,6 +61,13 @@ void checkFits(const QormEssenceElement& element, std::size_t index, std::uint64
                        ", expected maximum size 0x" + util::to_hex(element.size, 1));
 }
 
+/// A decoder takes the size of a picture from the descriptor, so the file holds no other.
+void checkPictureSize(std::uint32_t expected, std::size_t index, std::uint64_t length) {
+  if (length == expected) return;
+  util::fail_assertion("valid picture element size " + std::to_string(length) + ", element " + std::to_string(index) +
+                       ", expected size " + std::to_string(expected));
+}
+
 void deliver(MXFGCEssenceHandler& handler, const KLVKey& key, const FetchedElement& element, std::uint64_t length) {
   std::uint8_t* destination = nullptr;
   if (!handler.wantsEssence(key, length, destination)) return;
@@ -103,6 +111,9 @@ void ElementWriter::write(const std::vector<QormEssenceElement>& elements) const
 void ElementWriter::writeElement(const QormEssenceElement& element, std::size_t index) const {
   const auto fetched = fetch(source, format, classifier, element.key);
   const auto length = fetched.buffer ? fetched.buffer->getSize() : 0;
+  if (pictureSize && element.key == getPictureElementKey(getPictureFormat(format))) {
+    checkPictureSize(*pictureSize, index, length);
+  }
   if (element.cbe) checkFits(element, index, length);
 
   const bool hasOwnForm = element.berLengthForm != fourByteBERForm;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <qorm/product/driver/configuration.hpp>
@@ -21,6 +22,7 @@ struct ElementWriter {
   const QormGCEssenceKeyClassifier* classifier;  ///< Null knows no key.
   MXFGCStructureHandler& structure;
   MXFGCEssenceHandler& essence;
+  std::optional<std::uint32_t> pictureSize;  ///< The bytes of each picture, where the descriptor fixes them.
 
  private:
   void writeElement(const QormEssenceElement& element, std::size_t index) const;

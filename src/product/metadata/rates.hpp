@@ -29,6 +29,7 @@ inline constexpr std::array all{fps23_98, fps24,    fps25, fps29_97, fps30,     
 inline constexpr std::array standardDefinition{fps25, fps29_97};
 inline constexpr std::array kmProxy{fps23_98, fps25, fps29_97};
 inline constexpr std::array highDefinition{fps23_98, fps24, fps25, fps29_97, fps30, fps50, fps59_94, fps60};
+inline constexpr std::array upTo60{fps23_98, fps24, fps25, fps29_97, fps30, fps47_95, fps48, fps50, fps59_94, fps60};
 /// The rates at which two frames share a timecode.
 inline constexpr std::array doubleRates{fps47_95, fps48, fps50, fps59_94, fps60};
 

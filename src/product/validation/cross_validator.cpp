@@ -170,7 +170,7 @@ bool QormCrossValidator::isSupportedEditRate(const MXFRational& rate) const {
   if (essence.is(KMProxy)) return util::contains(kmProxy, rate);
   if (essence.is(ProRes)) return true;
   if (essence.isMPEGFamily() || essence.is(VC3)) return util::contains(highDefinition, rate);
-  return util::contains(highDefinition, rate) || rate == fps47_95 || rate == fps48;
+  return util::contains(upTo60, rate);
 }
 
 bool QormCrossValidator::isProxyIndexEditRate(const MXFRational& rate) const {

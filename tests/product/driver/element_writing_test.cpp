@@ -48,8 +48,9 @@ struct NamingSource : QormSource {
 };
 
 struct ElementWriting : testing::Test {
-  void write(const std::vector<QormEssenceElement>& elements, QormEssenceFormat format = 0x0206) {
-    ElementWriter{source, format, &classifier, out, out}.write(elements);
+  void write(const std::vector<QormEssenceElement>& elements, QormEssenceFormat format = 0x0206,
+             std::optional<std::uint32_t> pictureSize = std::nullopt) {
+    ElementWriter{source, format, &classifier, out, out, pictureSize}.write(elements);
   }
   std::string valueOf(QormEssenceFormat format, const KLVKey& key, std::uint8_t number) {
     write({{key.with(elementNumberByte, number), 512}}, format);
@@ -104,6 +105,22 @@ TEST_F(ElementWriting, RefusesAValueThatLeavesNoRoomForFill) {
   for (const auto size : {0xECU, 0xD8U, 0U}) EXPECT_EQ(outcome(size), "");
   EXPECT_EQ(outcome(0xED), "valid CBE element size 0x115, element 1, expected maximum size 0x100");
   EXPECT_EQ(outcome(0xDC), "valid CBE element size 0x104, element 1, expected maximum size 0x100");
+}
+
+TEST_F(ElementWriting, RefusesAPictureOfAnotherSizeThanTheDescriptorFixesBeforeItGoesOut) {
+  source.general = true;  // "picture 0" is 9 bytes, "compound" 8
+  const auto outcome = [&](QormEssenceFormat format, const KLVKey& key, std::uint32_t pictureSize) {
+    out.elements.clear();
+    return brokenCondition([&] { write({{AES3SoundElementKey, 512}, {key, 512}}, format, pictureSize); });
+  };
+  EXPECT_EQ(outcome(0x0209, UncompressedPictureElementKey, 12),
+            "valid picture element size 9, element 1, expected size 12");
+  EXPECT_EQ(out.elements.size(), 1U);  // the sound before it
+  EXPECT_EQ(outcome(0x0202, DVCompoundElementKey, 144000),
+            "valid picture element size 8, element 1, expected size 144000");
+  EXPECT_EQ(outcome(0x0209, UncompressedPictureElementKey, 9), "");
+  EXPECT_EQ(out.elements.back().value, "picture 0");
+  EXPECT_EQ(outcome(0x0209, VC3PictureElementKey, 12), "");  // not the format's picture
 }
 
 TEST_F(ElementWriting, CopiesOnlyIntoABufferThatTheHandlerGives) {

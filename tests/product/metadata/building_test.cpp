@@ -228,7 +228,7 @@ TEST(Building, NumbersTheTracksOfTheSourcePackage) {
   const auto silent = [](Record& r) { setChannels(r, 0); };
   const Case cases[] = {
       {0x0101, withANC, "0 5010100 6011000"},
-      {0x0202, silent, "0 18010100 18010100"},
+      {0x0202, silent, "0 18010100"},
       {0x0304, withANC, "0 15010700 16040A00 16040A01 16040A02 16040A03"},
       {0x0206, withANC, "0 15010500 16020300 16020301 17010201"},
       {0x0405, nullptr, "0 15017F00 16020100 16020101"},
@@ -260,7 +260,7 @@ std::string treeOf(const MetadataRoot& set) {
 TEST(Building, ChoosesDescriptorsAndDrawsTheirUIDsInOrder) {
   const Case cases[] = {
       {0x0101, [](Record& r) { r.ancData = true; }, "Multiple:26[CDCIPicture:27][Sound:28]"},
-      {0x0202, [](Record& r) { setChannels(r, 0), r.ancData = true; }, "CDCIPicture:26"},
+      {0x0202, [](Record& r) { setChannels(r, 0), r.ancData = true; }, "CDCIPicture:20"},
       {0x0203, [](Record& r) { setChannels(r, 0), r.ancData = true; }, "Multiple:26[MPEGVideo:27][ANCData:28]"},
       {0x0103, [](Record& r) { setChannels(r, 2); }, "Multiple:26[MPEGVideo:27]"},
       {0x0303, [](Record& r) { setSound(r, {2}, 8); }, "Multiple:26[MPEGVideo:27]"},

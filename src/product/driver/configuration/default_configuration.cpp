@@ -87,8 +87,8 @@ KLVKey QormDefaultDriverConfiguration::startPartition(const KLVKey& key) {
 KLVKey QormDefaultDriverConfiguration::Pimpl::footerPartitionKey() const {
   const auto picture = format();
   util::assert_true(picture >= D10 && picture <= HEVC && picture != KMProxy, supportedConfigurationFormat);
-  const bool alwaysComplete = util::is_one_of(picture, {D10, DV, MPEGHD}) && !isStudioProfile();
-  return alwaysComplete || isDurationKnown() ? closedCompleteFooterPartition : closedIncompleteFooterPartition;
+  // The footer's metadata states the durations of the record, which are not known if the header's were not.
+  return isDurationKnown() ? closedCompleteFooterPartition : closedIncompleteFooterPartition;
 }
 
 std::uint32_t QormDefaultDriverConfiguration::getKAGSize() const {

@@ -1,6 +1,8 @@
 #include "product/driver/configuration/essence_elements.hpp"
 
 #include <algorithm>
+#include <span>
+#include <string>
 
 #include "klv/coding.hpp"
 #include "product/driver/configuration/conditions.hpp"
@@ -9,6 +11,7 @@
 #include "product/metadata/container_rules.hpp"
 #include "product/metadata/essence_labels.hpp"
 #include "product/metadata/model_rules.hpp"
+#include "product/metadata/mpeg_rules.hpp"
 #include "product/metadata/picture_rules.hpp"
 #include "product/metadata/picture_tables.hpp"
 #include "product/metadata/rates.hpp"
@@ -19,6 +22,7 @@ namespace qorm {
 namespace {
 
 using namespace MXFEssenceLabels;
+using namespace MXFSupportedEditRates;
 using enum QormPictureFormat;
 
 constexpr std::uint8_t fiveByteBERForm = 0x84;
@@ -43,9 +47,52 @@ std::uint64_t getD10FrameByteCount(const QormMasterMetadata& metadata) {
                                     8);
 }
 
+std::string describeRate(const MXFRational& rate) {
+  return std::to_string(rate.numerator) + "/" + std::to_string(rate.denominator);
+}
+
+/// Refuses a rate at which the validator takes no file of the format.
+void checkEditRate(const QormMasterMetadata& metadata, std::span<const MXFRational> rates, const char* format) {
+  const auto rate = metadata.getEditRate();
+  if (util::contains(rates, rate)) return;
+  util::fail_assertion(std::string("valid ") + format + " edit rate, not " + describeRate(rate));
+}
+
+/// Readers take an uncompressed picture at 25 frames a second where its label names the 625-line raster, as only the
+/// labels of rasters at 25 do, and at 29.97 otherwise.
+void checkUncompressedEditRate(const QormMasterMetadata& metadata) {
+  const auto rate = metadata.getEditRate();
+  const auto container = getUncompressedEssenceContainer(metadata.getSampledSize(), metadata.isProgressive(), rate,
+                                                         metadata.getSubsampling());
+  if (rate == fps29_97 || (rate == fps25 && container != uncompressedGenericContainer)) return;
+  util::fail_assertion("valid Uncompressed edit rate for its raster, not " + describeRate(rate));
+}
+
+/// Readers take a picture of 720 lines as AVC-Intra, as its descriptor says, only where its coding label is that of a
+/// class, which its profile, bit rate, raster and rate name (SMPTE RP 2027); at 1080 lines they take any.
+void checkAVCIntraClass(const QormMasterMetadata& metadata) {
+  const auto size = metadata.getSampledSize();
+  if (!hasAVCIntraShape(metadata) || size.height != 720) return;
+  const auto rate = metadata.getEditRate();
+  const auto progressive = metadata.isProgressive();
+  const auto bitRate = metadata.getBitRate();
+  const auto profile = getProfile(metadata.getProfileAndLevel());
+  const auto* classCoding =
+      findAVCIntraCoding(getAVCIntraClass(rate, bitRate, size, progressive), size, progressive, rate);
+  const auto& coding =
+      getAVCPictureEssenceCoding(profile, metadata.getProfileConstraint() & 0xFF, size, progressive, rate, bitRate);
+  if (classCoding && coding == *classCoding) return;
+  util::fail_assertion("valid AVC-Intra class for profile " + std::to_string(profile) + ", bit rate " +
+                       std::to_string(bitRate) + ", " + std::to_string(size.width) + " x " +
+                       std::to_string(size.height) + (progressive ? "" : " fields") + " and edit rate " +
+                       describeRate(rate));
+}
+
 /// The frames of the AVC-Intra classes are larger than their bit rates say, by the parameter sets and SEI messages.
 std::uint64_t getAVCIntraFrameByteCount(const QormMasterMetadata& metadata) {
   util::assert_true(metadata.getMaxGOP() == 1, "CBE AVC essence maxGOP == 1");
+  checkEditRate(metadata, highDefinition, "AVC");
+  checkAVCIntraClass(metadata);
   const std::uint64_t headers = metadata.getSampledSize().height == 720 ? 5632 : 9728;
   return getEditUnitByteCountForBitRate(metadata.getEditRate(), metadata.getBitRate()) + headers;
 }
@@ -68,23 +115,27 @@ QormEssenceElement makePictureElement(const QormMasterMetadata& metadata, std::u
 
   switch (format) {
     case D10: return frameOf(getD10FrameByteCount(metadata));
-    case DV: return frameOf(getDVFrameByteCount(metadata.getEditRate()));
+    case VC3: checkEditRate(metadata, highDefinition, "VC-3"); [[fallthrough]];
+    case DV: return frameOf(*getFixedPictureByteCount(metadata));
+    case Uncompressed: {
+      const auto frame = *getFixedPictureByteCount(metadata);  // which refuses another raster first
+      checkUncompressedEditRate(metadata);
+      return frameOf(frame);
+    }
     case MPEGHD:
       if (!metadata.isMPEG4SStP()) return variableElement(key, 2048, fourByteBERForm, false);
       return frameOf(getEditUnitByteCountForBitRate(metadata.getEditRate(), metadata.getBitRate()));
     case KMProxy:
     case ProRes: return variableElement(key, kagSize, fiveByteBERForm, true);
     case BrevanRaw:
+      checkEditRate(metadata, upTo60, "RAW");
       return constantElement(key, getBrevanRawFrameByteCount(code, metadata.getSampledSize().width),
                              (code & 0xF) == 2 ? 4096 : 8192, eightByteBERForm);
     case AVC:
       if (source.isCBE()) return frameOf(getAVCIntraFrameByteCount(metadata));
       return variableElement(key, kagSize, fourByteBERForm, intraOnly);
-    case VC3: return frameOf(getVC3FrameByteCount(code));
-    case Uncompressed:
-      return frameOf(getUncompressedFrameByteCount(metadata.getSampledSize(), metadata.getSubsampling(),
-                                                   metadata.isProgressive(), metadata.getComponentDepth()));
     case RZTA:
+      checkEditRate(metadata, upTo60, "R-ZTA");
       return constantElement(key, getRZTAFrameByteCount(code, deriveRZTAStoredSize(metadata)), 512, eightByteBERForm);
     case HEVC: return variableElement(key, kagSize, source.getPictureBERLengthForm(), intraOnly);
   }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "product/metadata/codec_rules.hpp"
+#include "product/metadata/picture_rules.hpp"
 #include "product/metadata/rates.hpp"
 #include "util/lookup.hpp"
 
@@ -62,6 +63,18 @@ std::uint32_t computeRZTAFrameByteCount(std::uint16_t code, const QormPictureSiz
 std::uint32_t getDVFrameByteCount(const MXFRational& editRate) {
   util::assert_true(util::contains(MXFSupportedEditRates::standardDefinition, editRate), "valid DV edit rate");
   return editRate == MXFSupportedEditRates::fps25 ? 144'000 : 120'000;
+}
+
+std::optional<std::uint32_t> getFixedPictureByteCount(const QormMasterMetadata& metadata) {
+  using enum QormPictureFormat;
+  switch (getPictureFormat(metadata.getEssenceFormat())) {
+    case DV: return getDVFrameByteCount(metadata.getEditRate());
+    case VC3: return getVC3FrameByteCount(metadata.getProfileAndLevel());
+    case Uncompressed:
+      return getUncompressedFrameByteCount(metadata.getSampledSize(), metadata.getSubsampling(),
+                                           metadata.isProgressive(), metadata.getComponentDepth());
+    default: return std::nullopt;
+  }
 }
 
 std::uint32_t getBrevanRawFrameByteCount(std::uint16_t code, std::uint32_t displayWidth) {

@@ -37,8 +37,10 @@ std::vector<TrackLayout> essenceTracks(const ModelPlan& plan) {
     tracks.push_back({sound.trackID(), number, MXFStandardKeys::soundDataDefinition});
   }
 
-  // The compound element of DV holds data of its own.
-  if (plan.hasANCData || plan.pictureFormat == QormPictureFormat::DV) {
+  // The compound element of DV holds data of its own. Without sound the picture descriptor alone describes the package,
+  // and so every essence track of it: there is no room for that track then.
+  const bool hasDVData = plan.pictureFormat == QormPictureFormat::DV && !plan.soundTracks.empty();
+  if (plan.hasANCData || hasDVData) {
     const auto number = plan.hasANCData ? trackNumberOf(MXFEssenceLabels::ANCDataElementKey) : pictureNumber;
     tracks.push_back({plan.dataTrackID(), number, MXFStandardKeys::dataDataDefinition});
   }

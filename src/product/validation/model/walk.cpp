@@ -178,7 +178,8 @@ class ModelWalk {
     if (kinds_.is(D10)) {
       layout_ = {.soundTracks = 1};
     } else if (kinds_.is(DV)) {
-      layout_ = {.soundTracks = 4, .dataTracks = 1};
+      // The data track within the DIF stream comes with the sound; picture alone is one track.
+      if (!source || countTracks(*source, soundDataDefinition) != 0) layout_ = {.soundTracks = 4, .dataTracks = 1};
     } else if (kinds_.is(KMProxy)) {
       layout_ = {.soundTracks = 4};
     } else if (kinds_.isKnown() && source) {

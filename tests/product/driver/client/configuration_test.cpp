@@ -101,21 +101,22 @@ TEST(DefaultConfiguration, FitsTheFramesOfEveryIntraClass) {
   constexpr std::uint64_t blockForKeyAndFill = 512;
   const MXFRational fps25{25, 1}, fps29_97{30000, 1001}, fps50{50, 1}, fps59_94{60000, 1001};
   const struct {
-    std::uint32_t lines;
+    QormPictureSize size;
     MXFRational editRate;
     std::uint32_t bitRate, frame;
   } avcIntra[] = {
-      {1080, fps25, 54'272'000, 281088},   {1080, fps29_97, 53'575'680, 232960},
-      {720, fps50, 54'067'200, 140800},    {720, fps59_94, 53'329'920, 116736},
-      {1080, fps25, 111'820'800, 568832},  {1080, fps29_97, 111'083'520, 472576},
-      {720, fps50, 111'616'000, 284672},   {720, fps59_94, 110'837'760, 236544},
-      {1080, fps25, 226'918'400, 1144320}, {1080, fps29_97, 226'344'960, 952832},
-      {720, fps50, 226'713'600, 572416},   {720, fps59_94, 226'099'200, 476672},
+      {{1440, 1080}, fps25, 54'272'000, 281088},   {{1440, 1080}, fps29_97, 53'575'680, 232960},
+      {{960, 720}, fps50, 54'067'200, 140800},     {{960, 720}, fps59_94, 53'329'920, 116736},
+      {{1920, 1080}, fps25, 111'820'800, 568832},  {{1920, 1080}, fps29_97, 111'083'520, 472576},
+      {{1280, 720}, fps50, 111'616'000, 284672},   {{1280, 720}, fps59_94, 110'837'760, 236544},
+      {{1920, 1080}, fps25, 226'918'400, 1144320}, {{1920, 1080}, fps29_97, 226'344'960, 952832},
+      {{1280, 720}, fps50, 226'713'600, 572416},   {{1280, 720}, fps59_94, 226'099'200, 476672},
   };
   for (const auto& c : avcIntra) {
     const auto record = at(c.editRate, avcIntraRecord());
-    record->sampledSize.height = c.lines;
+    record->sampledSize = c.size;
     record->bitRate = c.bitRate;
+    if (c.size.width == 1440 || c.size.width == 960) record->profileAndLevel = 0x6E20;  // class 50: High 10 Intra
     EXPECT_EQ(Configured(record).elementSizes().at(0), c.frame + blockForKeyAndFill) << c.bitRate;
   }
 

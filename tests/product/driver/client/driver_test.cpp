@@ -16,10 +16,14 @@ using enum QormSoundFormat;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// Noise for pictures, which serves wherever they are not parsed.
+/// Noise for pictures, which serves wherever they are not parsed, of the size that the record fixes if it does.
 std::shared_ptr<FrameSource> noiseSource(QormEssenceFormat format, std::int64_t editUnits = 3) {
   const auto record = wellFilledRecord(format);
   record->duration = editUnits;
+  const std::pair<QormPictureFormat, std::size_t> fixedSizes[] = {{DV, 144'000}, {Uncompressed, 1'167'360}};
+  for (const auto& [picture, size] : fixedSizes) {
+    if (getPictureFormat(format) == picture) return std::make_shared<FrameSource>(record, Frames{noise(size, 1)});
+  }
   return std::make_shared<FrameSource>(record, Frames{noise(300, 1), noise(200, 2)});
 }
 
@@ -169,7 +173,16 @@ TEST_F(Driver, LeavesPartitionsOpenWhileTheDurationIsUnknown) {
     return layoutOf(Recording(streamOf(driven(source))));
   };
   EXPECT_THAT(layoutFor(0x0101, false), ElementsAre("header (open, incomplete) metadata index 512 essence",
-                                                    "footer metadata index 512", "random index"));
+                                                    "footer (incomplete) metadata index 512", "random index"));
+  EXPECT_THAT(layoutFor(0x0202, false), ElementsAre("header (open, incomplete) metadata index 512 essence",
+                                                    "footer (incomplete) metadata index 512", "random index"));
+  const auto record = wellFilledRecord(MPEGHD);
+  record->duration = 12;
+  const auto mpeg2 = std::make_shared<FrameSource>(record, sourceFor(record)->frames);
+  record->duration = -1;
+  EXPECT_THAT(layoutOf(Recording(streamOf(driven(mpeg2)))),
+              ElementsAre("header (open, incomplete) metadata", "body (open) essence",
+                          "footer (incomplete) metadata index 4096", "random index"));
   EXPECT_THAT(layoutFor(0x0208, true),
               ElementsAre("header (open, incomplete) metadata", "body (open) essence", "body (open) index 4096",
                           "footer (incomplete) metadata index 4096", "random index"));
@@ -285,7 +298,8 @@ TEST_F(Driver, FillsSystemItemsFromTheSource) {
     MXFGCLocalItems getPictureMetadata() override { return {{0x85, {7}}}; }
   };
   const auto stamped = [](QormPictureFormat format) {
-    return std::make_shared<Stamped>(noiseSource(format)->record, Frames{noise(10)});
+    const auto source = noiseSource(format);
+    return std::make_shared<Stamped>(source->record, Frames{source->frames.front()});
   };
 
   const auto system = written(stamped(ProRes)).system;

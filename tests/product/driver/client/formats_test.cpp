@@ -33,6 +33,11 @@ Record shortened(Record record) {
   return record;
 }
 
+Record silent(Record record) {
+  setSound(*record, {}, 16);
+  return record;
+}
+
 std::string pictureDigests(const std::string& input) {
   return run("ffmpeg -v error " + input + " -map 0:v -fps_mode passthrough -f framemd5 - | awk '!/^#/ {print $NF}'");
 }
@@ -51,9 +56,10 @@ std::vector<std::string> findingsIn(const std::string& file) {
 }
 
 TEST(DrivenFiles, PlayInOtherPrograms) {
-  const Record records[] = {shortRecord(D10, D10Sound), shortRecord(DV),     shortRecord(MPEGHD),
-                            shortRecord(AVC),           shortRecord(HEVC),   shortened(avcIntraRecord()),
-                            shortRecord(VC3),           shortRecord(ProRes), shortRecord(Uncompressed, BWF)};
+  const Record records[] = {shortRecord(D10, D10Sound),    shortRecord(DV),  silent(shortRecord(DV)),
+                            shortRecord(MPEGHD),           shortRecord(AVC), shortRecord(HEVC),
+                            shortened(avcIntraRecord()),   shortRecord(VC3), shortRecord(ProRes),
+                            shortRecord(Uncompressed, BWF)};
   for (const auto& record : records) {
     SCOPED_TRACE(record->essenceFormat);
     const ScratchFile file("driven.mxf", driven(sourceFor(record)));
@@ -62,6 +68,10 @@ TEST(DrivenFiles, PlayInOtherPrograms) {
     const auto digests = pictureDigests(decoder + "-i " + file.quoted());
     EXPECT_EQ(digests, pictureDigests("-i " + quote(stream)));
     EXPECT_EQ(std::count(digests.begin(), digests.end(), '\n'), record->duration);
+    // The prober refuses a file with a track that its descriptors do not describe.
+    EXPECT_EQ(run("ffprobe -v error -select_streams v -show_entries stream=codec_type -of default=nw=1:nk=1 " +
+                  file.quoted()),
+              "video\n");
     EXPECT_EQ(run("mediainfo --Inform='General;%Format_Profile%, %Format_Settings%, %FrameCount%' " + file.quoted()),
               "OP-1a, Closed / Complete, " + std::to_string(record->duration) + "\n");
   }
@@ -144,6 +154,115 @@ TEST(DrivenFiles, ReadBackAtAnyEditUnitInAll28Formats) {
   expectToReadBack(sourceFor(shortened(studioProfileRecord())));
 }
 
+TEST(DrivenFiles, HoldOnlyPicturesOfTheSizeThatTheirDescriptorFixes) {
+  // A picture of 486 or 576 lines lacks the lines above it that the stored raster holds.
+  const auto uncompressed = [](MXFRational editRate, std::uint32_t fieldHeight, std::uint32_t componentDepth) {
+    auto record = shortRecord(Uncompressed, BWF);
+    record->editRate = editRate;
+    record->sampledSize = {720, fieldHeight};
+    record->componentDepth = componentDepth;
+    return record;
+  };
+  const auto dvAt525 = [] {
+    auto record = shortRecord(DV);
+    record->editRate = {30000, 1001};
+    return record;
+  };
+  const struct {
+    Record record;
+    std::size_t given;
+    std::size_t fixed;
+  } cases[] = {
+      {uncompressed({30000, 1001}, 243, 10), 933'120, 983'040},
+      {uncompressed({30000, 1001}, 243, 10), 983'041, 983'040},
+      {uncompressed({25, 1}, 288, 10), 1'105'920, 1'167'360},
+      {uncompressed({30000, 1001}, 243, 8), 699'840, 737'280},
+      {uncompressed({25, 1}, 288, 8), 829'440, 875'520},
+      {shortRecord(DV), 143'999, 144'000},
+      {shortRecord(DV), 144'001, 144'000},
+      {dvAt525(), 144'000, 120'000},
+      {shortRecord(VC3), 188'000, 188'416},
+  };
+  for (const auto& c : cases) {
+    const auto frame = noise(c.given, 7);
+    const auto source = std::make_shared<FrameSource>(c.record, Frames{frame});
+    const auto stream = std::make_shared<std::ostringstream>();
+    EXPECT_EQ(brokenCondition([&] { drive(source, createQormWriter(stream)); }),
+              "valid picture element size " + std::to_string(c.given) + ", element 0, expected size " +
+                  std::to_string(c.fixed));
+    EXPECT_EQ(stream->str().find(std::string(frame.begin(), frame.begin() + 64)), std::string::npos);
+
+    const auto fitting = std::make_shared<FrameSource>(c.record, Frames{noise(c.fixed, 7)});
+    EXPECT_NO_THROW(driven(fitting));
+  }
+}
+
+TEST(DrivenFiles, AreRefusedBeforeAnyByteAtARateThatTheirValidatorRefuses) {
+  const MXFRational rates[] = {{24000, 1001}, {24, 1},        {25, 1}, {30000, 1001}, {30, 1},
+                               {48000, 1001}, {48, 1},        {50, 1}, {60000, 1001}, {60, 1},
+                               {100, 1},      {120000, 1001}, {120, 1}};
+  const auto uncompressed = [](std::uint32_t fieldHeight) {
+    auto record = shortRecord(Uncompressed, BWF);
+    record->sampledSize = {720, fieldHeight};
+    return std::pair{record, Frames{noise(fieldHeight == 243 ? 983'040 : 1'167'360)}};
+  };
+  const auto avcIntra = [](QormPictureSize size, std::uint32_t bitRate, std::uint16_t profileAndLevel = 0x7A29) {
+    auto record = shortened(avcIntraRecord());
+    record->sampledSize = size;
+    record->bitRate = bitRate;
+    record->profileAndLevel = profileAndLevel;
+    return std::pair{record, Frames{noise(1000)}};
+  };
+  const std::pair<Record, Frames> clips[] = {
+      {shortRecord(VC3), sourceFor(shortRecord(VC3))->frames},
+      {shortRecord(BrevanRaw), {noise(5000)}},
+      {shortRecord(RZTA), {noise(5000)}},
+      uncompressed(243),
+      uncompressed(288),
+      avcIntra({1920, 1080}, 111'820'800),
+      avcIntra({1920, 1080}, 100'000'000),  // of no class: the validator only warns of the coding label
+      avcIntra({1280, 720}, 111'616'000),
+      avcIntra({1280, 720}, 110'837'760),
+      avcIntra({960, 720}, 54'067'200, 0x6E20),
+      avcIntra({960, 720}, 54'067'200),  // class 50 is of the High 10 Intra profile
+  };
+  std::size_t written = 0;
+  for (const auto& [clip, frames] : clips) {
+    for (const auto& rate : rates) {
+      SCOPED_TRACE(std::to_string(clip->essenceFormat) + " at " + std::to_string(rate.numerator) + "/" +
+                   std::to_string(rate.denominator));
+      const auto record = std::make_shared<QormDefaultMetadata>(*clip);
+      record->editRate = rate;
+      const auto source = std::make_shared<FrameSource>(record, frames);
+      const auto stream = std::make_shared<std::ostringstream>();
+      const auto refusal = brokenCondition([&] { drive(source, createQormWriter(stream)); });
+      if (!refusal.empty()) {
+        EXPECT_THAT(refusal, testing::StartsWith("valid "));
+        EXPECT_EQ(stream->str(), "");
+        continue;
+      }
+      ++written;
+      EXPECT_THAT(findingsIn(stream->str()), testing::Not(testing::Contains(testing::StartsWith("error"))));
+    }
+  }
+  // VC-3 at the HD rates, RAW and R-ZTA up to 60, 243 lines at 29.97 and 288 at 25 or 29.97, AVC-Intra at 1080 lines
+  // at the HD rates, at 720 only at the rate and profile of its class.
+  EXPECT_EQ(written, 8 + 10 + 10 + 1 + 2 + 8 + 8 + 1 + 1 + 1 + 0);
+  // The bit rate of class 100 at 1080 lines and 25 frames a second.
+  const auto at720 = avcIntra({1280, 720}, 111'820'800);
+  at720.first->editRate = {50, 1};
+  EXPECT_EQ(brokenCondition([&] { driven(std::make_shared<FrameSource>(at720.first, at720.second)); }),
+            "valid AVC-Intra class for profile 122, bit rate 111820800, 1280 x 720 and edit rate 50/1");
+  const auto at100 = avcIntra({1920, 1080}, 111'820'800);
+  at100.first->editRate = {100, 1};
+  EXPECT_EQ(brokenCondition([&] { driven(std::make_shared<FrameSource>(at100.first, at100.second)); }),
+            "valid AVC edit rate, not 100/1");
+  const auto progressive = uncompressed(288);
+  progressive.first->progressive = true;  // the raster is refused before its rate
+  EXPECT_EQ(brokenCondition([&] { driven(std::make_shared<FrameSource>(progressive.first, progressive.second)); }),
+            "uncompressed is interlaced");
+}
+
 TEST(DrivenFiles, HoldTheUnevenFramesOf525Lines) {
   for (const auto& [format, sizes] : {std::pair{QormEssenceFormats::d10, std::pair{208541U, 208542U}},
                                       std::pair{QormEssenceFormats::dv, std::pair{120000U, 120000U}}}) {
@@ -197,6 +316,7 @@ TEST(DrivenFiles, DrawOnlyTheKnownFindings) {
       {shortRecord(D10, D10Sound), none},
       {shortRecord(D10, D10Sound), [](auto& s) { setSound(*s.record, {8}, 16); }},
       {shortRecord(DV), none},
+      {silent(shortRecord(DV)), none},
       {shortRecord(DV),
        [](auto& s) {
          s.record->editRate = {30000, 1001};
