@@ -78,11 +78,12 @@ class CodedModel {
     for (const auto& set : sets_) written.insert(set.instanceUID);
     for (const auto& set : sets_) {
       for (const auto& [label, value] : set.primed.properties) {
-        if (std::ranges::find(MXFStandardKeys::darkStrongReferences, label) == std::end(MXFStandardKeys::darkStrongReferences)) {
+        if (std::ranges::find(MXFStandardKeys::darkStrongReferences, label) ==
+            std::end(MXFStandardKeys::darkStrongReferences)) {
           continue;
         }
-        const auto targets =
-            value.size() == sizeof(MXFUID) ? std::vector{util::decode<MXFUID>(value)} : util::decode<std::vector<MXFUID>>(value);
+        const auto targets = value.size() == sizeof(MXFUID) ? std::vector{util::decode<MXFUID>(value)}
+                                                            : util::decode<std::vector<MXFUID>>(value);
         for (const auto& target : targets) {
           if (!written.contains(target)) {
             util::fail_assertion("written set " + toString(target) + " that " + toString(label) + " refers to");
