@@ -37,6 +37,8 @@ TEST(IndexCalculator, FindsTheStreamOffsetOfAnEditUnit) {
   };
   const auto first = constantSegment(700, 0, 1);
   const auto rest = constantSegment(500, 1);
+  auto moved = variableSegment(0, 3);
+  moved.indexEntryArray.at(1).streamOffset = 7;
   const Case cases[] = {
       {{constantSegment(500, 0, 2)}, 1000, "500000"},
       {{first, rest}, 0, "0"},
@@ -64,6 +66,12 @@ TEST(IndexCalculator, FindsTheStreamOffsetOfAnEditUnit) {
       {{variableSegment(0, 3), fromZero(3, 2)}, 2, "240"},
       {{fromZero(3, 2), variableSegment(0, 3)}, 1, disagreeing},
       {{variableSegment(0, 3), variableSegment(0, 3)}, 1, "120"},
+      // A footer that repeats the index is out of order, but no overlap.
+      {{variableSegment(0, 3), variableSegment(3, 2), variableSegment(0, 3), variableSegment(3, 2)}, 4, "480"},
+      {{variableSegment(0, 3), variableSegment(3, 2), variableSegment(0, 3), variableSegment(3, 2)}, 5, notIndexed},
+      {{variableSegment(3, 2), variableSegment(0, 3), variableSegment(3, 2), variableSegment(0, 3)}, 0, "0"},
+      {{variableSegment(0, 3), variableSegment(3, 2), moved, variableSegment(3, 2)}, 1, disagreeing},
+      {{variableSegment(0, 3), variableSegment(3, 2), moved, variableSegment(3, 2)}, 3, "360"},
       {{variableSegment(0, 100), withStart(variableSegment(51, 10), 50)}, 55, disagreeing},
       {{variableSegment(0, 100), withStart(variableSegment(51, 10), 50)}, 60, "7200"},
       {{constantSegment(500), constantSegment(500, 0, 10)}, 3, "1500"},
