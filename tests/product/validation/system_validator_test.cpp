@@ -170,6 +170,14 @@ std::string elsewhere(const std::string& editUnits) {
 }
 
 TEST(QormIndexValidator, ReportsSegmentsOfOneIndexThatPlaceAnEditUnitDifferently) {
+  constexpr std::int64_t editUnits = 20 * IndexSegmentOverlapCheck::blockSize;
+  std::vector<std::uint64_t> offsets;
+  for (std::int64_t editUnit = 0; editUnit < editUnits; ++editUnit) offsets.push_back(10 * editUnit);
+  const auto changedAt = [&](std::int64_t editUnit) {
+    auto changed = offsets;
+    ++changed.at(editUnit);
+    return placing(0, changed);
+  };
   const struct {
     std::vector<MXFIndexTableSegment> segments;
     Reports reports;
@@ -187,35 +195,8 @@ TEST(QormIndexValidator, ReportsSegmentsOfOneIndexThatPlaceAnEditUnitDifferently
       {{constantSegment(700, 0, 1, 2), constantSegment(500, 1, 0, 2)}, {}},
       {{constantSegment(700, 0, 1, 2), constantSegment(500, 0, 0, 2)}, {}},
       {{constantSegment(100, 0, 0, 2), constantSegment(200, 0, 0, 2)}, {elsewhere("the edit units from 0 on")}},
-  };
-  for (const auto& [segments, reports] : cases) {
-    Validation validation;
-    IndexRecorder next;
-    QormIndexValidator validator(next, validation.cross);
-    validator.setErrorHandler(validation.errors.get());
-    sendIndex(validator, segments);
-    auto found = validation.take();
-    std::erase_if(found, [](const std::string& report) { return report.find("overlapping") == std::string::npos; });
-    EXPECT_EQ(found, reports);
-    EXPECT_EQ(next.segments.size(), segments.size());
-  }
-}
-
-TEST(QormIndexValidator, HoldsALongIndexToWhatItSaidInBlocks) {
-  constexpr std::int64_t editUnits = 20 * IndexSegmentOverlapCheck::blockSize;
-  std::vector<std::uint64_t> offsets;
-  for (std::int64_t editUnit = 0; editUnit < editUnits; ++editUnit) offsets.push_back(10 * editUnit);
-  const auto changedAt = [&](std::int64_t editUnit) {
-    auto changed = offsets;
-    ++changed.at(editUnit);
-    return placing(0, changed);
-  };
-  const struct {
-    std::vector<MXFIndexTableSegment> segments;
-    Reports reports;
-  } cases[] = {
+      // Of a long index, the blocks filled last keep every place, and the first only their sums.
       {{placing(0, offsets), placing(0, offsets)}, {}},
-      // The last blocks keep every place; the first keep their sums.
       {{placing(0, offsets), changedAt(editUnits - 1)}, {elsewhere("edit unit " + std::to_string(editUnits - 1))}},
       {{placing(0, offsets), changedAt(100)}, {elsewhere("edit units 0 to 1023")}},
   };
@@ -228,6 +209,7 @@ TEST(QormIndexValidator, HoldsALongIndexToWhatItSaidInBlocks) {
     auto found = validation.take();
     std::erase_if(found, [](const std::string& report) { return report.find("overlapping") == std::string::npos; });
     EXPECT_EQ(found, reports);
+    EXPECT_EQ(next.segments.size(), segments.size());
   }
 }
 

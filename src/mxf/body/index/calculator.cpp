@@ -219,15 +219,14 @@ const MXFIndexTableSegment* MXFIndexCalculator::coveringSegment(std::uint32_t bo
   }
   if (!sortedSegments_.empty()) {
     // Apart, so only the last that begins at or before the edit unit may cover it, and its repeats.
-    const auto after = std::ranges::upper_bound(sortedSegments_, std::pair(bodySID, editUnit), {},
-                                                [](const MXFIndexTableSegment* segment) {
-                                                  return std::pair(segment->bodySID,
-                                                                   getCoveredEditUnits(*segment).first);
-                                                });
+    const auto after = std::ranges::upper_bound(
+        sortedSegments_, std::pair(bodySID, editUnit), {}, [](const MXFIndexTableSegment* segment) {
+          return std::pair(segment->bodySID, getCoveredEditUnits(*segment).first);
+        });
     if (after == sortedSegments_.begin()) return nullptr;
     auto found = std::prev(after);
-    while (found != sortedSegments_.begin() && getCoveredEditUnits(**std::prev(found)).first ==
-                                                   getCoveredEditUnits(**found).first &&
+    while (found != sortedSegments_.begin() &&
+           getCoveredEditUnits(**std::prev(found)).first == getCoveredEditUnits(**found).first &&
            (*std::prev(found))->bodySID == bodySID) {
       --found;
     }

@@ -56,7 +56,7 @@ class MXFIndexCalculator {
   const MXFIndexTableSegments* segments_;
   bool segmentsOrdered_ = false;
   bool segmentsOverlap_ = false;  ///< Some edit unit is covered by two segments.
-  /// Where the segments are out of order but apart, such as where a footer repeats them: by bodySID and first edit unit.
+  /// Where the segments are out of order but apart, as where a footer repeats them: by bodySID and first edit unit.
   std::vector<const MXFIndexTableSegment*> sortedSegments_;
 };
 
