@@ -77,6 +77,11 @@ bool haveOverlap(const MXFIndexTableSegments& segments) {
          }) != spans.end();
 }
 
+/// The bodySID of a segment and the first edit unit that it covers.
+std::pair<std::uint32_t, std::int64_t> firstCovered(const MXFIndexTableSegment* segment) {
+  return {segment->bodySID, getCoveredEditUnits(*segment).first};
+}
+
 bool covers(const MXFIndexTableSegment& segment, std::int64_t editUnit) {
   const auto covered = getCoveredEditUnits(segment);
   return covered.first <= editUnit && editUnit < covered.end;
@@ -118,9 +123,7 @@ void MXFIndexCalculator::setSegments(const MXFIndexTableSegments* segments) {
     if (!getCoveredEditUnits(segment).empty()) sortedSegments_.push_back(&segment);
   }
   // Stable, so that the first of the repeats of a segment comes first, as in the list.
-  std::ranges::stable_sort(sortedSegments_, {}, [](const MXFIndexTableSegment* segment) {
-    return std::pair(segment->bodySID, getCoveredEditUnits(*segment).first);
-  });
+  std::ranges::stable_sort(sortedSegments_, {}, firstCovered);
 }
 
 const MXFPartitionRecord& MXFIndexCalculator::findPartition(std::uint32_t bodySID, std::uint64_t streamOffset) const {
@@ -219,17 +222,10 @@ const MXFIndexTableSegment* MXFIndexCalculator::coveringSegment(std::uint32_t bo
   }
   if (!sortedSegments_.empty()) {
     // Apart, so only the last that begins at or before the edit unit may cover it, and its repeats.
-    const auto after = std::ranges::upper_bound(
-        sortedSegments_, std::pair(bodySID, editUnit), {}, [](const MXFIndexTableSegment* segment) {
-          return std::pair(segment->bodySID, getCoveredEditUnits(*segment).first);
-        });
+    const auto after = std::ranges::upper_bound(sortedSegments_, std::pair(bodySID, editUnit), {}, firstCovered);
     if (after == sortedSegments_.begin()) return nullptr;
     auto found = std::prev(after);
-    while (found != sortedSegments_.begin() &&
-           getCoveredEditUnits(**std::prev(found)).first == getCoveredEditUnits(**found).first &&
-           (*std::prev(found))->bodySID == bodySID) {
-      --found;
-    }
+    while (found != sortedSegments_.begin() && firstCovered(*std::prev(found)) == firstCovered(*found)) --found;
     return indexes(**found) ? *found : nullptr;
   }
   // The order admits nested and empty segments, which can hide the one that covers the edit unit.
