@@ -170,10 +170,10 @@ std::string elsewhere(const std::string& editUnits) {
 }
 
 TEST(QormIndexValidator, ReportsSegmentsOfOneIndexThatPlaceAnEditUnitDifferently) {
-  constexpr std::int64_t editUnits = 20 * IndexSegmentOverlapCheck::blockSize;
+  constexpr std::size_t editUnits = 20 * IndexSegmentOverlapCheck::blockSize;
   std::vector<std::uint64_t> offsets;
-  for (std::int64_t editUnit = 0; editUnit < editUnits; ++editUnit) offsets.push_back(10 * editUnit);
-  const auto changedAt = [&](std::int64_t editUnit) {
+  for (std::uint64_t editUnit = 0; editUnit < editUnits; ++editUnit) offsets.push_back(10 * editUnit);
+  const auto changedAt = [&](std::size_t editUnit) {
     auto changed = offsets;
     ++changed.at(editUnit);
     return placing(0, changed);
