@@ -11,8 +11,6 @@
 namespace qorm {
 namespace {
 
-constexpr auto blockSize = IndexSegmentOverlapCheck::blockSize;
-
 std::string editUnitRange(std::int64_t first, std::int64_t last) {
   if (first == last) return "edit unit " + std::to_string(first);
   return "edit units " + std::to_string(first) + " to " + std::to_string(last);
@@ -25,12 +23,6 @@ void reportOverlap(const MXFIndexTableSegment& segment, const std::string& editU
                           std::to_string(segment.indexSID) + " places " + editUnits + " elsewhere");
 }
 
-/// Where an edit unit lies in its block, counted from the block's first.
-std::int64_t remainder(std::int64_t editUnit) {
-  const auto rest = editUnit % blockSize;
-  return rest < 0 ? rest + blockSize : rest;
-}
-
 /// A place of an edit unit as a number that sums of several hardly ever mistake.
 std::uint64_t mix(std::int64_t editUnit, std::uint64_t offset) {
   auto x = offset ^ (static_cast<std::uint64_t>(editUnit) * 0x9E3779B97F4A7C15U);
@@ -40,10 +32,6 @@ std::uint64_t mix(std::int64_t editUnit, std::uint64_t offset) {
 }
 
 }  // namespace
-
-IndexSegmentOverlapCheck::IndexSegmentOverlapCheck() = default;
-
-IndexSegmentOverlapCheck::~IndexSegmentOverlapCheck() = default;
 
 void IndexSegmentOverlapCheck::check(const MXFIndexTableSegment& segment, ErrorHandler* errorHandler) {
   if (getCoveredEditUnits(segment).empty()) return;
@@ -56,76 +44,65 @@ void IndexSegmentOverlapCheck::checkVariable(const MXFIndexTableSegment& segment
   const auto offset = [&](std::int64_t editUnit) {
     return segment.indexEntryArray[static_cast<std::size_t>(editUnit - segment.indexStartPosition)].streamOffset;
   };
-  // Calls `visit` with each block that the segment reaches, and the edit units of the segment in it.
-  const auto eachBlock = [&](auto visit) {
-    for (auto blockFirst = covered.first - remainder(covered.first); blockFirst < covered.end;) {
-      const auto blockEnd = util::saturating_add(blockFirst, static_cast<std::uint64_t>(blockSize));
-      visit(BlockKey{segment.bodySID, segment.indexSID, blockFirst / blockSize}, blockFirst,
-            std::max(covered.first, blockFirst), std::min(covered.end, blockEnd));
-      blockFirst = blockEnd;
-    }
+  const auto sum = [&](std::int64_t first, std::int64_t end) {
+    std::uint64_t total = 0;
+    for (auto editUnit = first; editUnit < end; ++editUnit) total += mix(editUnit, offset(editUnit));
+    return total;
   };
-  const auto at = [](std::int64_t editUnit, std::int64_t blockFirst) {
-    return static_cast<std::size_t>(editUnit - blockFirst);
-  };
+  auto& pieces = pieces_[{segment.bodySID, segment.indexSID}];
+  // The pieces are apart, so the one before the segment's first edit unit is the only earlier one that may reach it.
+  auto reaching = pieces.upper_bound(covered.first);
+  if (reaching != pieces.begin() && std::prev(reaching)->second.end > covered.first) --reaching;
 
   std::int64_t firstDiffering = -1;
   std::int64_t lastDiffering = -1;
-  const auto differs = [&](std::int64_t from, std::int64_t to) {
-    if (firstDiffering < 0) firstDiffering = from;
-    lastDiffering = to;
+  const auto differs = [&](std::int64_t first, std::int64_t last) {
+    if (firstDiffering < 0) firstDiffering = first;
+    lastDiffering = last;
   };
-  eachBlock([&](const BlockKey& key, std::int64_t blockFirst, std::int64_t first, std::int64_t end) {
-    const auto found = blocks_.find(key);
-    if (found == blocks_.end()) return;
-    const auto& block = found->second;
-    if (block.places) {
+  for (auto piece = reaching; piece != pieces.end() && piece->first < covered.end; ++piece) {
+    const auto& [pieceFirst, held] = *piece;
+    const auto first = std::max(covered.first, pieceFirst);
+    const auto end = std::min(covered.end, held.end);
+    if (!held.places.empty()) {
       for (auto editUnit = first; editUnit < end; ++editUnit) {
-        const auto i = at(editUnit, blockFirst);
-        if (block.covered[i] && (*block.places)[i] != offset(editUnit)) differs(editUnit, editUnit);
+        if (offset(editUnit) != held.places[static_cast<std::size_t>(editUnit - pieceFirst)]) {
+          differs(editUnit, editUnit);
+        }
       }
-      return;
+    } else if (first == pieceFirst && end == held.end && sum(first, end) != held.sum) {
+      differs(first, end - 1);
     }
-    // Only the sum is left, which the segment can be held to only where it covers all that the block covers.
-    auto reached = block.covered;
-    for (auto editUnit = first; editUnit < end; ++editUnit) reached.reset(at(editUnit, blockFirst));
-    if (reached.any()) return;
-    std::uint64_t sum = 0;
-    std::int64_t firstKnown = -1;
-    std::int64_t lastKnown = -1;
-    for (auto editUnit = first; editUnit < end; ++editUnit) {
-      if (!block.covered[at(editUnit, blockFirst)]) continue;
-      sum += mix(editUnit, offset(editUnit));
-      if (firstKnown < 0) firstKnown = editUnit;
-      lastKnown = editUnit;
-    }
-    if (firstKnown >= 0 && sum != block.sum) differs(firstKnown, lastKnown);
-  });
+  }
   if (firstDiffering >= 0) return reportOverlap(segment, editUnitRange(firstDiffering, lastDiffering), errorHandler);
 
-  // What the earlier segments leave out is the segment's own, for later segments to be held to.
-  eachBlock([&](const BlockKey& key, std::int64_t blockFirst, std::int64_t first, std::int64_t end) {
-    const auto found = blocks_.find(key);
-    auto& block = found == blocks_.end() ? newBlock(key) : found->second;
-    for (auto editUnit = first; editUnit < end; ++editUnit) {
-      const auto i = at(editUnit, blockFirst);
-      if (block.covered[i]) continue;
-      block.covered.set(i);
-      block.sum += mix(editUnit, offset(editUnit));
-      if (block.places) (*block.places)[i] = offset(editUnit);
+  // What the earlier pieces leave out is the segment's own, for later segments to be held to.
+  auto first = covered.first;
+  for (auto piece = reaching; first < covered.end; ++piece) {
+    const auto gapEnd = piece == pieces.end() ? covered.end : std::min(covered.end, piece->first);
+    while (first < gapEnd) {
+      const auto end = std::min(gapEnd, util::saturating_add(first, static_cast<std::uint64_t>(pieceSize)));
+      Piece added{end, sum(first, end), {}};
+      added.places.reserve(static_cast<std::size_t>(end - first));
+      for (auto editUnit = first; editUnit < end; ++editUnit) added.places.push_back(offset(editUnit));
+      keepExact(pieces, pieces.emplace_hint(piece, first, std::move(added)));
+      first = end;
     }
-  });
+    if (piece == pieces.end()) break;
+    first = std::max(first, piece->second.end);
+  }
 }
 
-IndexSegmentOverlapCheck::Block& IndexSegmentOverlapCheck::newBlock(const BlockKey& key) {
-  auto& block = blocks_[key];
-  block.places = std::make_unique<std::array<std::uint64_t, blockSize>>();
-  whole_.push_back(key);
-  if (whole_.size() > wholeBlocks) {
-    blocks_.at(whole_.front()).places.reset();
-    whole_.pop_front();
+void IndexSegmentOverlapCheck::keepExact(Pieces& pieces, Pieces::iterator piece) {
+  exact_.emplace_back(&pieces, piece->first);
+  exactHeld_ += piece->second.end - piece->first;
+  while (exactHeld_ > exactEditUnits) {
+    const auto [oldPieces, oldFirst] = exact_.front();
+    auto& places = oldPieces->at(oldFirst).places;
+    exactHeld_ -= std::ssize(places);
+    std::vector<std::uint64_t>().swap(places);
+    exact_.pop_front();
   }
-  return block;
 }
 
 void IndexSegmentOverlapCheck::checkConstant(const MXFIndexTableSegment& segment, ErrorHandler* errorHandler) {

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <array>
-#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -17,35 +14,36 @@ namespace qorm {
 /// Remembers where the segments of each index place their edit units, and reports a segment that places one of them
 /// elsewhere than an earlier segment does. A segment that repeats what earlier ones say is no finding.
 ///
-/// The places are kept by blocks of edit units. The blocks that segments filled last keep every place; older ones keep
-/// which edit units they cover and a sum of what the places are, so that memory stays small however long the file.
-/// A later segment is held to such a block where it covers all of it that is known, and the finding then names the
-/// edit units of the block that it covers.
+/// What a segment adds to the edit units of earlier ones is kept in pieces of at most `pieceSize` edit units, which
+/// never reach beyond that segment. The pieces made last, `exactEditUnits` edit units of them, keep every place; older
+/// ones keep only a sum of what their places are, so that memory grows with the segments and not with the edit units.
+/// A later segment is held to such a piece where it covers the whole piece, and a finding then names all the piece's
+/// edit units. A difference in an older piece that a later segment covers only in part is not seen, and two sums of
+/// different places may, by a chance of about one in 2^64, be equal.
 class IndexSegmentOverlapCheck {
  public:
-  static constexpr std::int64_t blockSize = 1024;
-
-  IndexSegmentOverlapCheck();
-  ~IndexSegmentOverlapCheck();
+  static constexpr std::int64_t pieceSize = 1024;
+  static constexpr std::int64_t exactEditUnits = 16 * pieceSize;
 
   void check(const MXFIndexTableSegment& segment, ErrorHandler* errorHandler);
 
  private:
-  static constexpr std::size_t wholeBlocks = 16;  ///< That keep every place.
-
-  struct Block {
-    std::bitset<blockSize> covered;
-    std::uint64_t sum = 0;                                         ///< Of what each place that it covers mixes to.
-    std::unique_ptr<std::array<std::uint64_t, blockSize>> places;  ///< Null once it keeps only the sum.
+  /// Edit units that one segment placed first, from the piece's key on.
+  struct Piece {
+    std::int64_t end;
+    std::uint64_t sum;                  ///< Of what each place mixes to.
+    std::vector<std::uint64_t> places;  ///< Empty once only the sum is kept.
   };
-  using BlockKey = std::tuple<std::uint32_t, std::uint32_t, std::int64_t>;  // bodySID, indexSID, number
+  using IndexKey = std::pair<std::uint32_t, std::uint32_t>;  // bodySID, indexSID
+  using Pieces = std::map<std::int64_t, Piece>;              // by the first edit unit, apart
 
   void checkVariable(const MXFIndexTableSegment& segment, ErrorHandler* errorHandler);
   void checkConstant(const MXFIndexTableSegment& segment, ErrorHandler* errorHandler);
-  Block& newBlock(const BlockKey& key);
+  void keepExact(Pieces& pieces, Pieces::iterator piece);
 
-  std::map<BlockKey, Block> blocks_;
-  std::deque<BlockKey> whole_;  ///< The blocks that keep every place, the oldest first.
+  std::map<IndexKey, Pieces> pieces_;
+  std::deque<std::pair<Pieces*, std::int64_t>> exact_;  ///< The pieces that keep every place, the oldest first.
+  std::int64_t exactHeld_ = 0;                          ///< The edit units of those.
   /// By index, and the first and the end of the edit units covered.
   std::map<std::tuple<std::uint32_t, std::uint32_t, std::int64_t, std::int64_t>, std::uint32_t> byteCounts_;
 };
