@@ -1,5 +1,6 @@
 #include "mxf/body/index/calculator.hpp"
 
+#include <chrono>
 #include <limits>
 
 #include "mxf/body/samples.hpp"
@@ -93,6 +94,22 @@ MXFPartitionRecord record(const KLVKey& key, std::uint64_t offset, std::uint32_t
   result.pack.bodySID = bodySID;
   result.pack.bodyOffset = bodyOffset;
   return result;
+}
+
+TEST(IndexCalculator, FindsEachEditUnitOfARepeatedIndexWithoutAScan) {
+  // An hour's index in segments of a second, which a footer repeats.
+  constexpr std::int64_t seconds = 3600;
+  MXFIndexTableSegments segments;
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    for (std::int64_t second = 0; second < seconds; ++second) segments.push_back(variableSegment(25 * second, 25));
+  }
+  const MXFIndexCalculator calculator(nullptr, &segments, true);
+  const auto began = std::chrono::steady_clock::now();
+  for (std::int64_t editUnit = 0; editUnit < 25 * seconds; ++editUnit) {
+    ASSERT_EQ(calculator.getStreamOffset(1, editUnit), static_cast<std::uint64_t>(editUnit) * editUnitSize);
+  }
+  // Each lookup a scan of the segments takes seconds.
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(500));
 }
 
 TEST(IndexCalculator, ConvertsBetweenStreamAndFileOffsets) {
