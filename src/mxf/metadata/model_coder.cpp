@@ -15,6 +15,9 @@ namespace qorm {
 namespace {
 
 constexpr auto dynamicTag = MXFPrimerEntry::dynamicTag;
+/// Standard properties whose sets are of classes that no factory reads, so that the parser drops the sets and keeps
+/// the property as a dark one.
+constexpr KLVKey darkStrongReferences[] = {MXFStandardKeys::GenericPackage::userComments};
 
 /// The sets of a whole model in the order of writing, and the tags that their properties ask for.
 class CodedModel {
@@ -78,10 +81,7 @@ class CodedModel {
     for (const auto& set : sets_) written.insert(set.instanceUID);
     for (const auto& set : sets_) {
       for (const auto& [label, value] : set.primed.properties) {
-        if (std::ranges::find(MXFStandardKeys::darkStrongReferences, label) ==
-            std::end(MXFStandardKeys::darkStrongReferences)) {
-          continue;
-        }
+        if (std::ranges::find(darkStrongReferences, label) == std::end(darkStrongReferences)) continue;
         const auto targets = value.size() == sizeof(MXFUID) ? std::vector{util::decode<MXFUID>(value)}
                                                             : util::decode<std::vector<MXFUID>>(value);
         for (const auto& target : targets) {

@@ -301,14 +301,14 @@ TEST_F(Rewriter, WritesNoStrongReferenceToASetThatItLeavesOut) {
   for (const bool direct : {false, true}) {
     rewriter->selectMetadataPartition(0, direct);
     // The comments of a package that the parser kept, as a dark property, without their sets.
-    package->setDarkProperty(Keys::darkStrongReferences[0], util::encode(std::vector{kept, dropped}));
+    package->setDarkProperty(Keys::GenericPackage::userComments, util::encode(std::vector{kept, dropped}));
     EXPECT_EQ(brokenCondition([&] { rewrite(preface); }),
-              "written set " + toString(dropped) + " that " + toString(Keys::darkStrongReferences[0]) + " refers to");
-    package->setDarkProperty(Keys::darkStrongReferences[0], util::encode(dropped));
+              "written set " + toString(dropped) + " that " + toString(Keys::GenericPackage::userComments) + " refers to");
+    package->setDarkProperty(Keys::GenericPackage::userComments, util::encode(dropped));
     EXPECT_NE(brokenCondition([&] { rewrite(preface); }), "");
     EXPECT_TRUE(readFile(file.path()) == original);
   }
-  package->setDarkProperty(Keys::darkStrongReferences[0], util::encode(std::vector{kept}));
+  package->setDarkProperty(Keys::GenericPackage::userComments, util::encode(std::vector{kept}));
   rewrite(preface);
   EXPECT_FALSE(readFile(file.path()) == original);
 }
