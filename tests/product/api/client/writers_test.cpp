@@ -302,8 +302,9 @@ TEST_F(Rewriter, WritesNoStrongReferenceToASetThatItLeavesOut) {
     rewriter->selectMetadataPartition(0, direct);
     // The comments of a package that the parser kept, as a dark property, without their sets.
     package->setDarkProperty(Keys::GenericPackage::userComments, util::encode(std::vector{kept, dropped}));
-    EXPECT_EQ(brokenCondition([&] { rewrite(preface); }),
-              "written set " + toString(dropped) + " that " + toString(Keys::GenericPackage::userComments) + " refers to");
+    EXPECT_EQ(
+        brokenCondition([&] { rewrite(preface); }),
+        "written set " + toString(dropped) + " that " + toString(Keys::GenericPackage::userComments) + " refers to");
     package->setDarkProperty(Keys::GenericPackage::userComments, util::encode(dropped));
     EXPECT_NE(brokenCondition([&] { rewrite(preface); }), "");
     EXPECT_TRUE(readFile(file.path()) == original);
