@@ -49,7 +49,8 @@ void IndexSegmentOverlapCheck::checkVariable(const MXFIndexTableSegment& segment
     for (auto editUnit = first; editUnit < end; ++editUnit) total += mix(editUnit, offset(editUnit));
     return total;
   };
-  auto& pieces = pieces_[{segment.bodySID, segment.indexSID}];
+  const IndexKey index{segment.bodySID, segment.indexSID};
+  auto& pieces = pieces_[index];
   // The pieces are apart, so the one before the segment's first edit unit is the only earlier one that may reach it.
   auto reaching = pieces.upper_bound(covered.first);
   if (reaching != pieces.begin() && std::prev(reaching)->second.end > covered.first) --reaching;
@@ -85,7 +86,7 @@ void IndexSegmentOverlapCheck::checkVariable(const MXFIndexTableSegment& segment
       Piece added{end, sum(first, end), {}};
       added.places.reserve(static_cast<std::size_t>(end - first));
       for (auto editUnit = first; editUnit < end; ++editUnit) added.places.push_back(offset(editUnit));
-      keepExact(pieces, pieces.emplace_hint(piece, first, std::move(added)));
+      keepExact(index, *pieces.emplace_hint(piece, first, std::move(added)));
       first = end;
     }
     if (piece == pieces.end()) break;
@@ -93,12 +94,12 @@ void IndexSegmentOverlapCheck::checkVariable(const MXFIndexTableSegment& segment
   }
 }
 
-void IndexSegmentOverlapCheck::keepExact(Pieces& pieces, Pieces::iterator piece) {
-  exact_.emplace_back(&pieces, piece->first);
-  exactHeld_ += piece->second.end - piece->first;
+void IndexSegmentOverlapCheck::keepExact(const IndexKey& index, const Pieces::value_type& piece) {
+  exact_.emplace_back(index, piece.first);
+  exactHeld_ += piece.second.end - piece.first;
   while (exactHeld_ > exactEditUnits) {
-    const auto [oldPieces, oldFirst] = exact_.front();
-    auto& places = oldPieces->at(oldFirst).places;
+    const auto& [oldIndex, oldFirst] = exact_.front();
+    auto& places = pieces_.at(oldIndex).at(oldFirst).places;
     exactHeld_ -= std::ssize(places);
     std::vector<std::uint64_t>().swap(places);
     exact_.pop_front();

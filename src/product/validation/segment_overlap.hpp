@@ -39,11 +39,11 @@ class IndexSegmentOverlapCheck {
 
   void checkVariable(const MXFIndexTableSegment& segment, ErrorHandler* errorHandler);
   void checkConstant(const MXFIndexTableSegment& segment, ErrorHandler* errorHandler);
-  void keepExact(Pieces& pieces, Pieces::iterator piece);
+  void keepExact(const IndexKey& index, const Pieces::value_type& piece);
 
   std::map<IndexKey, Pieces> pieces_;
-  std::deque<std::pair<Pieces*, std::int64_t>> exact_;  ///< The pieces that keep every place, the oldest first.
-  std::int64_t exactHeld_ = 0;                          ///< The edit units of those.
+  std::deque<std::pair<IndexKey, std::int64_t>> exact_;  ///< The pieces that keep every place, the oldest first.
+  std::int64_t exactHeld_ = 0;                           ///< The edit units of those.
   /// By index, and the first and the end of the edit units covered.
   std::map<std::tuple<std::uint32_t, std::uint32_t, std::int64_t, std::int64_t>, std::uint32_t> byteCounts_;
 };
