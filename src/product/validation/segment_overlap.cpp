@@ -71,8 +71,11 @@ void IndexSegmentOverlapCheck::checkVariable(const MXFIndexTableSegment& segment
           differs(editUnit, editUnit);
         }
       }
-    } else if (first == pieceFirst && end == held.end && sum(first, end) != held.sum) {
-      differs(first, end - 1);
+    } else if (first == pieceFirst && end == held.end) {
+      if (sum(first, end) != held.sum) differs(first, end - 1);
+    } else {
+      if (first == pieceFirst && offset(first) != held.firstPlace) differs(first, first);
+      if (end == held.end && offset(end - 1) != held.lastPlace) differs(end - 1, end - 1);
     }
   }
   if (firstDiffering >= 0) return reportOverlap(segment, editUnitRange(firstDiffering, lastDiffering), errorHandler);
@@ -83,7 +86,7 @@ void IndexSegmentOverlapCheck::checkVariable(const MXFIndexTableSegment& segment
     const auto gapEnd = piece == pieces.end() ? covered.end : std::min(covered.end, piece->first);
     while (first < gapEnd) {
       const auto end = std::min(gapEnd, util::saturating_add(first, static_cast<std::uint64_t>(pieceSize)));
-      Piece added{end, sum(first, end), {}};
+      Piece added{end, sum(first, end), offset(first), offset(end - 1), {}};
       added.places.reserve(static_cast<std::size_t>(end - first));
       for (auto editUnit = first; editUnit < end; ++editUnit) added.places.push_back(offset(editUnit));
       keepExact(index, *pieces.emplace_hint(piece, first, std::move(added)));

@@ -18,8 +18,9 @@ namespace qorm {
 /// never reach beyond that segment. The pieces made last, `exactEditUnits` edit units of them, keep every place; older
 /// ones keep only a sum of what their places are, so that memory grows with the segments and not with the edit units.
 /// A later segment is held to such a piece where it covers the whole piece, and a finding then names all the piece's
-/// edit units. A difference in an older piece that a later segment covers only in part is not seen, and two sums of
-/// different places may, by a chance of about one in 2^64, be equal.
+/// edit units. Where it covers the piece only in part, it is held to the places of the piece's first and last edit
+/// units alone: a difference between them is not seen. Two sums of different places may, by a chance of about one in
+/// 2^64, be equal.
 class IndexSegmentOverlapCheck {
  public:
   static constexpr std::int64_t pieceSize = 1024;
@@ -32,6 +33,8 @@ class IndexSegmentOverlapCheck {
   struct Piece {
     std::int64_t end;
     std::uint64_t sum;                  ///< Of what each place mixes to.
+    std::uint64_t firstPlace;           ///< That of the first edit unit.
+    std::uint64_t lastPlace;            ///< That of the last edit unit.
     std::vector<std::uint64_t> places;  ///< Empty once only the sum is kept.
   };
   using IndexKey = std::pair<std::uint32_t, std::uint32_t>;  // bodySID, indexSID

@@ -211,6 +211,11 @@ TEST(QormIndexValidator, ReportsSegmentsOfOneIndexThatPlaceAnEditUnitDifferently
       {{placing(0, offsets), placing(0, offsets)}, {}},
       {{placing(0, offsets), changedAt(editUnits - 1)}, {elsewhere("edit unit " + std::to_string(editUnits - 1))}},
       {{placing(0, offsets), changedAt(100)}, {elsewhere("edit units 0 to 1023")}},
+      // Where a later segment covers part of such a piece, the ends of the piece still hold.
+      {{placing(0, offsets), placing(0, {1, 10, 20})}, {elsewhere("edit unit 0")}},
+      {{placing(0, offsets), placing(1020, {10200, 10210, 10220, 10231, 10240})}, {elsewhere("edit unit 1023")}},
+      {{placing(0, offsets), placing(1020, {10200, 10210, 10220, 10230, 10241})}, {elsewhere("edit unit 1024")}},
+      {{placing(0, offsets), placing(1020, {10200, 10210, 10220, 10230, 10240})}, {}},
       {inHundreds(-1), {}},
       {inHundreds(150), {elsewhere("edit units 100 to 199")}},
       {inHundreds(1010), {elsewhere("edit units 1000 to 1099")}},
