@@ -19,16 +19,17 @@ namespace qorm {
 /// ones keep only a sum of what their places are, so that memory grows with the segments and not with the edit units.
 /// A later segment is held to such a piece where it covers the whole piece, and a finding then names all the piece's
 /// edit units. Where it covers the piece only in part, it is held to the places of the piece's first and last edit
-/// units alone: a difference between them is not seen. Two sums of different places may, by a chance of about one in
-/// 2^64, be equal.
+/// units alone: a difference between them is not seen. Two sums of different places may be equal, by chance about
+/// once in 2^64, or on purpose in a crafted file.
 class IndexSegmentOverlapCheck {
  public:
   static constexpr std::int64_t pieceSize = 1024;
-  static constexpr std::int64_t exactEditUnits = 16 * pieceSize;
 
   void check(const MXFIndexTableSegment& segment, ErrorHandler* errorHandler);
 
  private:
+  static constexpr std::int64_t exactEditUnits = 16 * pieceSize;
+
   /// Edit units that one segment placed first, from the piece's key on.
   struct Piece {
     std::int64_t end;
