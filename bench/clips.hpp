@@ -35,5 +35,7 @@ inline constexpr Clip hundredMegabyteClip = gigabyteClip.lasting(16);
 /// Its edit units are so small that the work for each outweighs moving its bytes.
 inline constexpr Clip hourClip{"-f lavfi -i testsrc=s=352x288:r=25 -q:v 12", "-map 1 -c:a pcm_s16le", 3600};
 inline constexpr Clip minuteClip = hourClip.lasting(60);
+/// 270,000 edit units.
+inline constexpr Clip threeHourClip = hourClip.lasting(10800);
 
 }  // namespace qorm::bench

@@ -97,6 +97,14 @@ void memoryGrowth(benchmark::State& state, Stream stream) {
   }
 }
 
+/// What validation keeps of each edit unit, such as the places that the index gives, must not add up.
+void memoryPerEditUnit(benchmark::State& state, Stream stream) {
+  while (state.KeepRunning()) {
+    report(state, peakMemory(threeHourClip, stream) - peakMemory(threeHourClip.lasting(160), stream), 0.5,
+           {1, "MiB resident above 4,000 edit units at 270,000; the limit"});
+  }
+}
+
 const bool added[] = {
     addCase("read/gigabyte", 15, reading(gigabyteClip, 1.3)),
     addCase("read/hour", 15, reading(hourClip, 5)),
@@ -106,6 +114,7 @@ const bool added[] = {
     addCase("seek/hour", 50, seeking),
     addCase("memory/gigabyte", 1, memory),
     addCase("memory/growth", 1, memoryGrowth),
+    addCase("memory/edit-units", 1, memoryPerEditUnit),
 };
 
 }  // namespace

@@ -100,7 +100,8 @@ void printStartTimecode(const HeaderMetadata& metadata) {
   const auto inDay = static_cast<std::int32_t>(timecode->getStartTimecode() % calculator->getFramesPerDay());
   std::uint8_t hours = 0, minutes = 0, seconds = 0, frames = 0;
   calculator->toTimecode(calculator->normalize(inDay), hours, minutes, seconds, frames);
-  std::printf("start timecode: %02d:%02d:%02d:%02d\n", hours, minutes, seconds, frames);
+  std::printf("start timecode: %02d:%02d:%02d%c%02d\n", hours, minutes, seconds, timecode->getDropFrame() ? ';' : ':',
+              frames);
 }
 
 /// A file can be read to its end and still describe no clip that the library knows.

@@ -1,4 +1,4 @@
-// set_timecode FILE HH:MM:SS:FF
+// set_timecode FILE HH:MM:SS:FF (or HH:MM:SS;FF in drop frame)
 //
 // Changes the start timecode in the header metadata of every partition that has some, in place. The stamps in the
 // system items stay as they are.
@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,15 +21,35 @@ namespace {
 
 struct Label {
   std::uint8_t hours = 0, minutes = 0, seconds = 0, frames = 0;
+  bool dropFrame = false;  ///< Written with ';' before the frames.
 };
 
 Label parseLabel(const char* text) {
   Label label;
+  char separator = 0;
   int length = 0;
-  std::sscanf(text, "%2hhu:%2hhu:%2hhu:%2hhu%n", &label.hours, &label.minutes, &label.seconds, &label.frames, &length);
-  if (length == 0 || text[length] != '\0') throw std::invalid_argument("the timecode must be HH:MM:SS:FF");
+  std::sscanf(text, "%2hhu:%2hhu:%2hhu%c%2hhu%n", &label.hours, &label.minutes, &label.seconds, &separator,
+              &label.frames, &length);
+  if (length == 0 || text[length] != '\0' || (separator != ':' && separator != ';')) {
+    throw std::invalid_argument("the timecode must be HH:MM:SS:FF, or HH:MM:SS;FF in drop frame");
+  }
+  label.dropFrame = separator == ';';
   return label;
 }
+
+/// Notes the keys of the sets that no factory knows. A model leaves them out, so a rewrite would lose them.
+struct UnknownSets : qorm::ErrorHandler {
+  void setLocator(qorm::Locator*) override {}
+  void startStream() override {}
+  void endStream() override {}
+  void warning(const qorm::MXFDiagnosticId& id, const std::string& message) override {
+    if (id == qorm::MXFDiagnosticIds::darkMetadata) keys.insert(message.substr(message.rfind(' ') + 1));
+  }
+  void error(const qorm::MXFDiagnosticId&, const std::string&) override {}
+  void fatal(const qorm::MXFDiagnosticId&, const std::string&) override {}
+
+  std::set<std::string> keys;
+};
 
 /// Notes which partitions have header metadata.
 struct MetadataPartitions : qorm::DullMXFStructureHandler {
@@ -44,6 +65,7 @@ struct MetadataPartitions : qorm::DullMXFStructureHandler {
 /// The package that describes the file's essence moves along with the material package; that of a tape does not.
 void setStartTimecode(HeaderMetadata& metadata, const Label& label) {
   const auto start = findStartTimecode(metadata);
+  if (label.dropFrame && !start->getDropFrame()) throw std::invalid_argument("the clip's timecode is not drop frame");
   const auto calculator = calculatorFor(*start);
   if (!calculator->isValidTimecode(label.hours, label.minutes, label.seconds, label.frames)) {
     throw std::invalid_argument("the clip's rate has no such timecode");
@@ -76,12 +98,19 @@ void setTimecode(const std::string& path, const Label& label) {
   if (partitions->indexes.empty()) throw std::runtime_error("the file has no header metadata");
 
   // All is read and changed before anything is written.
+  const auto unknown = std::make_shared<UnknownSets>();
+  reader->setErrorHandler(unknown);
   std::map<std::uint32_t, std::shared_ptr<HeaderMetadata>> changed;
   for (const auto index : partitions->indexes) {
     const auto& metadata = changed[index] = std::make_shared<HeaderMetadata>();
     reader->setMetadataHandler(metadata);
     reader->readMetadata(index);
     setStartTimecode(*metadata, label);
+  }
+  if (!unknown->keys.empty()) {
+    std::string keys;
+    for (const auto& key : unknown->keys) keys += ' ' + key;
+    throw std::runtime_error("the header has sets of keys that the library does not know, which it would lose:" + keys);
   }
 
   for (const auto& [index, metadata] : changed) {

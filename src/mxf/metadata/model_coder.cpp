@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <set>
 #include <vector>
+
+#include <qorm/mxf/metadata/keys.hpp>
 
 #include "klv/coding.hpp"
 #include "mxf/metadata/primed_set_coder.hpp"
@@ -12,6 +15,9 @@ namespace qorm {
 namespace {
 
 constexpr auto dynamicTag = MXFPrimerEntry::dynamicTag;
+/// Standard properties whose sets are of classes that no factory reads, so that the parser drops the sets and keeps
+/// the property as a dark one.
+constexpr KLVKey darkStrongReferences[] = {MXFStandardKeys::GenericPackage::userComments};
 
 /// The sets of a whole model in the order of writing, and the tags that their properties ask for.
 class CodedModel {
@@ -31,6 +37,7 @@ class CodedModel {
       stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     if (!setOrder_.empty()) applySetOrder();
+    requireReferencedSets();
   }
 
   const std::vector<Set>& sets() const { return sets_; }
@@ -63,6 +70,25 @@ class CodedModel {
         util::internalize(object.getDarkProperty(label), setOrder_);
       } else if (!isPseudoProperty(label)) {
         tags_.emplace(label, dynamicTag);  // a static tag that another set has asked for stays
+      }
+    }
+  }
+
+  /// A dark property that the dictionary knows as a strong reference must name sets of this model: those of a class
+  /// that no factory reads were dropped when it was parsed.
+  void requireReferencedSets() const {
+    std::set<MXFUID> written;
+    for (const auto& set : sets_) written.insert(set.instanceUID);
+    for (const auto& set : sets_) {
+      for (const auto& [label, value] : set.primed.properties) {
+        if (std::ranges::find(darkStrongReferences, label) == std::end(darkStrongReferences)) continue;
+        const auto targets = value.size() == sizeof(MXFUID) ? std::vector{util::decode<MXFUID>(value)}
+                                                            : util::decode<std::vector<MXFUID>>(value);
+        for (const auto& target : targets) {
+          if (!written.contains(target)) {
+            util::fail_assertion("written set " + toString(target) + " that " + toString(label) + " refers to");
+          }
+        }
       }
     }
   }

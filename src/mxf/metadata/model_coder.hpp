@@ -8,8 +8,9 @@
 namespace qorm {
 
 /// Codes a model of exactly one root into a primer and primed sets: each object, then the subtrees of its children.
-/// A model that the factory cannot code, or that has no consistent primer, throws `util::assertion_failure` before
-/// `out` receives anything of it. A value too long for its set is left for `out` to refuse.
+/// A model that the factory cannot code, that has no consistent primer, or whose dark user comments name a set that
+/// it does not hold, throws `util::assertion_failure` before `out` receives anything of it. A value too long for its
+/// set is left for `out` to refuse.
 class MXFMetadataModelCoder : public MXFMetadataModelHandler {
  public:
   /// Neither is owned.

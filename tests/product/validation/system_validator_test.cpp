@@ -170,6 +170,26 @@ std::string elsewhere(const std::string& editUnits) {
 }
 
 TEST(QormIndexValidator, ReportsSegmentsOfOneIndexThatPlaceAnEditUnitDifferently) {
+  constexpr std::size_t editUnits = 20 * IndexSegmentOverlapCheck::pieceSize;
+  std::vector<std::uint64_t> offsets;
+  for (std::uint64_t editUnit = 0; editUnit < editUnits; ++editUnit) offsets.push_back(10 * editUnit);
+  const auto changedAt = [&](std::size_t editUnit) {
+    auto changed = offsets;
+    ++changed.at(editUnit);
+    return placing(0, changed);
+  };
+  // The index in segments of 100 edit units, as a body holds it, then repeated, as a footer does.
+  const auto inHundreds = [&](std::int64_t changed) {
+    std::vector<MXFIndexTableSegment> segments;
+    for (const auto repeat : {false, true}) {
+      for (std::int64_t start = 0; start < std::ssize(offsets); start += 100) {
+        std::vector part(offsets.begin() + start, offsets.begin() + std::min(std::ssize(offsets), start + 100));
+        if (repeat && changed >= start && changed < start + std::ssize(part)) ++part.at(std::size_t(changed - start));
+        segments.push_back(placing(start, part));
+      }
+    }
+    return segments;
+  };
   const struct {
     std::vector<MXFIndexTableSegment> segments;
     Reports reports;
@@ -187,6 +207,19 @@ TEST(QormIndexValidator, ReportsSegmentsOfOneIndexThatPlaceAnEditUnitDifferently
       {{constantSegment(700, 0, 1, 2), constantSegment(500, 1, 0, 2)}, {}},
       {{constantSegment(700, 0, 1, 2), constantSegment(500, 0, 0, 2)}, {}},
       {{constantSegment(100, 0, 0, 2), constantSegment(200, 0, 0, 2)}, {elsewhere("the edit units from 0 on")}},
+      // Of a long index, the pieces made last keep every place, and the first only their sums.
+      {{placing(0, offsets), placing(0, offsets)}, {}},
+      {{placing(0, offsets), changedAt(editUnits - 1)}, {elsewhere("edit unit " + std::to_string(editUnits - 1))}},
+      {{placing(0, offsets), changedAt(100)}, {elsewhere("edit units 0 to 1023")}},
+      // Where a later segment covers part of such a piece, the ends of the piece still hold.
+      {{placing(0, offsets), placing(0, {1, 10, 20})}, {elsewhere("edit unit 0")}},
+      {{placing(0, offsets), placing(1020, {10200, 10210, 10220, 10231, 10240})}, {elsewhere("edit unit 1023")}},
+      {{placing(0, offsets), placing(1020, {10200, 10210, 10220, 10230, 10241})}, {elsewhere("edit unit 1024")}},
+      {{placing(0, offsets), placing(1020, {10200, 10210, 10220, 10230, 10240})}, {}},
+      {inHundreds(-1), {}},
+      {inHundreds(150), {elsewhere("edit units 100 to 199")}},
+      {inHundreds(1010), {elsewhere("edit units 1000 to 1099")}},
+      {inHundreds(editUnits - 1), {elsewhere("edit unit " + std::to_string(editUnits - 1))}},
   };
   for (const auto& [segments, reports] : cases) {
     Validation validation;

@@ -307,6 +307,8 @@ inline constexpr MXFPrimerEntry name{0x4402, "06.0E.2B.34.01.01.01.01.01.03.03.0
 inline constexpr MXFPrimerEntry packageCreationDate{0x4405, "06.0E.2B.34.01.01.01.02.07.02.01.10.01.03.00.00"_ul};
 inline constexpr MXFPrimerEntry packageModifiedDate{0x4404, "06.0E.2B.34.01.01.01.02.07.02.01.10.02.05.00.00"_ul};
 inline constexpr MXFPrimerEntry tracks{0x4403, "06.0E.2B.34.01.01.01.02.06.01.01.04.06.05.00.00"_ul};
+/// Strong references to TaggedValue sets, which no factory of the core format reads: the property stays dark.
+inline constexpr KLVKey userComments = "06.0E.2B.34.01.01.01.02.03.02.01.02.0C.00.00.00"_ul;
 }  // namespace GenericPackage
 
 namespace MaterialPackage {

@@ -42,22 +42,44 @@ bool isFirstEditUnitAlone(const MXFIndexTableSegment& segment) {
   return segment.indexStartPosition == 0 && segment.indexDuration == 1;
 }
 
-/// Whether two segments of one container might place a common edit unit differently: repeats of a segment of
-/// constant-size edit units cannot.
+/// Whether a segment gives the same edit units the same places as another.
+bool repeats(const MXFIndexTableSegment& segment, const MXFIndexTableSegment& other) {
+  return segment.editUnitByteCount == other.editUnitByteCount &&
+         std::ranges::equal(segment.indexEntryArray, other.indexEntryArray, {}, &MXFIndexEntry::streamOffset,
+                            &MXFIndexEntry::streamOffset);
+}
+
+/// Whether two segments of one container might place a common edit unit differently: a repeat of a segment cannot.
 bool haveOverlap(const MXFIndexTableSegments& segments) {
-  using Span = std::tuple<std::uint32_t, std::int64_t, std::int64_t, std::uint32_t>;  // bodySID, first, end, size
+  struct Span {
+    auto operator<=>(const Span& other) const {
+      return std::tuple(bodySID, first, end, segment->editUnitByteCount) <=>
+             std::tuple(other.bodySID, other.first, other.end, other.segment->editUnitByteCount);
+    }
+    bool operator==(const Span& other) const { return (*this <=> other) == 0; }
+
+    std::uint32_t bodySID;
+    std::int64_t first;
+    std::int64_t end;
+    const MXFIndexTableSegment* segment;
+  };
   std::vector<Span> spans;
   spans.reserve(segments.size());
   for (const auto& segment : segments) {
     const auto covered = getCoveredEditUnits(segment);
-    if (!covered.empty()) spans.emplace_back(segment.bodySID, covered.first, covered.end, segment.editUnitByteCount);
+    if (!covered.empty()) spans.push_back({segment.bodySID, covered.first, covered.end, &segment});
   }
   // Sorted spans that do not overlap so far end before the next one begins.
   std::ranges::sort(spans);
   return std::ranges::adjacent_find(spans, [](const Span& before, const Span& span) {
-           const bool repeat = span == before && std::get<3>(span) != 0;
-           return !repeat && std::get<0>(span) == std::get<0>(before) && std::get<1>(span) < std::get<2>(before);
+           const bool repeat = span == before && repeats(*span.segment, *before.segment);
+           return !repeat && span.bodySID == before.bodySID && span.first < before.end;
          }) != spans.end();
+}
+
+/// The bodySID of a segment and the first edit unit that it covers.
+std::pair<std::uint32_t, std::int64_t> firstCovered(const MXFIndexTableSegment* segment) {
+  return {segment->bodySID, getCoveredEditUnits(*segment).first};
 }
 
 bool covers(const MXFIndexTableSegment& segment, std::int64_t editUnit) {
@@ -95,6 +117,13 @@ void MXFIndexCalculator::setSegments(const MXFIndexTableSegments* segments) {
   segmentsOrdered_ =
       useOrdering_ && segments && std::ranges::adjacent_find(*segments, breaksSegmentOrder) == segments->end();
   segmentsOverlap_ = segments && haveOverlap(*segments);
+  sortedSegments_.clear();
+  if (!useOrdering_ || !segments || segmentsOrdered_ || segmentsOverlap_) return;
+  for (const auto& segment : *segments) {
+    if (!getCoveredEditUnits(segment).empty()) sortedSegments_.push_back(&segment);
+  }
+  // Stable, so that the first of the repeats of a segment comes first, as in the list.
+  std::ranges::stable_sort(sortedSegments_, {}, firstCovered);
 }
 
 const MXFPartitionRecord& MXFIndexCalculator::findPartition(std::uint32_t bodySID, std::uint64_t streamOffset) const {
@@ -190,6 +219,14 @@ const MXFIndexTableSegment* MXFIndexCalculator::coveringSegment(std::uint32_t bo
       return std::pair(bodySID, editUnit) < std::pair(segment.bodySID, segment.indexStartPosition);
     });
     if (candidate && indexes(*candidate)) return candidate;
+  }
+  if (!sortedSegments_.empty()) {
+    // Apart, so only the last that begins at or before the edit unit may cover it, and its repeats.
+    const auto after = std::ranges::upper_bound(sortedSegments_, std::pair(bodySID, editUnit), {}, firstCovered);
+    if (after == sortedSegments_.begin()) return nullptr;
+    auto found = std::prev(after);
+    while (found != sortedSegments_.begin() && firstCovered(*std::prev(found)) == firstCovered(*found)) --found;
+    return indexes(**found) ? *found : nullptr;
   }
   // The order admits nested and empty segments, which can hide the one that covers the edit unit.
   return util::find_row(*segments_, indexes);

@@ -56,6 +56,8 @@ class MXFIndexCalculator {
   const MXFIndexTableSegments* segments_;
   bool segmentsOrdered_ = false;
   bool segmentsOverlap_ = false;  ///< Some edit unit is covered by two segments.
+  /// Where the segments are out of order but apart, as where a footer repeats them: by bodySID and first edit unit.
+  std::vector<const MXFIndexTableSegment*> sortedSegments_;
 };
 
 /// Refills a calculator's partitions from the events of a structure that is already known. Nothing is checked.

@@ -113,6 +113,21 @@ class GCEditUnitCounter final : public KLVLocatingFilter {
   std::int64_t placed_ = noPosition;
 };
 
+/// Where the index places `editUnit`. Its partition holds no edit unit at or after the pack of the partition that
+/// follows it: the body of the last one ends with the stream, which may still grow.
+std::int64_t heldPosition(const MXFPartitionIndex& index, const MXFIndexCalculator& calculator, std::uint32_t bodySID,
+                          std::int64_t editUnit) {
+  const auto streamOffset = calculator.getStreamOffset(bodySID, editUnit);
+  const auto& record = calculator.findPartition(bodySID, streamOffset);
+  const auto position = static_cast<std::int64_t>(calculator.getFileOffset(bodySID, streamOffset));
+  const auto next = static_cast<std::size_t>(&record - index.partitions.data()) + 1;
+  if (next < index.partitions.size()) {
+    const auto end = index.packStart(index.partitions[next]);
+    util::assert_true(end < index.bodyStart(record) || position < end, "found edit unit in index");
+  }
+  return position;
+}
+
 /// Where the index says that a run of edit units ends.
 struct RangeEnd {
   std::int64_t limit = noPosition;
@@ -262,8 +277,10 @@ void MXFRandomReader::readEditUnits(std::uint32_t bodySID, std::int64_t startEdi
                                     bool countEditUnits) {
   checkOpened();
   if (bodySID == 0) bodySID = getFirstEssenceBodySID(index_);
-  auto position = calculator_.getEditUnitPosition(bodySID, startEditUnit);
+  auto position = heldPosition(index_, calculator_, bodySID, startEditUnit);
   if (count == 0) return;
+  // Past the last partition of the container, an index of constant-size edit units places more than there is.
+  const bool openEnded = calculator_.findSegment(bodySID, startEditUnit).editUnitByteCount != 0;
 
   const bool counting = count > 0 && countEditUnits;
   const auto end = count > 0 && !counting ? findRangeEnd(calculator_, bodySID, startEditUnit, count) : RangeEnd{};
@@ -284,6 +301,9 @@ void MXFRandomReader::readEditUnits(std::uint32_t bodySID, std::int64_t startEdi
     const std::streamoff pack = filter.getPosition();
     const auto streamOffset = calculator_.getStreamOffsetAt(static_cast<std::uint64_t>(pack));
     position = static_cast<std::int64_t>(calculator_.getFileOffset(bodySID, streamOffset));
+    if (position <= pack && openEnded && count > 0 && counter.begun() < count) {
+      mxfutil::failCutShort(errorHandler_, pack);
+    }
     if (position <= pack || (end.lastStart != noPosition && pack > end.lastStart)) return;
     if (counting && counter.hasReachedLimit()) return;
   }

@@ -6,6 +6,7 @@
 #include <qorm/klv/filter.hpp>
 
 #include "klv/reading/input.hpp"
+#include "klv/reading/input_locator.hpp"
 #include "klv/reading/reader.hpp"
 #include "klv/report.hpp"
 #include "mxf/structure/run_in_skipper.hpp"
@@ -13,6 +14,8 @@
 
 namespace qorm::mxfutil {
 namespace {
+
+constexpr auto streamFailure = MXFDiagnosticIds::klvStreamFailure;
 
 /// Lets a read that ends with its stream fail as one that ends inside a key, where the file should hold more.
 class StreamEndCheck final : public DullKLVFilter {
@@ -27,10 +30,9 @@ class StreamEndCheck final : public DullKLVFilter {
 
   void endStream(bool interrupted) override {
     if (interrupted || holdsAll_(std::streamoff(locator_->getPosition()))) return DullKLVFilter::endStream(interrupted);
-    constexpr auto id = MXFDiagnosticIds::klvStreamFailure;
-    if (errorHandler_) errorHandler_->fatal(id, KLVInput::readFailure);
+    if (errorHandler_) errorHandler_->fatal(streamFailure, KLVInput::readFailure);
     util::ignoring_exceptions([&] { DullKLVFilter::endStream(true); });
-    klvutil::fail_parse(id, KLVInput::readFailure);
+    klvutil::fail_parse(streamFailure, KLVInput::readFailure);
   }
 
  private:
@@ -65,6 +67,18 @@ void readKLV(std::istream& stream, Stretch stretch, KLVHandler& handler, bool& s
   GenericKLVReader reader(holdsAll ? &checked : &handler);
   reader.setErrorHandler(errorHandler);
   reader.read(stream, stretch.start, stretch.end, stop);
+}
+
+void failCutShort(ErrorHandler* errorHandler, std::int64_t position) {
+  if (errorHandler) {
+    InputLocator locator;
+    locator.setPosition(position);
+    errorHandler->setLocator(&locator);
+    errorHandler->startStream();
+    util::with_cleanup([&] { errorHandler->fatal(streamFailure, KLVInput::readFailure); },
+                       [&] { errorHandler->endStream(); });
+  }
+  klvutil::fail_parse(streamFailure, KLVInput::readFailure);
 }
 
 std::uint32_t skipRunIn(std::istream& stream, ErrorHandler* errorHandler) {

@@ -35,6 +35,10 @@ using HoldsAll = std::function<bool(std::int64_t end)>;
 void readKLV(std::istream& stream, Stretch stretch, KLVHandler& handler, bool& stop,
              ErrorHandler* errorHandler = nullptr, const HoldsAll& holdsAll = {});
 
+/// Reports a fatal finding at `position`, as for a stream that ends where the file should hold more, and throws the
+/// `klvutil::parse_error` of one.
+[[noreturn]] void failCutShort(ErrorHandler* errorHandler, std::int64_t position);
+
 /// Measures the run-in from where the stream stands, and leaves it at the header partition pack.
 std::uint32_t skipRunIn(std::istream& stream, ErrorHandler* errorHandler);
 

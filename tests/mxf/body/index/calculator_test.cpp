@@ -1,5 +1,6 @@
 #include "mxf/body/index/calculator.hpp"
 
+#include <chrono>
 #include <limits>
 
 #include "mxf/body/samples.hpp"
@@ -37,6 +38,8 @@ TEST(IndexCalculator, FindsTheStreamOffsetOfAnEditUnit) {
   };
   const auto first = constantSegment(700, 0, 1);
   const auto rest = constantSegment(500, 1);
+  auto moved = variableSegment(0, 3);
+  moved.indexEntryArray.at(1).streamOffset = 7;
   const Case cases[] = {
       {{constantSegment(500, 0, 2)}, 1000, "500000"},
       {{first, rest}, 0, "0"},
@@ -64,6 +67,12 @@ TEST(IndexCalculator, FindsTheStreamOffsetOfAnEditUnit) {
       {{variableSegment(0, 3), fromZero(3, 2)}, 2, "240"},
       {{fromZero(3, 2), variableSegment(0, 3)}, 1, disagreeing},
       {{variableSegment(0, 3), variableSegment(0, 3)}, 1, "120"},
+      // A footer that repeats the index is out of order, but no overlap.
+      {{variableSegment(0, 3), variableSegment(3, 2), variableSegment(0, 3), variableSegment(3, 2)}, 4, "480"},
+      {{variableSegment(0, 3), variableSegment(3, 2), variableSegment(0, 3), variableSegment(3, 2)}, 5, notIndexed},
+      {{variableSegment(3, 2), variableSegment(0, 3), variableSegment(3, 2), variableSegment(0, 3)}, 0, "0"},
+      {{variableSegment(0, 3), variableSegment(3, 2), moved, variableSegment(3, 2)}, 1, disagreeing},
+      {{variableSegment(0, 3), variableSegment(3, 2), moved, variableSegment(3, 2)}, 3, "360"},
       {{variableSegment(0, 100), withStart(variableSegment(51, 10), 50)}, 55, disagreeing},
       {{variableSegment(0, 100), withStart(variableSegment(51, 10), 50)}, 60, "7200"},
       {{constantSegment(500), constantSegment(500, 0, 10)}, 3, "1500"},
@@ -85,6 +94,22 @@ MXFPartitionRecord record(const KLVKey& key, std::uint64_t offset, std::uint32_t
   result.pack.bodySID = bodySID;
   result.pack.bodyOffset = bodyOffset;
   return result;
+}
+
+TEST(IndexCalculator, FindsEachEditUnitOfARepeatedIndexWithoutAScan) {
+  // An hour's index in segments of a second, which a footer repeats.
+  constexpr std::int64_t seconds = 3600;
+  MXFIndexTableSegments segments;
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    for (std::int64_t second = 0; second < seconds; ++second) segments.push_back(variableSegment(25 * second, 25));
+  }
+  const MXFIndexCalculator calculator(nullptr, &segments, true);
+  const auto began = std::chrono::steady_clock::now();
+  for (std::int64_t editUnit = 0; editUnit < 25 * seconds; ++editUnit) {
+    ASSERT_EQ(calculator.getStreamOffset(1, editUnit), static_cast<std::uint64_t>(editUnit) * editUnitSize);
+  }
+  // Each lookup a scan of the segments takes seconds.
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(500));
 }
 
 TEST(IndexCalculator, ConvertsBetweenStreamAndFileOffsets) {

@@ -72,7 +72,10 @@ TEST(RandomReader, KeepsInterleavedContainersApartAndRecoversFromAFailedRead) {
                {.key = footerKey}});
   EXPECT_EQ(file.letters(0, -1), "ABC");
   EXPECT_EQ(file.letters(1, -1, true, 1), "bcd");
-  const auto failRead = [&] { EXPECT_THROW(file.read(1000, 1), klvutil::parse_error); };
+  const auto failRead = [&] {
+    EXPECT_THROW(file.read(1000, 1), util::assertion_failure);
+    EXPECT_THROW(file.read(2, 1000), klvutil::parse_error);  // after the container's last edit unit
+  };
   failRead();
   EXPECT_EQ(file.letters(2, 1), "C");
   failRead();
@@ -134,6 +137,29 @@ TEST(RandomReader, FailsWhereTheIndexPlacesAnEditUnitThatTheKeysDoNotBegin) {
     Opened file(plans);
     EXPECT_EQ(picturesBeforeFailure(file.reader, test.start, test.count), test.pictures);
     EXPECT_EQ(file.errors.reports.empty() ? "" : file.errors.reports.back(), test.report);
+  }
+}
+
+TEST(RandomReader, GivesNoEditUnitPastTheEndOfAContainerOfConstantSizeEditUnits) {
+  const auto index = codeIndex({constantSegment(editUnitSize)});
+  const std::vector<std::vector<PartitionPlan>> files{
+      {{.key = headerKey, .index = index, .bodySID = 1, .body = editUnits("abc")}, {.key = footerKey}},
+      {{.key = headerKey, .index = index, .bodySID = 1, .body = editUnits("a")},
+       {.bodySID = 1, .body = editUnits("bc")},
+       {.key = footerKey}},
+  };
+  for (const auto& plans : files) {
+    Opened file(plans);
+    for (const bool counted : {true, false}) {
+      EXPECT_EQ(file.letters(0, -1, counted), "abc");
+      EXPECT_EQ(file.letters(1, 2, counted), "bc");
+      EXPECT_EQ(brokenCondition([&] { file.read(3, 1, counted); }), "found edit unit in index");
+      EXPECT_EQ(brokenCondition([&] { file.read(3, 0, counted); }), "found edit unit in index");
+    }
+    // As where the file is cut.
+    EXPECT_EQ(picturesBeforeFailure(file.reader, 1, 5), "bc!");
+    EXPECT_EQ(file.errors.reports.back(), "fatal: unsuccessful read()");
+    EXPECT_EQ(file.errors.positions.back(), static_cast<std::int64_t>(SampleFile(plans).entries.back().byteOffset));
   }
 }
 

@@ -292,6 +292,28 @@ TEST_F(Rewriter, NeverTradesHeaderMetadataForNothing) {
   }
 }
 
+TEST_F(Rewriter, WritesNoStrongReferenceToASetThatItLeavesOut) {
+  const auto preface = hdModel();
+  const auto storage = preface->getContentStorage();
+  const auto package = storage->getPackageAt(0);
+  const auto kept = storage->getPackageAt(1)->getInstanceUID();
+  const MXFUID dropped;
+  for (const bool direct : {false, true}) {
+    rewriter->selectMetadataPartition(0, direct);
+    // The comments of a package that the parser kept, as a dark property, without their sets.
+    package->setDarkProperty(Keys::GenericPackage::userComments, util::encode(std::vector{kept, dropped}));
+    EXPECT_EQ(
+        brokenCondition([&] { rewrite(preface); }),
+        "written set " + toString(dropped) + " that " + toString(Keys::GenericPackage::userComments) + " refers to");
+    package->setDarkProperty(Keys::GenericPackage::userComments, util::encode(dropped));
+    EXPECT_NE(brokenCondition([&] { rewrite(preface); }), "");
+    EXPECT_TRUE(readFile(file.path()) == original);
+  }
+  package->setDarkProperty(Keys::GenericPackage::userComments, util::encode(std::vector{kept}));
+  rewrite(preface);
+  EXPECT_FALSE(readFile(file.path()) == original);
+}
+
 TEST_F(Rewriter, RefusesOtherDynamicTagsOnceAndThenForgetsTheOld) {
   constexpr auto label = "06.0E.2B.34.01.01.01.01.0F.01.01.02.00.00.00.00"_ul;
   const auto model = hdModel();

@@ -65,6 +65,26 @@ TEST(Examples, WorkOnAnotherProgramsFile) {
   EXPECT_EQ(example("inspect", "/dev/stdin", slowly), inspected);
 }
 
+TEST(Examples, WriteDropFrameTimecodeAsTheGuideDoes) {
+  const ScratchFile file("ntsc.mxf", readFile(clip("ntsc.mxf",
+                                                   "-f lavfi -i testsrc2=s=720x480:r=30000/1001 -t 0.2 "
+                                                   "-c:v mpeg2video -timecode '01:00:00;00'")));
+  EXPECT_THAT(example("inspect", file.quoted()), HasSubstr("\nstart timecode: 01:00:00;00\n"));
+  EXPECT_EQ(example("set_timecode", file.quoted() + " '02:00:00;00'"), "exit 0\n");
+  EXPECT_EQ(probedTimecode(file), "02:00:00;00\n");
+  EXPECT_THAT(example("inspect", file.quoted()), HasSubstr("\nstart timecode: 02:00:00;00\n"));
+}
+
+TEST(Examples, KeepAFileWhoseSetsARewriteWouldLose) {
+  const auto original = readFile(videoStream(
+      "commented.mxf", "320x180", 4, "-c:v mpeg2video -metadata comment_project=Harbour -metadata comment_note=take2"));
+  const ScratchFile file("commented.mxf", original);
+  EXPECT_EQ(example("set_timecode", file.quoted() + " 10:00:00:00"),
+            "set_timecode: the header has sets of keys that the library does not know, which it would lose: "
+            "06.0E.2B.34.02.53.01.01.0D.01.01.01.01.01.3F.00\nexit 2\n");
+  EXPECT_TRUE(readFile(file.path()) == original);
+}
+
 TEST(Examples, FailWithOneLine) {
   const auto original = readFile(videoStream("video.mxf", "320x180", 4, "-c:v mpeg2video"));
   const ScratchFile clip("clip.mxf", original), text("text.mxf", "no MXF"), missing("missing.mxf");
@@ -77,6 +97,7 @@ TEST(Examples, FailWithOneLine) {
       {"set_timecode", text.quoted() + " 00:00:00:00"},
       {"set_timecode", clip.quoted() + " 00:00:00:25"},
       {"set_timecode", clip.quoted() + " 00:00:00"},
+      {"set_timecode", clip.quoted() + " '00:00:00;00'"},
   };
   for (const auto& [name, arguments] : cases) {
     EXPECT_THAT(example(name, arguments), testing::MatchesRegex(name + ": [^\n]+\nexit 2\n")) << arguments;
