@@ -64,9 +64,11 @@ struct QuietSource : test::FrameSource {
 };
 
 std::shared_ptr<QuietSource> tinySource(const std::shared_ptr<QormDefaultMetadata>& record) {
-  record->duration = 3;
+  // Pictures whose size the descriptor fixes are large, so such a file holds one.
+  const auto fixedSize = test::fixedPictureSize(record->essenceFormat);
+  record->duration = fixedSize ? 1 : 3;
   if (record->essenceFormat != QormEssenceFormats::d10) test::setSound(*record, {1}, record->quantizationBits);
-  auto source = std::make_shared<QuietSource>(record, test::Frames{test::noise(140)});
+  auto source = std::make_shared<QuietSource>(record, test::Frames{test::noise(fixedSize.value_or(140))});
   source->ancData = test::noise(24);
   if (record->maxGOP > 1) {
     source->frames = test::packetsOf(*test::encodedStream(*record, 3));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <qorm/mxf/metadata/keys.hpp>
@@ -144,6 +145,16 @@ inline std::shared_ptr<QormDefaultMetadata> wellFilledRecord(QormEssenceFormat f
 inline std::shared_ptr<QormDefaultMetadata> wellFilledRecord(QormPictureFormat picture,
                                                              QormSoundFormat sound = QormSoundFormat::AES3) {
   return wellFilledRecord(makeEssenceFormat(picture, sound));
+}
+
+/// The size of each picture of a well-filled record whose descriptor fixes it, as DV, VC-3 and uncompressed do.
+inline std::optional<std::size_t> fixedPictureSize(QormEssenceFormat format) {
+  switch (getPictureFormat(format)) {
+    case QormPictureFormat::DV: return 144'000;
+    case QormPictureFormat::VC3: return 188'416;
+    case QormPictureFormat::Uncompressed: return 1'167'360;
+    default: return std::nullopt;
+  }
 }
 
 namespace detail {

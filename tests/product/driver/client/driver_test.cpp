@@ -20,10 +20,7 @@ using testing::IsEmpty;
 std::shared_ptr<FrameSource> noiseSource(QormEssenceFormat format, std::int64_t editUnits = 3) {
   const auto record = wellFilledRecord(format);
   record->duration = editUnits;
-  const std::pair<QormPictureFormat, std::size_t> fixedSizes[] = {{DV, 144'000}, {Uncompressed, 1'167'360}};
-  for (const auto& [picture, size] : fixedSizes) {
-    if (getPictureFormat(format) == picture) return std::make_shared<FrameSource>(record, Frames{noise(size, 1)});
-  }
+  if (const auto size = fixedPictureSize(format)) return std::make_shared<FrameSource>(record, Frames{noise(*size, 1)});
   return std::make_shared<FrameSource>(record, Frames{noise(300, 1), noise(200, 2)});
 }
 
