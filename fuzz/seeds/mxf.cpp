@@ -27,7 +27,12 @@ class TinyConfiguration : public QormDefaultDriverConfiguration {
   void setQormSource(std::shared_ptr<QormSource> source) override {
     QormDefaultDriverConfiguration::setQormSource(source);
     elements_ = QormDefaultDriverConfiguration::getEssenceElements();
-    for (auto& element : elements_) element.size = element.cbe || source->isCBE() ? 192 : 1;
+    // A picture whose size the descriptor fixes keeps the room that it needs.
+    const auto fixedSize = test::fixedPictureSize(source->getMasterMetadata()->getEssenceFormat());
+    for (auto& element : elements_) {
+      if (fixedSize && element.size >= *fixedSize) continue;
+      element.size = element.cbe || source->isCBE() ? 192 : 1;
+    }
   }
   const std::vector<QormEssenceElement>& getEssenceElements() const override { return elements_; }
 
