@@ -27,9 +27,9 @@ namespace qorm {
 /// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC, PCM ("ipcm", "twos", "in24") or "fpcm", which
 /// is described as private audio; the channels of AAC are those of its decoder configuration where it tells them.
 /// Reading any other file throws `util::assertion_failure`, and so does a fragmented file whose "moov" lists no
-/// samples, as DASH, HLS and ffmpeg's `empty_moov` write ("zr7_play_get_mediatime_by_sampleno succeeded"):
-/// <qorm/mp4/zr7.h> reads those. Monochrome pictures throw `std::invalid_argument`, and a time value beyond the
-/// model's range throws `boost::numeric::positive_overflow`.
+/// samples of a track, as DASH, HLS and ffmpeg's `empty_moov` write
+/// ("zr7_play_get_mediatime_by_sampleno succeeded"): <qorm/mp4/zr7.h> reads those. Monochrome pictures throw
+/// `std::invalid_argument`, and a time value beyond the model's range throws `boost::numeric::positive_overflow`.
 /// @throws util::assertion_failure if `stream` is null.
 QORM_EXPORT std::shared_ptr<QormRandomReader> createQormMP4RandomReader(std::shared_ptr<std::istream> stream);
 
