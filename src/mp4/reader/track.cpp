@@ -115,7 +115,7 @@ std::uint64_t moovDuration(const MP4Track& track) {
 /// Gives `visit` the first sample of each track run of the movie fragments, if the last sample lies at or past
 /// `fileSize`. Fragments follow one another through the file, so a cut that reaches them takes the last sample with
 /// it, and a whole file costs a single look-up. Where the runs cannot be followed to the last sample, `visit` is given
-/// the last sample alone.
+/// those that were reached, and then the last sample alone.
 template <class Visitor>
 void visitRunsOfCutFragments(const MP4Track& track, std::uint64_t fileSize, Visitor visit) {
   const auto time = moovDuration(track);

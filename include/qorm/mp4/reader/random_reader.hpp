@@ -12,7 +12,8 @@ namespace qorm {
 /// - one closed header partition, whose operational pattern holds the file's major brand in bytes 8 to 11;
 /// - a header-metadata model, followed by the XML of the "meta" box if there is any;
 /// - an index without segments;
-/// - one edit unit for each sample of the timed-metadata track, with an SDTI-CP system item and never with essence.
+/// - one edit unit for each sample that "moov" lists of the timed-metadata track, with an SDTI-CP system item and never
+///   with essence; the track's samples in movie fragments are not edit units.
 ///
 /// Partition indices and SIDs are ignored, as are the metadata factory, the key classifier and the proxy system
 /// handler. Nothing is validated, and asking for an initializing handler throws. The locator that the error handler is
@@ -23,12 +24,12 @@ namespace qorm {
 /// many of its bytes are missing. The edit rate is that of the picture track's first sample, or, where its samples do
 /// not keep it or leave time without samples, the rate that they keep on average, with one edit unit a sample.
 ///
-/// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC or PCM ("ipcm", "twos", "in24", "fpcm"); the
-/// channels of AAC are those of its decoder configuration where it tells them. Reading any other file throws
-/// `util::assertion_failure`, and so does a fragmented file whose "moov" lists no samples, as DASH, HLS and ffmpeg's
-/// `empty_moov` write ("zr7_play_get_mediatime_by_sampleno succeeded"): <qorm/mp4/zr7.h> reads those. Monochrome
-/// pictures throw `std::invalid_argument`, and a time value beyond the model's range throws
-/// `boost::numeric::positive_overflow`.
+/// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC, PCM ("ipcm", "twos", "in24") or "fpcm", which
+/// is described as private audio; the channels of AAC are those of its decoder configuration where it tells them.
+/// Reading any other file throws `util::assertion_failure`, and so does a fragmented file whose "moov" lists no
+/// samples of a track, as DASH, HLS and ffmpeg's `empty_moov` write
+/// ("zr7_play_get_mediatime_by_sampleno succeeded"): <qorm/mp4/zr7.h> reads those. Monochrome pictures throw
+/// `std::invalid_argument`, and a time value beyond the model's range throws `boost::numeric::positive_overflow`.
 /// @throws util::assertion_failure if `stream` is null.
 QORM_EXPORT std::shared_ptr<QormRandomReader> createQormMP4RandomReader(std::shared_ptr<std::istream> stream);
 
