@@ -28,7 +28,7 @@ class TinyConfiguration : public QormDefaultDriverConfiguration {
     QormDefaultDriverConfiguration::setQormSource(source);
     elements_ = QormDefaultDriverConfiguration::getEssenceElements();
     // A picture whose size the descriptor fixes keeps the room that it needs.
-    const auto fixedSize = test::fixedPictureSize(source->getMasterMetadata()->getEssenceFormat());
+    const auto fixedSize = test::fixedPictureSize(*source->getMasterMetadata());
     for (auto& element : elements_) {
       if (fixedSize && element.size >= *fixedSize) continue;
       element.size = element.cbe || source->isCBE() ? 192 : 1;
@@ -70,7 +70,7 @@ struct QuietSource : test::FrameSource {
 
 std::shared_ptr<QuietSource> tinySource(const std::shared_ptr<QormDefaultMetadata>& record) {
   // Pictures whose size the descriptor fixes are large, so such a file holds one.
-  const auto fixedSize = test::fixedPictureSize(record->essenceFormat);
+  const auto fixedSize = test::fixedPictureSize(*record);
   record->duration = fixedSize ? 1 : 3;
   if (record->essenceFormat != QormEssenceFormats::d10) test::setSound(*record, {1}, record->quantizationBits);
   auto source = std::make_shared<QuietSource>(record, test::Frames{test::noise(fixedSize.value_or(140))});
@@ -101,6 +101,8 @@ std::vector<std::string> drivenFiles() {
         test::wellFilledRecord(picture, records.size() % 2 ? QormSoundFormat::BWF : QormSoundFormat::AES3));
     records.back()->ancData = picture == MPEGHD || picture == VC3;
     if (picture == BrevanRaw) records.back()->sampledSize = {2048, 1080};
+    // The fuzzer cuts inputs at 1 MiB: an 8-bit picture leaves the file whole.
+    if (picture == Uncompressed) records.back()->componentDepth = 8;
   }
 
   records.front()->xmlMetadata = "<a/>";

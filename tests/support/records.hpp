@@ -147,12 +147,13 @@ inline std::shared_ptr<QormDefaultMetadata> wellFilledRecord(QormPictureFormat p
   return wellFilledRecord(makeEssenceFormat(picture, sound));
 }
 
-/// The size of each picture of a well-filled record whose descriptor fixes it, as DV, VC-3 and uncompressed do.
-inline std::optional<std::size_t> fixedPictureSize(QormEssenceFormat format) {
-  switch (getPictureFormat(format)) {
+/// The size of each picture of a well-filled record whose descriptor fixes it, as DV, VC-3 and uncompressed do;
+/// uncompressed pictures may have 8 bits in place of 10.
+inline std::optional<std::size_t> fixedPictureSize(const QormMasterMetadata& record) {
+  switch (getPictureFormat(record.getEssenceFormat())) {
     case QormPictureFormat::DV: return 144'000;
     case QormPictureFormat::VC3: return 188'416;
-    case QormPictureFormat::Uncompressed: return 1'167'360;
+    case QormPictureFormat::Uncompressed: return record.getComponentDepth() == 8 ? 875'520 : 1'167'360;
     default: return std::nullopt;
   }
 }

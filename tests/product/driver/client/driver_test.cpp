@@ -20,7 +20,9 @@ using testing::IsEmpty;
 std::shared_ptr<FrameSource> noiseSource(QormEssenceFormat format, std::int64_t editUnits = 3) {
   const auto record = wellFilledRecord(format);
   record->duration = editUnits;
-  if (const auto size = fixedPictureSize(format)) return std::make_shared<FrameSource>(record, Frames{noise(*size, 1)});
+  if (const auto size = fixedPictureSize(*record)) {
+    return std::make_shared<FrameSource>(record, Frames{noise(*size, 1)});
+  }
   return std::make_shared<FrameSource>(record, Frames{noise(300, 1), noise(200, 2)});
 }
 
