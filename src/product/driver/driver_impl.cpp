@@ -106,7 +106,8 @@ void QormDriverImpl::processEditUnit() {
   writeSystemItem();
   const auto classifier = configuration_->getGCEssenceClassifier();
   const auto format = masterMetadata()->getEssenceFormat();
-  const ElementWriter elements{*source_, format, classifier.get(), structure, *file_.essenceHandler, file_.pictureSize};
+  const ElementWriter elements{
+      *source_, format, classifier.get(), structure, *file_.essenceHandler, file_.pictureSize, file_.soundElements};
   elements.write(configuration_->getEssenceElements());
   structure.endElement();
   structure.endEditUnit();
@@ -234,8 +235,12 @@ void QormDriverImpl::startEssence() {
     util::assert_true(!hasConstantSize(), "Qorm Driver essence in body partitions is VBE");
     endPartition(file_.headerPartitionKey);
   }
+  const auto metadata = masterMetadata();
+  for (const auto& layout : getSoundElementLayouts(*metadata)) {
+    file_.soundElements.emplace_back(layout, metadata->getEditRate());
+  }
   file_.systemMetadata.systemMetadataBitmap = configuration_->getSystemMetadataBitmap();
-  file_.systemMetadata.contentPackageRate = getContentPackageRate(masterMetadata()->getEditRate());
+  file_.systemMetadata.contentPackageRate = getContentPackageRate(metadata->getEditRate());
   file_.systemMetadata.essenceContainer = configuration_->getSystemEssenceContainer();
   file_.hasPictureMetadata = source_->hasPictureMetadata();
 }

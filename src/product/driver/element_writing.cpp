@@ -68,6 +68,10 @@ void checkPictureSize(std::uint32_t expected, std::size_t index, std::uint64_t l
                        ", expected size " + std::to_string(expected));
 }
 
+std::string describeSizes(std::uint64_t fewest, std::uint64_t most) {
+  return std::to_string(fewest) + (most != fewest ? " or " + std::to_string(most) : "");
+}
+
 void deliver(MXFGCEssenceHandler& handler, const KLVKey& key, const FetchedElement& element, std::uint64_t length) {
   std::uint8_t* destination = nullptr;
   if (!handler.wantsEssence(key, length, destination)) return;
@@ -87,6 +91,39 @@ Buffer getPictureElement(QormSource& source, QormEssenceFormat format, std::uint
   if (!fallback) return nullptr;
   util::assert_true(elementNumber == 0, "supported picture element channel");
   return (source.*fallback)();
+}
+
+SoundElementClock::SoundElementClock(const SoundElementLayout& layout, const MXFRational& editRate) : layout_(layout) {
+  const auto samples = std::int64_t{layout.samplingRate.numerator} * editRate.denominator;
+  const auto editUnits = std::int64_t{layout.samplingRate.denominator} * editRate.numerator;
+  util::assert_true(samples > 0 && editUnits > 0 && layout.blockSize != 0, "positive sound sampling and edit rates");
+  wholeSamples_ = samples / editUnits;
+  partSamples_ = samples % editUnits;
+  partsPerSample_ = editUnits;
+}
+
+void SoundElementClock::take(std::uint64_t length, std::size_t index) {
+  auto due = dueSamples_ + wholeSamples_;
+  auto duePart = duePart_ + partSamples_;
+  if (duePart >= partsPerSample_) {
+    duePart -= partsPerSample_;
+    ++due;
+  }
+  const auto fewest = std::max(due - givenSamples_, wholeSamples_);
+  const auto most = std::min(due + (duePart != 0) - givenSamples_, wholeSamples_ + (partSamples_ != 0));
+  const auto samples = length >= layout_.headerSize ? (length - layout_.headerSize) / layout_.blockSize : 0;
+  const auto given = static_cast<std::int64_t>(samples);
+  if (layout_.headerSize + samples * layout_.blockSize == length && given >= fewest && given <= most) {
+    dueSamples_ = due;
+    duePart_ = duePart;
+    givenSamples_ += given;
+    return;
+  }
+  const auto sizeOf = [&](std::int64_t n) {
+    return layout_.headerSize + static_cast<std::uint64_t>(n) * layout_.blockSize;
+  };
+  util::fail_assertion("valid sound element size " + std::to_string(length) + ", element " + std::to_string(index) +
+                       ", expected size " + describeSizes(sizeOf(fewest), sizeOf(most)));
 }
 
 void ElementWriter::write(const std::vector<QormEssenceElement>& elements) const {
@@ -114,6 +151,9 @@ void ElementWriter::writeElement(const QormEssenceElement& element, std::size_t 
   if (pictureSize && element.key == getPictureElementKey(getPictureFormat(format))) {
     checkPictureSize(*pictureSize, index, length);
   }
+  const auto sound = std::find_if(soundElements.begin(), soundElements.end(),
+                                  [&](const SoundElementClock& clock) { return clock.key() == element.key; });
+  if (sound != soundElements.end()) sound->take(length, index);
   if (element.cbe) checkFits(element, index, length);
 
   const bool hasOwnForm = element.berLengthForm != fourByteBERForm;
