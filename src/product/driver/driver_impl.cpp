@@ -288,12 +288,13 @@ void QormDriverImpl::startBodyPartitions() {
 
 void QormDriverImpl::writeSystemItem() {
   const auto size = configuration_->getSystemItemByteCount();
+  const auto type = size != 0 ? configuration_->getSystemItemType() : 0;
+  if (size == 0 || type != QormSystemItemTypes::sdticp) checkNoPackageMetadata(size != 0, type);
   if (size == 0) return;
   container().startPaddedItem(size);
   auto stamp = source_->getUserStamp();
   if (stamp[0] == 0) stamp = configuration_->getDefaultUserStamp(file_.editUnitCount);
 
-  const auto type = configuration_->getSystemItemType();
   if (type == QormSystemItemTypes::sdticp) {
     auto& handler = *file_.writer->getSDTICPSystemHandler();
     file_.systemMetadata.userStamp = stamp;
@@ -306,6 +307,23 @@ void QormDriverImpl::writeSystemItem() {
     file_.writer->getKMProxySystemHandler()->proxyMetadata(0, file_.proxyTimecodes);
   }
   container().endPaddedItem();
+}
+
+/// Only SDTI-CP system items carry the package and picture metadata of a source, which would otherwise be lost.
+void QormDriverImpl::checkNoPackageMetadata(bool hasSystemItems, std::uint32_t type) const {
+  const auto check = [&](const MXFGCLocalItems& items, const char* kind) {
+    if (items.empty()) return;
+    const auto written = !hasSystemItems                        ? std::string("no system items")
+                         : type == QormSystemItemTypes::kmProxy ? std::string("disc-media proxy system items")
+                                                                : "system items of type " + std::to_string(type);
+    util::fail_assertion(std::string("Qorm Driver system items that carry the ") + kind + " metadata of edit unit " +
+                         std::to_string(file_.editUnitCount) +
+                         ": only SDTI-CP system items do, and the configuration "
+                         "writes " +
+                         written);
+  };
+  check(source_->getPackageMetadata(), "package");
+  if (file_.hasPictureMetadata) check(source_->getPictureMetadata(), "picture");
 }
 
 // The end of the file.

@@ -51,7 +51,9 @@ class QORM_EXPORT QormSource {
 
   /// A stamp of type 0 is replaced by the configuration's, as a rule the running timecode.
   virtual QormUserStamp getUserStamp() { return {}; }
-  /// For SDTI-CP system items; `createQormPackageMetadata` makes the usual list.
+  /// For SDTI-CP system items; `createQormPackageMetadata` makes the usual list. Only they carry package and picture
+  /// metadata: where the configuration writes other system items, or none, the drive fails at the first edit unit
+  /// that gives some.
   virtual MXFGCLocalItems getPackageMetadata() { return {}; }
   virtual MXFGCLocalItems getPictureMetadata() { return {}; }
 
