@@ -289,7 +289,7 @@ void QormDriverImpl::startBodyPartitions() {
 void QormDriverImpl::writeSystemItem() {
   const auto size = configuration_->getSystemItemByteCount();
   const auto type = size != 0 ? configuration_->getSystemItemType() : 0;
-  if (size == 0 || type != QormSystemItemTypes::sdticp) checkNoPackageMetadata(size != 0, type);
+  if (size == 0 || type != QormSystemItemTypes::sdticp) checkNoSDTICPMetadata(size != 0, type);
   if (size == 0) return;
   container().startPaddedItem(size);
   auto stamp = source_->getUserStamp();
@@ -310,17 +310,15 @@ void QormDriverImpl::writeSystemItem() {
 }
 
 /// Only SDTI-CP system items carry the package and picture metadata of a source, which would otherwise be lost.
-void QormDriverImpl::checkNoPackageMetadata(bool hasSystemItems, std::uint32_t type) const {
+void QormDriverImpl::checkNoSDTICPMetadata(bool hasSystemItems, std::uint32_t type) const {
   const auto check = [&](const MXFGCLocalItems& items, const char* kind) {
     if (items.empty()) return;
     const auto written = !hasSystemItems                        ? std::string("no system items")
                          : type == QormSystemItemTypes::kmProxy ? std::string("disc-media proxy system items")
                                                                 : "system items of type " + std::to_string(type);
-    util::fail_assertion(std::string("Qorm Driver system items that carry the ") + kind + " metadata of edit unit " +
-                         std::to_string(file_.editUnitCount) +
-                         ": only SDTI-CP system items do, and the configuration "
-                         "writes " +
-                         written);
+    const auto what = std::string("Qorm Driver system items that carry the ") + kind + " metadata of edit unit ";
+    util::fail_assertion(what + std::to_string(file_.editUnitCount) +
+                         ": only SDTI-CP system items do, and the configuration writes " + written);
   };
   check(source_->getPackageMetadata(), "package");
   if (file_.hasPictureMetadata) check(source_->getPictureMetadata(), "picture");

@@ -70,7 +70,7 @@ class QormDriverImpl final : public QormDriver {
   void startSegment(bool opensPartition);
   void startBodyPartitions();
   void writeSystemItem();
-  void checkNoPackageMetadata(bool hasSystemItems, std::uint32_t type) const;
+  void checkNoSDTICPMetadata(bool hasSystemItems, std::uint32_t type) const;
 
   void endEssence();
   void writeFooterPartition();

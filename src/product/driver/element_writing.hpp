@@ -17,7 +17,7 @@ QormSource::Buffer getPictureElement(QormSource& source, QormEssenceFormat forma
 
 /// Counts the samples of one sound element from the first edit unit on. Each edit unit holds its own: the fewest or the
 /// most that it lasts, so that those of all edit units so far are less than a sample off their time, as the 1602 and
-/// 1601 samples of 29.97 frames a second are in any of their orders.
+/// 1601 samples of 29.97 frames a second are whichever of the five of their cycle comes first.
 class SoundElementClock {
  public:
   /// @throws util::assertion_failure unless both rates are positive.
