@@ -151,9 +151,17 @@ std::uint16_t getMinSamplesPerEditUnit(const MXFRational& editRate, const MXFRat
 /// An element that takes the fewest or the most samples of an edit unit, each with room for fill after it.
 QormEssenceElement makeSoundElement(const SoundElementLayout& layout, const MXFRational& editRate,
                                     std::uint32_t kagSize) {
-  const auto least = layout.headerSize + getMinSamplesPerEditUnit(editRate, layout.samplingRate) * layout.blockSize;
+  // The most first: it refuses an edit rate of no frames, by which the fewest would divide.
   const auto most = layout.headerSize + getMaxSamplesPerEditUnit(editRate, layout.samplingRate) * layout.blockSize;
+  const auto least = layout.headerSize + getMinSamplesPerEditUnit(editRate, layout.samplingRate) * layout.blockSize;
   return {layout.key, getCBEElementByteCount({least, most}, kagSize, fourByteBERForm)};
+}
+
+void appendSoundElements(std::vector<QormEssenceElement>& elements, const QormMasterMetadata& metadata,
+                         std::uint32_t kagSize) {
+  for (const auto& layout : getSoundElementLayouts(metadata)) {
+    elements.push_back(makeSoundElement(layout, metadata.getEditRate(), kagSize));
+  }
 }
 
 }  // namespace
@@ -187,9 +195,7 @@ std::vector<QormEssenceElement> makeEssenceElements(const QormMasterMetadata& me
   const auto picture = makePictureElement(metadata, kagSize, source);
   const auto format = getPictureFormat(metadata.getEssenceFormat());
   std::vector elements{picture};
-  for (const auto& layout : getSoundElementLayouts(metadata)) {
-    elements.push_back(makeSoundElement(layout, metadata.getEditRate(), kagSize));
-  }
+  appendSoundElements(elements, metadata, kagSize);
   if (format == D10) return elements;
   if (metadata.hasANCData() && format != DV) {
     const auto size = configuration.getANCDataSize();
