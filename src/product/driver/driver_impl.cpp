@@ -177,6 +177,9 @@ void QormDriverImpl::prepareIndex() {
   segment.bodySID = metadata->getBodySID();
   addDeltaEntries(segment, configuration_->getSystemItemByteCount(), configuration_->getEssenceElements());
 
+  for (const auto& layout : getSoundElementLayouts(*metadata)) {
+    file_.soundElements.emplace_back(layout, metadata->getEditRate());
+  }
   file_.essenceHandler = file_.writer->getGCEssenceHandler();
   if (hasConstantSize()) {
     file_.pictureSize = getFixedPictureByteCount(*metadata);
@@ -235,12 +238,8 @@ void QormDriverImpl::startEssence() {
     util::assert_true(!hasConstantSize(), "Qorm Driver essence in body partitions is VBE");
     endPartition(file_.headerPartitionKey);
   }
-  const auto metadata = masterMetadata();
-  for (const auto& layout : getSoundElementLayouts(*metadata)) {
-    file_.soundElements.emplace_back(layout, metadata->getEditRate());
-  }
   file_.systemMetadata.systemMetadataBitmap = configuration_->getSystemMetadataBitmap();
-  file_.systemMetadata.contentPackageRate = getContentPackageRate(metadata->getEditRate());
+  file_.systemMetadata.contentPackageRate = getContentPackageRate(masterMetadata()->getEditRate());
   file_.systemMetadata.essenceContainer = configuration_->getSystemEssenceContainer();
   file_.hasPictureMetadata = source_->hasPictureMetadata();
 }

@@ -94,9 +94,13 @@ Buffer getPictureElement(QormSource& source, QormEssenceFormat format, std::uint
 }
 
 SoundElementClock::SoundElementClock(const SoundElementLayout& layout, const MXFRational& editRate) : layout_(layout) {
-  const auto samples = std::int64_t{layout.samplingRate.numerator} * editRate.denominator;
-  const auto editUnits = std::int64_t{layout.samplingRate.denominator} * editRate.numerator;
-  util::assert_true(samples > 0 && editUnits > 0 && layout.blockSize != 0, "positive sound sampling and edit rates");
+  auto samples = std::int64_t{layout.samplingRate.numerator} * editRate.denominator;
+  auto editUnits = std::int64_t{layout.samplingRate.denominator} * editRate.numerator;
+  if (editUnits < 0) {  // the same ratio, as -25/-1 is 25/1
+    samples = -samples;
+    editUnits = -editUnits;
+  }
+  util::assert_true(samples > 0 && editUnits > 0, "positive sound sampling and edit rates");
   wholeSamples_ = samples / editUnits;
   partSamples_ = samples % editUnits;
   partsPerSample_ = editUnits;
@@ -111,17 +115,20 @@ void SoundElementClock::take(std::uint64_t length, std::size_t index) {
   }
   const auto fewest = std::max(due - givenSamples_, wholeSamples_);
   const auto most = std::min(due + (duePart != 0) - givenSamples_, wholeSamples_ + (partSamples_ != 0));
-  const auto samples = length >= layout_.headerSize ? (length - layout_.headerSize) / layout_.blockSize : 0;
-  const auto given = static_cast<std::int64_t>(samples);
-  if (layout_.headerSize + samples * layout_.blockSize == length && given >= fewest && given <= most) {
+  const auto sizeOf = [&](std::int64_t n) {
+    return layout_.headerSize + static_cast<std::uint64_t>(n) * layout_.blockSize;
+  };
+  // Samples of no bytes, as a record without quantization bits has, leave only the header to hold.
+  const auto given = layout_.blockSize == 0
+                         ? fewest
+                         : static_cast<std::int64_t>((length - std::min<std::uint64_t>(length, layout_.headerSize)) /
+                                                     layout_.blockSize);
+  if (sizeOf(given) == length && given >= fewest && given <= most) {
     dueSamples_ = due;
     duePart_ = duePart;
     givenSamples_ += given;
     return;
   }
-  const auto sizeOf = [&](std::int64_t n) {
-    return layout_.headerSize + static_cast<std::uint64_t>(n) * layout_.blockSize;
-  };
   util::fail_assertion("valid sound element size " + std::to_string(length) + ", element " + std::to_string(index) +
                        ", expected size " + describeSizes(sizeOf(fewest), sizeOf(most)));
 }

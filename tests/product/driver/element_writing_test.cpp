@@ -165,7 +165,15 @@ TEST(SoundElementClock, TakesTheSamplesOfEachEditUnitInAnyOrderThatKeepsTime) {
   EXPECT_EQ(brokenCondition([&] { clock.take(0, 0); }), "valid sound element size 0, element 0, expected size 11520");
   EXPECT_EQ(brokenCondition([&] { SoundElementClock(stereo24, {0, 1}); }), "positive sound sampling and edit rates");
   EXPECT_EQ(brokenCondition([&] { SoundElementClock(d10, {-25, 1}); }), "positive sound sampling and edit rates");
-  EXPECT_EQ(brokenCondition([&] { SoundElementClock(d10, {-25, -1}); }), "positive sound sampling and edit rates");
+  EXPECT_EQ(brokenCondition([&] { SoundElementClock({D10SoundElementKey, {48000, -1}, 32, 4}, {25, 1}); }),
+            "positive sound sampling and edit rates");
+  // Both terms negated give the same rate.
+  SoundElementClock negated({AES3SoundElementKey, {-48000, -1}, 6}, {-25, -1});
+  EXPECT_EQ(brokenCondition([&] { negated.take(11520, 0); }), "");
+  // Samples of no bytes leave the header alone.
+  SoundElementClock empty({D10SoundElementKey, {48000, 1}, 0, 4}, {30000, 1001});
+  EXPECT_EQ(brokenCondition([&] { empty.take(4, 0); }), "");
+  EXPECT_EQ(brokenCondition([&] { empty.take(6, 0); }), "valid sound element size 6, element 0, expected size 4");
 }
 
 TEST_F(ElementWriting, RefusesSoundOfOtherSamplesThanItsEditUnitsBeforeItGoesOut) {

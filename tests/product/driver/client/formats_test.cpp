@@ -252,6 +252,14 @@ TEST(DrivenFiles, HoldOnlySoundOfTheSamplesOfEachEditUnit) {
     const std::string refused(source->sound.begin(), source->sound.begin() + 64);
     EXPECT_EQ(stream->str().find(refused) == std::string::npos, *c.refusal != '\0');
   }
+
+  // Sound at a rate of no samples is refused before any byte.
+  const auto negative = shortRecord(ProRes);
+  negative->audioSamplingRates.assign(negative->audioChannelCount, {-48000, 1});
+  const auto stream = std::make_shared<std::ostringstream>();
+  EXPECT_EQ(brokenCondition([&] { drive(sourceFor(negative), createQormWriter(stream)); }),
+            "positive sound sampling and edit rates");
+  EXPECT_EQ(stream->str(), "");
 }
 
 TEST(DrivenFiles, AreRefusedBeforeAnyByteAtARateThatTheirValidatorRefuses) {
