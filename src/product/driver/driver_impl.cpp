@@ -287,13 +287,15 @@ void QormDriverImpl::startBodyPartitions() {
 
 void QormDriverImpl::writeSystemItem() {
   const auto size = configuration_->getSystemItemByteCount();
-  const auto type = size != 0 ? configuration_->getSystemItemType() : 0;
-  if (size == 0 || type != QormSystemItemTypes::sdticp) checkNoSDTICPMetadata(size != 0, type);
-  if (size == 0) return;
+  if (size == 0) {
+    checkNoSDTICPMetadata("none");
+    return;
+  }
   container().startPaddedItem(size);
   auto stamp = source_->getUserStamp();
   if (stamp[0] == 0) stamp = configuration_->getDefaultUserStamp(file_.editUnitCount);
 
+  const auto type = configuration_->getSystemItemType();
   if (type == QormSystemItemTypes::sdticp) {
     auto& handler = *file_.writer->getSDTICPSystemHandler();
     file_.systemMetadata.userStamp = stamp;
@@ -302,22 +304,22 @@ void QormDriverImpl::writeSystemItem() {
     handler.packageMetadata(source_->getPackageMetadata());
     if (file_.hasPictureMetadata) handler.pictureMetadata(source_->getPictureMetadata());
   } else if (type == QormSystemItemTypes::kmProxy) {
+    checkNoSDTICPMetadata("disc-media proxy system items");
     file_.proxyTimecodes.assign(1, toProxyTimecode(stamp));
     file_.writer->getKMProxySystemHandler()->proxyMetadata(0, file_.proxyTimecodes);
+  } else {
+    checkNoSDTICPMetadata("system items of type " + std::to_string(type));
   }
   container().endPaddedItem();
 }
 
-/// Only SDTI-CP system items carry the package and picture metadata of a source, which would otherwise be lost.
-void QormDriverImpl::checkNoSDTICPMetadata(bool hasSystemItems, std::uint32_t type) const {
+/// Only SDTI-CP system items carry the package and picture metadata of a source, which would otherwise be lost. Asked
+/// before the system item holds anything, so that none of it goes out.
+void QormDriverImpl::checkNoSDTICPMetadata(const std::string& written) const {
   const auto check = [&](const MXFGCLocalItems& items, const char* kind) {
     if (items.empty()) return;
-    const auto written = !hasSystemItems                        ? std::string("no system items")
-                         : type == QormSystemItemTypes::kmProxy ? std::string("disc-media proxy system items")
-                                                                : "system items of type " + std::to_string(type);
-    const auto what = std::string("Qorm Driver system items that carry the ") + kind + " metadata of edit unit ";
-    util::fail_assertion(what + std::to_string(file_.editUnitCount) +
-                         ": only SDTI-CP system items do, and the configuration writes " + written);
+    util::fail_assertion(std::string("Qorm Driver SDTI-CP system items for the ") + kind + " metadata of edit unit " +
+                         std::to_string(file_.editUnitCount) + ", not " + written);
   };
   check(source_->getPackageMetadata(), "package");
   if (file_.hasPictureMetadata) check(source_->getPictureMetadata(), "picture");

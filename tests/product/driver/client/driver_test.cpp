@@ -352,8 +352,8 @@ TEST_F(Driver, RefusesPackageMetadataWhereItsSystemItemsCannotCarryIt) {
     return source;
   };
   const auto refusal = [](std::int64_t editUnit, const char* kind, const char* written) {
-    return "Qorm Driver system items that carry the " + std::string(kind) + " metadata of edit unit " +
-           std::to_string(editUnit) + ": only SDTI-CP system items do, and the configuration writes " + written;
+    return "Qorm Driver SDTI-CP system items for the " + std::string(kind) + " metadata of edit unit " +
+           std::to_string(editUnit) + ", not " + written;
   };
 
   const auto dv = written(acquiring(DV, 0));
@@ -387,7 +387,7 @@ TEST_F(Driver, RefusesPackageMetadataWhereItsSystemItemsCannotCarryIt) {
   custom.systemType = 3;
   EXPECT_EQ(refusalOf(acquiring(Uncompressed, 3)), refusal(3, "package", "system items of type 3"));
   custom.systemSize = 0;
-  EXPECT_EQ(refusalOf(acquiring(ProRes, 1)), refusal(1, "package", "no system items"));
+  EXPECT_EQ(refusalOf(acquiring(ProRes, 1)), refusal(1, "package", "none"));
 }
 
 TEST_F(Driver, WritesTheSameFileAgainAndWithAnExplicitDefaultConfiguration) {
