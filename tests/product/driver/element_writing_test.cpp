@@ -165,8 +165,8 @@ TEST(SoundElementClock, TakesTheSamplesOfEachEditUnitInAnyOrderThatKeepsTime) {
   EXPECT_EQ(brokenCondition([&] { clock.take(0, 0); }), "valid sound element size 0, element 0, expected size 11520");
   EXPECT_EQ(brokenCondition([&] { SoundElementClock(stereo24, {0, 1}); }), "positive sound sampling and edit rates");
   EXPECT_EQ(brokenCondition([&] { SoundElementClock(d10, {-25, 1}); }), "positive sound sampling and edit rates");
-  EXPECT_EQ(brokenCondition([&] { SoundElementClock({D10SoundElementKey, {48000, -1}, 32, 4}, {25, 1}); }),
-            "positive sound sampling and edit rates");
+  const SoundElementLayout negative{D10SoundElementKey, {48000, -1}, 32, 4};
+  EXPECT_EQ(brokenCondition([&] { SoundElementClock(negative, {25, 1}); }), "positive sound sampling and edit rates");
   // Both terms negated give the same rate.
   SoundElementClock negated({AES3SoundElementKey, {-48000, -1}, 6}, {-25, -1});
   EXPECT_EQ(brokenCondition([&] { negated.take(11520, 0); }), "");
