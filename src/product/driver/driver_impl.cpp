@@ -288,7 +288,7 @@ void QormDriverImpl::startBodyPartitions() {
 void QormDriverImpl::writeSystemItem() {
   const auto size = configuration_->getSystemItemByteCount();
   if (size == 0) {
-    checkNoSDTICPMetadata("none");
+    checkNoSDTICPMetadata(false, 0);
     return;
   }
   container().startPaddedItem(size);
@@ -296,6 +296,7 @@ void QormDriverImpl::writeSystemItem() {
   if (stamp[0] == 0) stamp = configuration_->getDefaultUserStamp(file_.editUnitCount);
 
   const auto type = configuration_->getSystemItemType();
+  if (type != QormSystemItemTypes::sdticp) checkNoSDTICPMetadata(true, type);
   if (type == QormSystemItemTypes::sdticp) {
     auto& handler = *file_.writer->getSDTICPSystemHandler();
     file_.systemMetadata.userStamp = stamp;
@@ -304,20 +305,20 @@ void QormDriverImpl::writeSystemItem() {
     handler.packageMetadata(source_->getPackageMetadata());
     if (file_.hasPictureMetadata) handler.pictureMetadata(source_->getPictureMetadata());
   } else if (type == QormSystemItemTypes::kmProxy) {
-    checkNoSDTICPMetadata("disc-media proxy system items");
     file_.proxyTimecodes.assign(1, toProxyTimecode(stamp));
     file_.writer->getKMProxySystemHandler()->proxyMetadata(0, file_.proxyTimecodes);
-  } else {
-    checkNoSDTICPMetadata("system items of type " + std::to_string(type));
   }
   container().endPaddedItem();
 }
 
 /// Only SDTI-CP system items carry the package and picture metadata of a source, which would otherwise be lost. Asked
 /// before the system item holds anything, so that none of it goes out.
-void QormDriverImpl::checkNoSDTICPMetadata(const std::string& written) const {
+void QormDriverImpl::checkNoSDTICPMetadata(bool hasSystemItems, std::uint32_t type) const {
   const auto check = [&](const MXFGCLocalItems& items, const char* kind) {
     if (items.empty()) return;
+    const auto written = !hasSystemItems                        ? std::string("none")
+                         : type == QormSystemItemTypes::kmProxy ? std::string("disc-media proxy system items")
+                                                                : "system items of type " + std::to_string(type);
     util::fail_assertion(std::string("Qorm Driver SDTI-CP system items for the ") + kind + " metadata of edit unit " +
                          std::to_string(file_.editUnitCount) + ", not " + written);
   };

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include <qorm/product/driver/driver.hpp>
@@ -71,7 +70,7 @@ class QormDriverImpl final : public QormDriver {
   void startSegment(bool opensPartition);
   void startBodyPartitions();
   void writeSystemItem();
-  void checkNoSDTICPMetadata(const std::string& written) const;
+  void checkNoSDTICPMetadata(bool hasSystemItems, std::uint32_t type) const;
 
   void endEssence();
   void writeFooterPartition();
