@@ -50,7 +50,12 @@ class FrameSource : public QormSource {
       : record(std::move(clip)),
         frames(std::move(pictures)),
         editUnits(record->duration >= 0 ? record->duration : std::ssize(frames)),
-        cbe(record->maxGOP == 1) {}
+        cbe(record->maxGOP == 1) {
+    // The proxy system item of uncompressed pictures carries none.
+    if (getPictureFormat(record->essenceFormat) != QormPictureFormat::Uncompressed) {
+      packageMetadata = createQormPackageMetadata(record->sourcePackageUID, {});
+    }
+  }
 
   util::ByteSpan picture(std::int64_t editUnit) const {
     return frames[static_cast<std::size_t>(editUnit) % frames.size()];
@@ -83,7 +88,7 @@ class FrameSource : public QormSource {
   bool isSegmented() override { return segmented; }
   bool isCBE() override { return cbe; }
   bool nextEditUnit() override { return ++current < editUnits; }
-  MXFGCLocalItems getPackageMetadata() override { return createQormPackageMetadata(record->sourcePackageUID, {}); }
+  MXFGCLocalItems getPackageMetadata() override { return packageMetadata; }
   Buffer getCompoundBuffer() override { return bufferOf(picture(current)); }
   Buffer getPictureBuffer(QormEssenceFormat, std::uint32_t) override { return bufferOf(picture(current)); }
   Buffer getSoundBuffer(QormEssenceFormat, std::uint32_t track) override { return bufferOf(sound(current, track)); }
@@ -96,6 +101,7 @@ class FrameSource : public QormSource {
   bool segmented = false;
   std::shared_ptr<MXFUIDGenerator> generator;
   util::Bytes ancData = noise(100);
+  MXFGCLocalItems packageMetadata;  ///< The source package's UMID, in every edit unit.
   std::int64_t current = -1;
 
  private:

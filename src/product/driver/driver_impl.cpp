@@ -106,7 +106,8 @@ void QormDriverImpl::processEditUnit() {
   writeSystemItem();
   const auto classifier = configuration_->getGCEssenceClassifier();
   const auto format = masterMetadata()->getEssenceFormat();
-  const ElementWriter elements{*source_, format, classifier.get(), structure, *file_.essenceHandler, file_.pictureSize};
+  const ElementWriter elements{
+      *source_, format, classifier.get(), structure, *file_.essenceHandler, file_.pictureSize, file_.soundElements};
   elements.write(configuration_->getEssenceElements());
   structure.endElement();
   structure.endEditUnit();
@@ -176,6 +177,9 @@ void QormDriverImpl::prepareIndex() {
   segment.bodySID = metadata->getBodySID();
   addDeltaEntries(segment, configuration_->getSystemItemByteCount(), configuration_->getEssenceElements());
 
+  for (const auto& layout : getSoundElementLayouts(*metadata)) {
+    file_.soundElements.emplace_back(layout, metadata->getEditRate());
+  }
   file_.essenceHandler = file_.writer->getGCEssenceHandler();
   if (hasConstantSize()) {
     file_.pictureSize = getFixedPictureByteCount(*metadata);
@@ -283,12 +287,16 @@ void QormDriverImpl::startBodyPartitions() {
 
 void QormDriverImpl::writeSystemItem() {
   const auto size = configuration_->getSystemItemByteCount();
-  if (size == 0) return;
+  if (size == 0) {
+    checkNoSDTICPMetadata(false, 0);
+    return;
+  }
   container().startPaddedItem(size);
   auto stamp = source_->getUserStamp();
   if (stamp[0] == 0) stamp = configuration_->getDefaultUserStamp(file_.editUnitCount);
 
   const auto type = configuration_->getSystemItemType();
+  if (type != QormSystemItemTypes::sdticp) checkNoSDTICPMetadata(true, type);
   if (type == QormSystemItemTypes::sdticp) {
     auto& handler = *file_.writer->getSDTICPSystemHandler();
     file_.systemMetadata.userStamp = stamp;
@@ -301,6 +309,21 @@ void QormDriverImpl::writeSystemItem() {
     file_.writer->getKMProxySystemHandler()->proxyMetadata(0, file_.proxyTimecodes);
   }
   container().endPaddedItem();
+}
+
+/// Only SDTI-CP system items carry the package and picture metadata of a source, which would otherwise be lost. Asked
+/// before the system item holds anything, so that none of it goes out.
+void QormDriverImpl::checkNoSDTICPMetadata(bool hasSystemItems, std::uint32_t type) const {
+  const auto check = [&](const MXFGCLocalItems& items, const char* kind) {
+    if (items.empty()) return;
+    const auto written = !hasSystemItems                        ? std::string("none")
+                         : type == QormSystemItemTypes::kmProxy ? std::string("disc-media proxy system items")
+                                                                : "system items of type " + std::to_string(type);
+    util::fail_assertion(std::string("Qorm Driver SDTI-CP system items for the ") + kind + " metadata of edit unit " +
+                         std::to_string(file_.editUnitCount) + ", not " + written);
+  };
+  check(source_->getPackageMetadata(), "package");
+  if (file_.hasPictureMetadata) check(source_->getPictureMetadata(), "picture");
 }
 
 // The end of the file.

@@ -10,6 +10,7 @@
 
 #include "mxf/body/container/indexer.hpp"
 #include "mxf/dm/packages.hpp"
+#include "product/driver/element_writing.hpp"
 
 namespace qorm {
 
@@ -46,6 +47,7 @@ class QormDriverImpl final : public QormDriver {
     std::vector<std::uint64_t> proxyTimecodes;
     std::int64_t duration = unknownDuration;   ///< Edit units, with those before the origin, as the header states them.
     std::optional<std::uint32_t> pictureSize;  ///< Of constant-size pictures whose descriptor fixes it.
+    std::vector<SoundElementClock> soundElements;
     std::int64_t editUnitCount = 0;
     std::int64_t segmentEditUnitCount = 0;
   };
@@ -68,6 +70,7 @@ class QormDriverImpl final : public QormDriver {
   void startSegment(bool opensPartition);
   void startBodyPartitions();
   void writeSystemItem();
+  void checkNoSDTICPMetadata(bool hasSystemItems, std::uint32_t type) const;
 
   void endEssence();
   void writeFooterPartition();

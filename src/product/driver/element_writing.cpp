@@ -68,6 +68,10 @@ void checkPictureSize(std::uint32_t expected, std::size_t index, std::uint64_t l
                        ", expected size " + std::to_string(expected));
 }
 
+std::string describeSizes(std::uint64_t fewest, std::uint64_t most) {
+  return std::to_string(fewest) + (most != fewest ? " or " + std::to_string(most) : "");
+}
+
 void deliver(MXFGCEssenceHandler& handler, const KLVKey& key, const FetchedElement& element, std::uint64_t length) {
   std::uint8_t* destination = nullptr;
   if (!handler.wantsEssence(key, length, destination)) return;
@@ -87,6 +91,46 @@ Buffer getPictureElement(QormSource& source, QormEssenceFormat format, std::uint
   if (!fallback) return nullptr;
   util::assert_true(elementNumber == 0, "supported picture element channel");
   return (source.*fallback)();
+}
+
+SoundElementClock::SoundElementClock(const SoundElementLayout& layout, const MXFRational& editRate) : layout_(layout) {
+  auto samples = std::int64_t{layout.samplingRate.numerator} * editRate.denominator;
+  auto editUnits = std::int64_t{layout.samplingRate.denominator} * editRate.numerator;
+  if (editUnits < 0) {  // the same ratio, as -25/-1 is 25/1
+    samples = -samples;
+    editUnits = -editUnits;
+  }
+  util::assert_true(samples > 0 && editUnits > 0, "positive sound sampling and edit rates");
+  wholeSamples_ = samples / editUnits;
+  partSamples_ = samples % editUnits;
+  partsPerSample_ = editUnits;
+}
+
+void SoundElementClock::take(std::uint64_t length, std::size_t index) {
+  auto due = dueSamples_ + wholeSamples_;
+  auto duePart = duePart_ + partSamples_;
+  if (duePart >= partsPerSample_) {
+    duePart -= partsPerSample_;
+    ++due;
+  }
+  const auto fewest = std::max(due - givenSamples_, wholeSamples_);
+  const auto most = std::min(due + (duePart != 0) - givenSamples_, wholeSamples_ + (partSamples_ != 0));
+  const auto sizeOf = [&](std::int64_t n) {
+    return layout_.headerSize + static_cast<std::uint64_t>(n) * layout_.blockSize;
+  };
+  // Samples of no bytes, as a record without quantization bits has, leave only the header to hold.
+  const auto given = layout_.blockSize == 0
+                         ? fewest
+                         : static_cast<std::int64_t>((length - std::min<std::uint64_t>(length, layout_.headerSize)) /
+                                                     layout_.blockSize);
+  if (sizeOf(given) == length && given >= fewest && given <= most) {
+    dueSamples_ = due;
+    duePart_ = duePart;
+    givenSamples_ += given;
+    return;
+  }
+  util::fail_assertion("valid sound element size " + std::to_string(length) + ", element " + std::to_string(index) +
+                       ", expected size " + describeSizes(sizeOf(fewest), sizeOf(most)));
 }
 
 void ElementWriter::write(const std::vector<QormEssenceElement>& elements) const {
@@ -114,6 +158,9 @@ void ElementWriter::writeElement(const QormEssenceElement& element, std::size_t 
   if (pictureSize && element.key == getPictureElementKey(getPictureFormat(format))) {
     checkPictureSize(*pictureSize, index, length);
   }
+  const auto sound = std::find_if(soundElements.begin(), soundElements.end(),
+                                  [&](const SoundElementClock& clock) { return clock.key() == element.key; });
+  if (sound != soundElements.end()) sound->take(length, index);
   if (element.cbe) checkFits(element, index, length);
 
   const bool hasOwnForm = element.berLengthForm != fourByteBERForm;

@@ -123,6 +123,77 @@ TEST_F(ElementWriting, RefusesAPictureOfAnotherSizeThanTheDescriptorFixesBeforeI
   EXPECT_EQ(outcome(0x0209, VC3PictureElementKey, 12), "");  // not the format's picture
 }
 
+TEST(SoundElementClock, TakesTheSamplesOfEachEditUnitInAnyOrderThatKeepsTime) {
+  const SoundElementLayout stereo24{AES3SoundElementKey, {48000, 1}, 6};
+  const SoundElementLayout mono16{BWFSoundElementKey, {48000, 1}, 2};
+  const SoundElementLayout d10{D10SoundElementKey, {48000, 1}, 32, 4};
+  const struct {
+    SoundElementLayout layout;
+    MXFRational editRate;
+    std::vector<std::uint64_t> samples;
+    const char* refusal;
+  } cases[] = {
+      {stereo24, {25, 1}, {1920, 1920, 1920}, ""},
+      {stereo24, {25, 1}, {1920, 920}, "valid sound element size 5520, element 3, expected size 11520"},
+      {stereo24, {25, 1}, {1921}, "valid sound element size 11526, element 3, expected size 11520"},
+      {{AES3SoundElementKey, {44100, 1}, 3}, {25, 1}, {1764, 1764}, ""},
+      // SMPTE ST 299-1 orders them so; counting down from the time of each edit unit gives another order.
+      {stereo24, {30000, 1001}, {1602, 1601, 1602, 1601, 1602, 1602, 1601}, ""},
+      {stereo24, {30000, 1001}, {1601, 1602, 1601, 1602, 1602, 1601, 1602}, ""},
+      {stereo24, {30000, 1001}, {1602, 1602, 1602}, "valid sound element size 9612, element 3, expected size 9606"},
+      {stereo24, {30000, 1001}, {1601, 1601}, "valid sound element size 9606, element 3, expected size 9612"},
+      {stereo24, {30000, 1001}, {1603}, "valid sound element size 9618, element 3, expected size 9606 or 9612"},
+      {mono16, {60000, 1001}, {801, 801, 800, 801, 801, 801}, ""},
+      {mono16, {60000, 1001}, {800, 800}, "valid sound element size 1600, element 3, expected size 1602"},
+      {d10, {30000, 1001}, {1602, 1601, 1602, 1601, 1602}, ""},
+      {d10, {25, 1}, {1920}, ""},
+      {d10, {30000, 1001}, {1600}, "valid sound element size 51204, element 3, expected size 51236 or 51268"},
+  };
+  for (const auto& c : cases) {
+    SoundElementClock clock(c.layout, c.editRate);
+    EXPECT_EQ(clock.key(), c.layout.key);
+    std::string refusal;
+    for (const auto samples : c.samples) {
+      refusal = brokenCondition([&] { clock.take(c.layout.headerSize + samples * c.layout.blockSize, 3); });
+    }
+    EXPECT_EQ(refusal, c.refusal);
+  }
+
+  SoundElementClock clock(stereo24, {25, 1});
+  EXPECT_EQ(brokenCondition([&] { clock.take(11521, 0); }),
+            "valid sound element size 11521, element 0, expected size 11520");
+  EXPECT_EQ(brokenCondition([&] { clock.take(0, 0); }), "valid sound element size 0, element 0, expected size 11520");
+  EXPECT_EQ(brokenCondition([&] { SoundElementClock(stereo24, {0, 1}); }), "positive sound sampling and edit rates");
+  EXPECT_EQ(brokenCondition([&] { SoundElementClock(d10, {-25, 1}); }), "positive sound sampling and edit rates");
+  const SoundElementLayout negative{D10SoundElementKey, {48000, -1}, 32, 4};
+  EXPECT_EQ(brokenCondition([&] { SoundElementClock(negative, {25, 1}); }), "positive sound sampling and edit rates");
+  // Both terms negated give the same rate.
+  SoundElementClock negated({AES3SoundElementKey, {-48000, -1}, 6}, {-25, -1});
+  EXPECT_EQ(brokenCondition([&] { negated.take(11520, 0); }), "");
+  // Samples of no bytes leave the header alone.
+  SoundElementClock empty({D10SoundElementKey, {48000, 1}, 0, 4}, {30000, 1001});
+  EXPECT_EQ(brokenCondition([&] { empty.take(4, 0); }), "");
+  EXPECT_EQ(brokenCondition([&] { empty.take(6, 0); }), "valid sound element size 6, element 0, expected size 4");
+}
+
+TEST_F(ElementWriting, RefusesSoundOfOtherSamplesThanItsEditUnitsBeforeItGoesOut) {
+  source.general = true;  // "sound 0" is 7 bytes, "sound 1" too
+  const auto key = AES3SoundElementKey.with(elementCountByte, 2);
+  std::vector clocks{SoundElementClock({key.with(elementNumberByte, 1), {7, 1}, 1}, {1, 1})};
+  const auto outcome = [&] {
+    return brokenCondition([&] {
+      ElementWriter{source, 0x0206, &classifier, out, out, std::nullopt, clocks}.write(
+          {{key, 512}, {key.with(elementNumberByte, 1), 512}});
+    });
+  };
+  EXPECT_EQ(outcome(), "");
+  EXPECT_EQ(out.elements.back().value, "sound 1");
+  clocks.front() = SoundElementClock({key.with(elementNumberByte, 1), {8, 1}, 1}, {1, 1});
+  out.elements.clear();
+  EXPECT_EQ(outcome(), "valid sound element size 7, element 1, expected size 8");
+  EXPECT_EQ(out.elements.size(), 1U);  // only the track that is not counted
+}
+
 TEST_F(ElementWriting, CopiesOnlyIntoABufferThatTheHandlerGives) {
   std::uint8_t buffer[4]{};
   out.essenceBuffer = buffer;

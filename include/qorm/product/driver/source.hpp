@@ -51,7 +51,9 @@ class QORM_EXPORT QormSource {
 
   /// A stamp of type 0 is replaced by the configuration's, as a rule the running timecode.
   virtual QormUserStamp getUserStamp() { return {}; }
-  /// For SDTI-CP system items; `createQormPackageMetadata` makes the usual list.
+  /// For SDTI-CP system items; `createQormPackageMetadata` makes the usual list. Only they carry package and picture
+  /// metadata: where the configuration writes other system items, or none, the drive fails at the first edit unit
+  /// that gives some.
   virtual MXFGCLocalItems getPackageMetadata() { return {}; }
   virtual MXFGCLocalItems getPictureMetadata() { return {}; }
 
@@ -68,7 +70,8 @@ class QORM_EXPORT QormSource {
   virtual Buffer getAES3SoundBuffer(std::uint32_t /*elementNumber*/) { return nullptr; }
   /// One coded picture; AVC and HEVC as a byte stream with start codes. The number is the last byte of the key.
   virtual Buffer getPictureBuffer(QormEssenceFormat /*format*/, std::uint32_t /*elementNumber*/) { return nullptr; }
-  /// The samples of one track, counted from 0.
+  /// The samples of one track, counted from 0: those that its edit unit lasts, 1602 or 1601 at 29.97 so that the
+  /// sound keeps time; the drive fails on any other size.
   virtual Buffer getSoundBuffer(QormEssenceFormat /*format*/, std::uint32_t /*elementNumber*/) { return nullptr; }
   /// The ANC data.
   virtual Buffer getDataBuffer() { return nullptr; }

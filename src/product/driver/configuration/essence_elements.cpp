@@ -142,53 +142,61 @@ QormEssenceElement makePictureElement(const QormMasterMetadata& metadata, std::u
   util::fail_assertion(supportedConfigurationFormat);
 }
 
-/// Four bytes of header, then eight channels of four bytes for each sample (SMPTE ST 331).
-QormEssenceElement makeD10SoundElement(const MXFRational& editRate, std::uint32_t kagSize) {
-  const std::uint64_t samples = getMaxSamplesPerEditUnit(editRate, samplingRate48kHz);
-  return constantElement(D10SoundElementKey, 4 + 32 * samples, kagSize);
-}
-
 std::uint16_t getMinSamplesPerEditUnit(const MXFRational& editRate, const MXFRational& samplingRate) {
   const auto rate = givenOr48kHz(samplingRate);
   return static_cast<std::uint16_t>(std::int64_t{rate.numerator} * editRate.denominator /
                                     (std::int64_t{rate.denominator} * editRate.numerator));
 }
 
+/// An element that takes the fewest or the most samples of an edit unit, each with room for fill after it.
+QormEssenceElement makeSoundElement(const SoundElementLayout& layout, const MXFRational& editRate,
+                                    std::uint32_t kagSize) {
+  // The most first: it refuses an edit rate of no frames, by which the fewest would divide.
+  const auto most = layout.headerSize + getMaxSamplesPerEditUnit(editRate, layout.samplingRate) * layout.blockSize;
+  const auto least = layout.headerSize + getMinSamplesPerEditUnit(editRate, layout.samplingRate) * layout.blockSize;
+  return {layout.key, getCBEElementByteCount({least, most}, kagSize, fourByteBERForm)};
+}
+
 void appendSoundElements(std::vector<QormEssenceElement>& elements, const QormMasterMetadata& metadata,
                          std::uint32_t kagSize) {
+  for (const auto& layout : getSoundElementLayouts(metadata)) {
+    elements.push_back(makeSoundElement(layout, metadata.getEditRate(), kagSize));
+  }
+}
+
+}  // namespace
+
+std::vector<SoundElementLayout> getSoundElementLayouts(const QormMasterMetadata& metadata) {
   using enum QormSoundFormat;
   const auto format = metadata.getEssenceFormat();
-  if (!util::is_one_of(getSoundFormat(format), {AES3, BWF, PrivateAudio})) return;
+  // Four bytes of header, then eight channels of four bytes for each sample (SMPTE ST 331).
+  if (getPictureFormat(format) == D10) return {{D10SoundElementKey, samplingRate48kHz, 32, 4}};
+  if (!util::is_one_of(getSoundFormat(format), {AES3, BWF, PrivateAudio})) return {};
   const auto tracks =
       metadata.getAudioTrackCount() != 0 ? metadata.getAudioTrackCount() : metadata.getAudioChannelCount();
   checkSoundTrackCount(tracks);
 
   const auto key = getSoundElementKey(getSoundFormat(format)).with(elementCountByte, static_cast<std::uint8_t>(tracks));
-  const auto editRate = metadata.getEditRate();
+  std::vector<SoundElementLayout> layouts;
   std::uint32_t firstChannel = 0;
   for (std::uint8_t track = 0; track < tracks; ++track) {
     const auto channels = std::max(metadata.getAudioTrackChannelCount(track), 1U);
     const auto rate = getPictureFormat(format) == DV ? samplingRate48kHz : metadata.getAudioSamplingRate(firstChannel);
     const std::uint32_t blockSize = static_cast<std::uint16_t>((metadata.getQuantizationBits() + 7) / 8 * channels);
-    const auto most = getMaxSamplesPerEditUnit(editRate, rate) * blockSize;
-    const auto least = getMinSamplesPerEditUnit(editRate, rate) * blockSize;
-    elements.push_back(
-        {key.with(elementNumberByte, track), getCBEElementByteCount({least, most}, kagSize, fourByteBERForm)});
+    layouts.push_back({key.with(elementNumberByte, track), givenOr48kHz(rate), blockSize});
     firstChannel += channels;
   }
+  return layouts;
 }
-
-}  // namespace
 
 std::vector<QormEssenceElement> makeEssenceElements(const QormMasterMetadata& metadata, std::uint32_t kagSize,
                                                     const QormDefaultDriverConfiguration& configuration,
                                                     QormSource& source) {
   const auto picture = makePictureElement(metadata, kagSize, source);
   const auto format = getPictureFormat(metadata.getEssenceFormat());
-  if (format == D10) return {picture, makeD10SoundElement(metadata.getEditRate(), kagSize)};
-
   std::vector elements{picture};
   appendSoundElements(elements, metadata, kagSize);
+  if (format == D10) return elements;
   if (metadata.hasANCData() && format != DV) {
     const auto size = configuration.getANCDataSize();
     elements.push_back(picture.cbe ? constantElement(ANCDataElementKey, size, kagSize)

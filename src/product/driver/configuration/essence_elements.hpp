@@ -14,6 +14,19 @@ std::vector<QormEssenceElement> makeEssenceElements(const QormMasterMetadata& me
                                                     const QormDefaultDriverConfiguration& configuration,
                                                     QormSource& source);
 
+/// What a sound element of the default configuration holds in each edit unit: `headerSize` bytes, then `blockSize`
+/// bytes of all its channels for each sample, as many samples as the edit unit lasts at `samplingRate`.
+struct SoundElementLayout {
+  KLVKey key;
+  MXFRational samplingRate;
+  std::uint32_t blockSize = 0;
+  std::uint32_t headerSize = 0;
+};
+
+/// The sound elements that the default configuration lists for the record, in their order.
+/// @throws util::assertion_failure if the record has more than 255 tracks.
+std::vector<SoundElementLayout> getSoundElementLayouts(const QormMasterMetadata& metadata);
+
 /// The samples of an edit unit, rounded up. A sampling rate that is not given is 48 kHz.
 std::uint16_t getMaxSamplesPerEditUnit(const MXFRational& editRate, const MXFRational& samplingRate);
 

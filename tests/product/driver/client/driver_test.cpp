@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include <qorm/acquisition/camera_unit.hpp>
+#include <qorm/acquisition/coding.hpp>
 #include <qorm/product/driver/default_configuration.hpp>
 
 #include "support/counting_generator.hpp"
@@ -102,9 +104,10 @@ struct Overrides : QormDefaultDriverConfiguration {
   std::shared_ptr<QormGCEssenceKeyClassifier> getGCEssenceClassifier() const override {
     return withClassifier ? Default::getGCEssenceClassifier() : nullptr;
   }
+  std::uint32_t getSystemItemType() const override { return systemType.value_or(Default::getSystemItemType()); }
 
   std::optional<std::int64_t> segmentLength;  ///< Also asks for a new segment at the first edit unit.
-  std::optional<std::uint32_t> kagSize, packSize, systemSize;
+  std::optional<std::uint32_t> kagSize, packSize, systemSize, systemType;
   std::optional<std::uint64_t> indexSize;
   std::optional<bool> inHeader, trailing;
   std::optional<std::vector<QormEssenceElement>> elements;
@@ -281,7 +284,9 @@ TEST_F(Driver, AcceptsEditUnitsWithNothingInThem) {
   custom.segmentLength = 100;
   custom.systemSize = 0;
   custom.elements.emplace();
-  const auto file = written(noiseSource(ProRes));
+  const auto source = noiseSource(ProRes);
+  source->packageMetadata.clear();
+  const auto file = written(source);
   EXPECT_THAT(file.system.events, IsEmpty());
   EXPECT_EQ(file.index.segments.at(0).sliceCount, 0);
 }
@@ -293,7 +298,8 @@ TEST_F(Driver, FillsSystemItemsFromTheSource) {
       return current == 0 ? QormUserStamp{0, 9}
                           : QormUserStamp{static_cast<std::uint8_t>(0x80 + current), 1, 2, 3, 4, 5, 6, 7, 8, 9};
     }
-    bool hasPictureMetadata() override { return true; }
+    // The proxy system item of uncompressed pictures carries none.
+    bool hasPictureMetadata() override { return getPictureFormat(record->essenceFormat) != Uncompressed; }
     MXFGCLocalItems getPictureMetadata() override { return {{0x85, {7}}}; }
   };
   const auto stamped = [](QormPictureFormat format) {
@@ -320,6 +326,68 @@ TEST_F(Driver, FillsSystemItemsFromTheSource) {
   reader->setKMProxySystemHandler(unowned(proxy));
   reader->read();
   EXPECT_THAT(proxy.all, ElementsAre(0x1000'0000, 0x0807'0605'0403'0201, 0));
+}
+
+TEST_F(Driver, RefusesPackageMetadataWhereItsSystemItemsCannotCarryIt) {
+  /// A camera unit at ISO 800 from the edit unit `first` on, as package metadata or else as picture metadata.
+  struct Acquiring : FrameSource {
+    using FrameSource::FrameSource;
+    bool hasPictureMetadata() override { return !inPackage; }
+    MXFGCLocalItems getPackageMetadata() override { return inPackage ? camera() : MXFGCLocalItems{}; }
+    MXFGCLocalItems getPictureMetadata() override { return camera(); }
+    MXFGCLocalItems camera() const {
+      if (current < first) return {};
+      const auto camera = CameraUnitMetadata::create();
+      camera->setInstanceUID(MXFUID::zero());
+      camera->setISOSensitivity(800);
+      return createMXFAcquisitionMetadataModelCoder()->code({camera});
+    }
+    std::int64_t first = 0;
+    bool inPackage = true;
+  };
+  const auto acquiring = [](QormPictureFormat format, std::int64_t first) {
+    const auto noisy = noiseSource(format, 5);
+    auto source = std::make_shared<Acquiring>(noisy->record, noisy->frames);
+    source->first = first;
+    return source;
+  };
+  const auto refusal = [](std::int64_t editUnit, const char* kind, const char* written) {
+    return "Qorm Driver SDTI-CP system items for the " + std::string(kind) + " metadata of edit unit " +
+           std::to_string(editUnit) + ", not " + written;
+  };
+
+  const auto dv = written(acquiring(DV, 0));
+  const auto parser = createMXFAcquisitionMetadataModelParser();
+  std::size_t cameras = 0;
+  for (const auto& items : dv.system.sets) {
+    for (const auto& object : parser->parse(items)) {
+      const auto camera = std::dynamic_pointer_cast<CameraUnitMetadata>(object);
+      cameras += camera && camera->getISOSensitivity() == 800;
+    }
+  }
+  EXPECT_EQ(cameras, 5U);
+
+  const auto uncompressed = acquiring(Uncompressed, 2);
+  const auto stream = streamOf();
+  EXPECT_EQ(brokenCondition([&] { drive(uncompressed, createQormWriter(stream)); }),
+            refusal(2, "package", "disc-media proxy system items"));
+  const auto proxyItemKey = "06.0E.2B.34.02.53.01.01.0D.01.03.01.14.02.01.00"_ul;
+  const std::string proxyItem(proxyItemKey.bytes.begin(), proxyItemKey.bytes.end());
+  std::size_t proxyItems = 0;
+  for (auto at = stream->str().find(proxyItem); at != std::string::npos; at = stream->str().find(proxyItem, at + 1)) {
+    ++proxyItems;
+  }
+  EXPECT_EQ(proxyItems, 2U);  // those of the edit units before
+
+  uncompressed->first = 5;
+  EXPECT_EQ(refusalOf(uncompressed), "");
+  uncompressed->first = 4;
+  uncompressed->inPackage = false;
+  EXPECT_EQ(refusalOf(uncompressed), refusal(4, "picture", "disc-media proxy system items"));
+  custom.systemType = 3;
+  EXPECT_EQ(refusalOf(acquiring(Uncompressed, 3)), refusal(3, "package", "system items of type 3"));
+  custom.systemSize = 0;
+  EXPECT_EQ(refusalOf(acquiring(ProRes, 1)), refusal(1, "package", "none"));
 }
 
 TEST_F(Driver, WritesTheSameFileAgainAndWithAnExplicitDefaultConfiguration) {

@@ -197,6 +197,71 @@ TEST(DrivenFiles, HoldOnlyPicturesOfTheSizeThatTheirDescriptorFixes) {
   }
 }
 
+TEST(DrivenFiles, HoldOnlySoundOfTheSamplesOfEachEditUnit) {
+  /// Sound of so many samples in each edit unit in turn.
+  struct Counted : FrameSource {
+    using FrameSource::FrameSource;
+    Buffer getSoundBuffer(QormEssenceFormat, std::uint32_t track) override {
+      const auto samples = counts[static_cast<std::size_t>(current) % counts.size()];
+      const bool isD10 = record->essenceFormat == QormEssenceFormats::d10;
+      const std::size_t block =
+          isD10 ? 32 : (record->quantizationBits + 7) / 8 * record->getAudioTrackChannelCount(track);
+      sound = noise((isD10 ? 4 : 0) + samples * block, static_cast<std::uint32_t>(current + 100));
+      return bufferOf(sound);
+    }
+    std::vector<std::size_t> counts;
+    util::Bytes sound;
+  };
+  const auto at = [](Record record, MXFRational editRate, std::uint32_t bitRate = 0) {
+    record->editRate = editRate;
+    if (bitRate != 0) record->bitRate = bitRate;
+    record->duration = 5;
+    return record;
+  };
+  const auto longGOP = shortRecord(AVC);  // two mono tracks of 24 bits at 25 frames a second
+  longGOP->duration = 24;
+  const auto avcIntra = at(avcIntraRecord(), {30000, 1001}, 111'083'520);
+  const auto d10 = at(shortRecord(D10, D10Sound), {30000, 1001});
+  d10->sampledSize = {720, 243};
+  const auto proRes = at(shortRecord(ProRes), {60000, 1001});
+  const auto longGOPFrames = sourceFor(longGOP)->frames;
+  const Frames d10Frames{noise(208'541)};  // a 50 Mbit/s frame at 29.97
+  const Frames noiseFrames{noise(1000)};
+  const struct {
+    Record record;
+    const Frames& frames;
+    std::vector<std::size_t> counts;
+    const char* refusal;
+  } cases[] = {
+      {longGOP, longGOPFrames, {920}, "valid sound element size 2760, element 1, expected size 5760"},
+      {longGOP, longGOPFrames, {1920}, ""},
+      {avcIntra, noiseFrames, {1602, 1601, 1602, 1601, 1602}, ""},
+      {avcIntra, noiseFrames, {1602, 1602, 1602}, "valid sound element size 4806, element 1, expected size 4803"},
+      {avcIntra, noiseFrames, {1603}, "valid sound element size 4809, element 1, expected size 4803 or 4806"},
+      {d10, d10Frames, {1602, 1601, 1602, 1601, 1602}, ""},
+      {d10, d10Frames, {1601, 1601}, "valid sound element size 51236, element 1, expected size 51268"},
+      {proRes, noiseFrames, {801, 801, 800, 801, 801}, ""},
+      {proRes, noiseFrames, {800, 800}, "valid sound element size 2400, element 1, expected size 2403"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    const auto source = std::make_shared<Counted>(c.record, c.frames);
+    source->counts = c.counts;
+    const auto stream = std::make_shared<std::ostringstream>();
+    EXPECT_EQ(brokenCondition([&] { drive(source, createQormWriter(stream)); }), c.refusal);
+    const std::string refused(source->sound.begin(), source->sound.begin() + 64);
+    EXPECT_EQ(stream->str().find(refused) == std::string::npos, *c.refusal != '\0');
+  }
+
+  // Sound at a rate of no samples is refused before any byte.
+  const auto negative = shortRecord(ProRes);
+  negative->audioSamplingRates.assign(negative->audioChannelCount, {-48000, 1});
+  const auto stream = std::make_shared<std::ostringstream>();
+  EXPECT_EQ(brokenCondition([&] { drive(sourceFor(negative), createQormWriter(stream)); }),
+            "positive sound sampling and edit rates");
+  EXPECT_EQ(stream->str(), "");
+}
+
 TEST(DrivenFiles, AreRefusedBeforeAnyByteAtARateThatTheirValidatorRefuses) {
   const MXFRational rates[] = {{24000, 1001}, {24, 1},        {25, 1}, {30000, 1001}, {30, 1},
                                {48000, 1001}, {48, 1},        {50, 1}, {60000, 1001}, {60, 1},
