@@ -235,6 +235,12 @@ TEST(MPEGChecks, HoldTheStudioProfileToItsLevelAndLayout) {
                      makeRGBA(m, {0xD9, 0xDA, 0xD8});
                    },
                    bare + each(wrong, rgba, {"signalStandard", "captureGamma"})}});
+
+  // Level 1, which the rules never give a picture, is of the profile all the same.
+  auto level1 = studioProfileRecord();
+  level1->profileAndLevel = 0xE1;
+  EXPECT_EQ(findingsOf(Model(level1, mode4)), Reports{profile});
+  EXPECT_EQ(findingsOf(Model(level1)), Reports{profile});
 }
 
 template <class Sub>
