@@ -1,0 +1,47 @@
+#include "product/driver/index_room.hpp"
+
+#include <string>
+
+#include "mxf/body/index/coder.hpp"
+#include "util/arithmetic.hpp"
+
+namespace qorm {
+namespace {
+
+/// A local item's two-byte length bounds the entry array, which begins with a count and the entry size.
+constexpr std::uint32_t maxEntryArrayBytes = 0xFFFF - 8;
+
+std::uint32_t getEntrySize(const MXFIndexTableSegment& segment) {
+  return 11 + 4U * segment.sliceCount + 8U * segment.posTableCount;
+}
+
+/// How the limit reads in a refusal.
+std::string describeLimit(const MXFIndexTableSegment& segment, const char* holder) {
+  return "of at most " + std::to_string(getMaxSegmentEditUnits(segment)) + " edit units, as many " +
+         std::to_string(getEntrySize(segment)) + "-byte entries as " + holder + " holds";
+}
+
+}  // namespace
+
+std::uint64_t getIndexRoom(const MXFIndexTableSegment& segment, std::uint32_t segmentByteCount) {
+  if (segmentByteCount == 0) return 0;
+  return util::pad(MXFIndexCoder::getCodedSize(segment), segmentByteCount);
+}
+
+std::uint32_t getMaxSegmentEditUnits(const MXFIndexTableSegment& segment) {
+  return maxEntryArrayBytes / getEntrySize(segment);
+}
+
+void checkSegmentHasRoom(const MXFIndexTableSegment& segment, std::int64_t editUnitCount) {
+  if (editUnitCount < getMaxSegmentEditUnits(segment)) return;
+  util::fail_assertion("Qorm Driver index table segment " + describeLimit(segment, "it") +
+                       ": shorter GOPs, or segments that begin sooner");
+}
+
+void checkSegmentHoldsGOP(const MXFIndexTableSegment& segment, std::uint16_t maxGOP) {
+  if (maxGOP <= getMaxSegmentEditUnits(segment)) return;
+  util::fail_assertion("Qorm Driver maxGOP " + std::to_string(maxGOP) + " " +
+                       describeLimit(segment, "an index table segment") + ": shorter GOPs");
+}
+
+}  // namespace qorm

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include <qorm/mxf/body/index/segment.hpp>
+
+namespace qorm {
+
+/// The bytes that a partition keeps for `segment`: `segmentByteCount`, the room for one segment that the
+/// configuration keeps, or the multiple of it that the segment needs with its fill; 0 if that room is 0.
+std::uint64_t getIndexRoom(const MXFIndexTableSegment& segment, std::uint32_t segmentByteCount);
+
+/// The most edit units that one segment can index, its entry array being a local item of at most 65,535 bytes.
+std::uint32_t getMaxSegmentEditUnits(const MXFIndexTableSegment& segment);
+
+/// Refuses an edit unit for which `segment` would need more entries than it can hold. `editUnitCount` are those that
+/// it holds before this one.
+/// @throws util::assertion_failure naming the limit.
+void checkSegmentHasRoom(const MXFIndexTableSegment& segment, std::int64_t editUnitCount);
+
+/// Refuses a long-GOP recording whose GOPs, `maxGOP` edit units long, no segment can hold.
+/// @throws util::assertion_failure naming the limit.
+void checkSegmentHoldsGOP(const MXFIndexTableSegment& segment, std::uint16_t maxGOP);
+
+}  // namespace qorm
