@@ -178,6 +178,8 @@ void QormDriverImpl::prepareIndex() {
   segment.indexStartPosition = segment.indexDuration = 0;
   segment.indexSID = metadata->getIndexSID();
   segment.bodySID = metadata->getBodySID();
+  // Readers find no essence under body SID 0, which marks a partition without any.
+  util::assert_true(segment.bodySID != 0, "Qorm Driver non-zero bodySID");
   addDeltaEntries(segment, configuration_->getSystemItemByteCount(), configuration_->getEssenceElements());
 
   file_.essenceHandler = file_.writer->getGCEssenceHandler();

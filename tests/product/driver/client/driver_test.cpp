@@ -228,7 +228,7 @@ TEST_F(Driver, RefusesGOPsThatNoSegmentCanIndex) {
   EXPECT_EQ(brokenCondition([&] { drive(avc, createQormWriter(stream)); }),
             "Qorm Driver maxGOP 5958 of at most 5957 edit units, as many 11-byte entries as an index table segment "
             "holds: shorter GOPs");
-  EXPECT_EQ(stream->str(), "");
+  EXPECT_TRUE(stream->str().empty());
   record->maxGOP = 5957;
   EXPECT_EQ(segmentsOf(written(avc)), "0+12");
 
@@ -455,6 +455,15 @@ TEST_F(Driver, RefusesLayoutsThatContradictThemselves) {
 }
 
 TEST_F(Driver, FailsRatherThanLoseData) {
+  // Readers look for essence only under a body SID other than 0.
+  for (const auto format : {DV, MPEGHD}) {
+    const auto unreachable = noiseSource(format);
+    unreachable->record->bodySID = 0;
+    const auto stream = std::make_shared<std::ostringstream>();
+    EXPECT_EQ(brokenCondition([&] { drive(unreachable, createQormWriter(stream)); }), "Qorm Driver non-zero bodySID");
+    EXPECT_TRUE(stream->str().empty());
+  }
+
   const auto full = std::make_shared<std::ofstream>("/dev/full", std::ios::binary);
   EXPECT_THROW(drive(noiseSource(DV), createQormWriter(full)), std::runtime_error);
   EXPECT_THROW(drive(noiseSource(DV, 0), createQormWriter(openFile<file_sink>("/dev/full", std::ios::out))),
