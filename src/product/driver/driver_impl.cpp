@@ -331,9 +331,8 @@ void QormDriverImpl::writeFooterPartition() {
   // The writer checks the offset, and so that the duration was kept.
   if (hasConstantSize()) pack.footerPartition = getFooterOffset();
   pack.bodyOffset = pack.bodySID = 0;
-  std::uint64_t segmentsRoom = 0;
-  for (const auto& segment : segments) segmentsRoom += getIndexRoom(segment, configuration_->getIndexSegmentByteCount());
-  pack.indexByteCount = configuration_->getIndexByteCount(segmentsRoom);
+  pack.indexByteCount =
+      configuration_->getIndexByteCount(getIndexRoom(segments, configuration_->getIndexSegmentByteCount()));
   pack.indexSID = pack.indexByteCount != 0 ? file_.indexSegment.indexSID : 0;
   pack.headerByteCount = configuration_->getHeaderMetadataByteCount(key, *file_.writer->getMetadataHandler());
 
@@ -353,7 +352,8 @@ void QormDriverImpl::writeBodyPartition(std::uint32_t bodySID, std::uint64_t bod
   pack.headerByteCount = 0;
   pack.bodySID = bodySID;
   pack.bodyOffset = bodyOffset;
-  pack.indexByteCount = withIndex ? getIndexRoom(file_.indexSegment, configuration_->getIndexSegmentByteCount()) : 0;
+  pack.indexByteCount =
+      withIndex ? getIndexRoom({&file_.indexSegment, 1}, configuration_->getIndexSegmentByteCount()) : 0;
   pack.indexSID = withIndex ? file_.indexSegment.indexSID : 0;
   file_.bodyPartitionKey = configuration_->startPartition(closedCompleteBodyPartition);
   file_.writer->getStructureHandler()->partition(*file_.bodyPartitionKey, pack, 0);

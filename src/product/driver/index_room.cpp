@@ -23,9 +23,11 @@ std::string describeLimit(const MXFIndexTableSegment& segment, const char* holde
 
 }  // namespace
 
-std::uint64_t getIndexRoom(const MXFIndexTableSegment& segment, std::uint32_t segmentByteCount) {
+std::uint64_t getIndexRoom(std::span<const MXFIndexTableSegment> segments, std::uint32_t segmentByteCount) {
   if (segmentByteCount == 0) return 0;
-  return util::pad(MXFIndexCoder::getCodedSize(segment), segmentByteCount);
+  std::uint64_t room = 0;
+  for (const auto& segment : segments) room += util::pad(MXFIndexCoder::getCodedSize(segment), segmentByteCount);
+  return room;
 }
 
 std::uint32_t getMaxSegmentEditUnits(const MXFIndexTableSegment& segment) {

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include <qorm/mxf/body/index/segment.hpp>
 
 namespace qorm {
 
-/// The bytes that a partition keeps for `segment`: `segmentByteCount`, the room for one segment that the
+/// The bytes that a partition keeps for `segments`: for each, `segmentByteCount`, the room for one segment that the
 /// configuration keeps, or the multiple of it that the segment needs with its fill; 0 if that room is 0.
-std::uint64_t getIndexRoom(const MXFIndexTableSegment& segment, std::uint32_t segmentByteCount);
+std::uint64_t getIndexRoom(std::span<const MXFIndexTableSegment> segments, std::uint32_t segmentByteCount);
 
 /// The most edit units that one segment can index, its entry array being a local item of at most 65,535 bytes.
 std::uint32_t getMaxSegmentEditUnits(const MXFIndexTableSegment& segment);

@@ -41,8 +41,8 @@ std::uint64_t MXFIndexCoder::getCodedSize(const MXFIndexTableSegment& segment) {
   return getElementSize(length, fourByteBERForm);
 }
 
-std::vector<KLVLocalItem> MXFIndexCoder::codeProperties(const MXFIndexTableSegment& segment,
-                                                        const MXFUID& instanceUID, bool defaults) {
+std::vector<KLVLocalItem> MXFIndexCoder::codeProperties(const MXFIndexTableSegment& segment, const MXFUID& instanceUID,
+                                                        bool defaults) {
   std::vector<KLVLocalItem> items;
   const auto add = [&](const MXFPrimerEntry& property, const auto& value, bool wanted = true) {
     if (wanted) items.emplace_back(property.localTag, util::encode(value));
