@@ -15,6 +15,10 @@ std::uint32_t getEntrySize(const MXFIndexTableSegment& segment) {
   return 11 + 4U * segment.sliceCount + 8U * segment.posTableCount;
 }
 
+std::uint32_t getMaxSegmentEditUnits(const MXFIndexTableSegment& segment) {
+  return maxEntryArrayBytes / getEntrySize(segment);
+}
+
 /// How the limit reads in a refusal.
 std::string describeLimit(const MXFIndexTableSegment& segment, const char* holder) {
   return "of at most " + std::to_string(getMaxSegmentEditUnits(segment)) + " edit units, as many " +
@@ -28,10 +32,6 @@ std::uint64_t getIndexRoom(std::span<const MXFIndexTableSegment> segments, std::
   std::uint64_t room = 0;
   for (const auto& segment : segments) room += util::pad(MXFIndexCoder::getCodedSize(segment), segmentByteCount);
   return room;
-}
-
-std::uint32_t getMaxSegmentEditUnits(const MXFIndexTableSegment& segment) {
-  return maxEntryArrayBytes / getEntrySize(segment);
 }
 
 void checkSegmentHasRoom(const MXFIndexTableSegment& segment, std::int64_t editUnitCount) {

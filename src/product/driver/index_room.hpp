@@ -11,11 +11,8 @@ namespace qorm {
 /// configuration keeps, or the multiple of it that the segment needs with its fill; 0 if that room is 0.
 std::uint64_t getIndexRoom(std::span<const MXFIndexTableSegment> segments, std::uint32_t segmentByteCount);
 
-/// The most edit units that one segment can index, its entry array being a local item of at most 65,535 bytes.
-std::uint32_t getMaxSegmentEditUnits(const MXFIndexTableSegment& segment);
-
-/// Refuses an edit unit for which `segment` would need more entries than it can hold. `editUnitCount` are those that
-/// it holds before this one.
+/// Refuses an edit unit for which `segment` would need more entries than its entry array, a local item of at most
+/// 65,535 bytes, holds. `editUnitCount` are those that it holds before this one.
 /// @throws util::assertion_failure naming the limit.
 void checkSegmentHasRoom(const MXFIndexTableSegment& segment, std::int64_t editUnitCount);
 
