@@ -207,7 +207,6 @@ void QormDriverImpl::chooseIndexer() {
 
 template <class Indexer>
 void QormDriverImpl::useLongGOPIndexer() {
-  checkSegmentHoldsGOP(file_.indexSegment, masterMetadata()->getMaxGOP());
   auto& writer = *file_.writer;
   auto indexer =
       std::make_shared<Indexer>(*writer.getGCStructureHandler(), *writer.getGCEssenceHandler(),

@@ -19,12 +19,6 @@ std::uint32_t getMaxSegmentEditUnits(const MXFIndexTableSegment& segment) {
   return maxEntryArrayBytes / getEntrySize(segment);
 }
 
-/// How the limit reads in a refusal.
-std::string describeLimit(const MXFIndexTableSegment& segment, const char* holder) {
-  return "of at most " + std::to_string(getMaxSegmentEditUnits(segment)) + " edit units, as many " +
-         std::to_string(getEntrySize(segment)) + "-byte entries as " + holder + " holds";
-}
-
 }  // namespace
 
 std::uint64_t getIndexRoom(std::span<const MXFIndexTableSegment> segments, std::uint32_t segmentByteCount) {
@@ -36,14 +30,9 @@ std::uint64_t getIndexRoom(std::span<const MXFIndexTableSegment> segments, std::
 
 void checkSegmentHasRoom(const MXFIndexTableSegment& segment, std::int64_t editUnitCount) {
   if (editUnitCount < getMaxSegmentEditUnits(segment)) return;
-  util::fail_assertion("Qorm Driver index table segment " + describeLimit(segment, "it") +
-                       ": shorter GOPs, or segments that begin sooner");
-}
-
-void checkSegmentHoldsGOP(const MXFIndexTableSegment& segment, std::uint16_t maxGOP) {
-  if (maxGOP <= getMaxSegmentEditUnits(segment)) return;
-  util::fail_assertion("Qorm Driver maxGOP " + std::to_string(maxGOP) + " " +
-                       describeLimit(segment, "an index table segment") + ": shorter GOPs");
+  util::fail_assertion("Qorm Driver index table segment of at most " + std::to_string(getMaxSegmentEditUnits(segment)) +
+                       " edit units, as many " + std::to_string(getEntrySize(segment)) +
+                       "-byte entries as it holds: shorter GOPs, or segments that begin sooner");
 }
 
 }  // namespace qorm

@@ -16,8 +16,4 @@ std::uint64_t getIndexRoom(std::span<const MXFIndexTableSegment> segments, std::
 /// @throws util::assertion_failure naming the limit.
 void checkSegmentHasRoom(const MXFIndexTableSegment& segment, std::int64_t editUnitCount);
 
-/// Refuses a long-GOP recording whose GOPs, `maxGOP` edit units long, no segment can hold.
-/// @throws util::assertion_failure naming the limit.
-void checkSegmentHoldsGOP(const MXFIndexTableSegment& segment, std::uint16_t maxGOP);
-
 }  // namespace qorm

@@ -217,20 +217,14 @@ TEST_F(Driver, GivesEachSegmentTheRoomThatItsGOPsNeed) {
             (std::vector<std::string>{"header metadata essence", "footer metadata index 1024", "random index"}));
 }
 
-TEST_F(Driver, RefusesGOPsThatNoSegmentCanIndex) {
-  // Without sound an entry takes 11 bytes, and the 65,535 bytes of an entry array hold 5957 of them.
+TEST_F(Driver, RefusesTheEditUnitThatNoSegmentCanIndex) {
+  // Without sound an entry takes 11 bytes, and the 65,535 bytes of an entry array hold 5957 of them. A maxGOP above
+  // that only bounds the GOPs, which may all be shorter.
   const auto record = wellFilledRecord(AVC);
   record->duration = 12;
+  record->maxGOP = 6000;
   setSound(*record, {}, 16);
-  const auto avc = sourceFor(record);
-  record->maxGOP = 5958;
-  const auto stream = std::make_shared<std::ostringstream>();
-  EXPECT_EQ(brokenCondition([&] { drive(avc, createQormWriter(stream)); }),
-            "Qorm Driver maxGOP 5958 of at most 5957 edit units, as many 11-byte entries as an index table segment "
-            "holds: shorter GOPs");
-  EXPECT_TRUE(stream->str().empty());
-  record->maxGOP = 5957;
-  EXPECT_EQ(segmentsOf(written(avc)), "0+12");
+  EXPECT_EQ(segmentsOf(written(sourceFor(record))), "0+12");
 
   // Each edit unit is a key picture, but the client starts no new segment.
   custom.segmentLength = 10000;
