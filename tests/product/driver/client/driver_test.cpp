@@ -458,6 +458,12 @@ TEST_F(Driver, FailsRatherThanLoseData) {
     EXPECT_TRUE(stream->str().empty());
   }
 
+  // A client that declares less room than the segments take gets no partition whose index overruns it.
+  custom.segmentLength = 1000;
+  custom.indexSize = 512;
+  EXPECT_EQ(refusalOf(noiseSource(ProRes, 40)),
+            "achievable KLV padded length, expected maximum size 0x200, actual size 0x305");
+
   const auto full = std::make_shared<std::ofstream>("/dev/full", std::ios::binary);
   EXPECT_THROW(drive(noiseSource(DV), createQormWriter(full)), std::runtime_error);
   EXPECT_THROW(drive(noiseSource(DV, 0), createQormWriter(openFile<file_sink>("/dev/full", std::ios::out))),
