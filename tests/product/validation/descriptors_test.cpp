@@ -133,6 +133,8 @@ TEST(PictureChecks, TieTheSizesTogetherByEssence) {
                     "PictureDescriptor.displayWidth and PictureDescriptor.displayHeight values",
                     sampled("Width")}}});
   EXPECT_TRUE(isRZTAStoredSize({3872, 2176}, {3840, 2160}));
+  // The only stored size of profile 4 at this display size.
+  EXPECT_TRUE(isRZTAStoredSize(getRZTAStoredSize(0x654, {3840, 2160}), {3840, 2160}));
   EXPECT_FALSE(isRZTAStoredSize({4096, 2160}, {4096, 2160}));
 }
 

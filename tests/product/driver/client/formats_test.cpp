@@ -367,6 +367,10 @@ TEST(DrivenFiles, DrawOnlyTheKnownFindings) {
       {shortRecord(RZTA),
        [](auto& s) {
          s.record->profileAndLevel = 0x654, s.record->sampledSize = {3840, 2160};
+       }},
+      {shortRecord(RZTA),
+       [](auto& s) {
+         s.record->sampledSize = {3840, 2160}, s.record->storedSize = {3872, 2180};
        },
        {sizes, sizes}},
   };
