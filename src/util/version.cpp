@@ -4,8 +4,14 @@ namespace qorm {
 
 MXFProductVersion getQormToolkitVersion() { return {.major = 4, .minor = 27, .patch = 0, .build = 182, .release = 5}; }
 
-// The text goes into files, where other programs look for it: it is the same on every system.
+// Files name the system that wrote them, as other programs show it beside the product name.
+#if defined(__APPLE__)
 std::wstring getQormPlatform() { return L"Qorm (MacOS X)"; }
+#elif defined(__linux__)
+std::wstring getQormPlatform() { return L"Qorm (Linux)"; }
+#else
+#error "name this system in getQormPlatform"
+#endif
 
 MXFProductVersion util::ValueCoder<MXFProductVersion>::read(ByteReader& in) {
   const auto number = [&] { return in.read<std::uint16_t>(); };

@@ -21,7 +21,8 @@ struct MXFProductVersion {
 /// The toolkit version in the Identification set of every model that the library builds.
 QORM_EXPORT MXFProductVersion getQormToolkitVersion();
 
-/// The platform text in the Identification set of every model that the library builds.
+/// The platform text in the Identification set of every model that the library builds: the product name and the
+/// system that the library was built for, "Qorm (Linux)" or "Qorm (MacOS X)".
 QORM_EXPORT std::wstring getQormPlatform();
 
 template <>

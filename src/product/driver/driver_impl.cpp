@@ -12,6 +12,7 @@
 #include "product/driver/configuration/conditions.hpp"
 #include "product/driver/configuration/frame_sizes.hpp"
 #include "product/driver/element_writing.hpp"
+#include "product/driver/index_room.hpp"
 #include "product/driver/indexers/intra_indexer.hpp"
 #include "product/driver/indexers/long_gop_indexers.hpp"
 #include "product/metadata/model_rules.hpp"
@@ -98,7 +99,10 @@ void QormDriverImpl::processEditUnit() {
   util::assert_true(file_.essenceHandler, "Qorm Driver essence coder is present");
   checkDuration(file_.editUnitCount + 1, false);
   configuration_->startEditUnit();
-  if (!hasConstantSize()) startSegmentIfDue();
+  if (!hasConstantSize()) {
+    startSegmentIfDue();
+    checkSegmentHasRoom(file_.indexSegment, file_.segmentEditUnitCount);
+  }
 
   auto& structure = container();
   structure.startEditUnit();
@@ -175,6 +179,8 @@ void QormDriverImpl::prepareIndex() {
   segment.indexStartPosition = segment.indexDuration = 0;
   segment.indexSID = metadata->getIndexSID();
   segment.bodySID = metadata->getBodySID();
+  // Readers find no essence under body SID 0, which marks a partition without any.
+  util::assert_true(segment.bodySID != 0, "Qorm Driver non-zero bodySID");
   addDeltaEntries(segment, configuration_->getSystemItemByteCount(), configuration_->getEssenceElements());
 
   for (const auto& layout : getSoundElementLayouts(*metadata)) {
@@ -347,7 +353,8 @@ void QormDriverImpl::writeFooterPartition() {
   // The writer checks the offset, and so that the duration was kept.
   if (hasConstantSize()) pack.footerPartition = getFooterOffset();
   pack.bodyOffset = pack.bodySID = 0;
-  pack.indexByteCount = configuration_->getIndexByteCount(segments.size() * configuration_->getIndexSegmentByteCount());
+  pack.indexByteCount =
+      configuration_->getIndexByteCount(getIndexRoom(segments, configuration_->getIndexSegmentByteCount()));
   pack.indexSID = pack.indexByteCount != 0 ? file_.indexSegment.indexSID : 0;
   pack.headerByteCount = configuration_->getHeaderMetadataByteCount(key, *file_.writer->getMetadataHandler());
 
@@ -367,7 +374,8 @@ void QormDriverImpl::writeBodyPartition(std::uint32_t bodySID, std::uint64_t bod
   pack.headerByteCount = 0;
   pack.bodySID = bodySID;
   pack.bodyOffset = bodyOffset;
-  pack.indexByteCount = withIndex ? configuration_->getIndexSegmentByteCount() : 0;
+  pack.indexByteCount =
+      withIndex ? getIndexRoom({&file_.indexSegment, 1}, configuration_->getIndexSegmentByteCount()) : 0;
   pack.indexSID = withIndex ? file_.indexSegment.indexSID : 0;
   file_.bodyPartitionKey = configuration_->startPartition(closedCompleteBodyPartition);
   file_.writer->getStructureHandler()->partition(*file_.bodyPartitionKey, pack, 0);

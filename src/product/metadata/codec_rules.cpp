@@ -60,10 +60,10 @@ constexpr SensorSize rztaSizes[] = {
     {{8640, 4556}, {8664, 4580}},        {{8640, 5760}, {8664, 5784}},
 };
 
-/// Several sensors give these display sizes, so they imply no stored size.
+/// Several sensors give these display sizes, so they imply no stored size. 3872 x 2192 is that of profile 4.
 constexpr SensorSize rzta4KSizes[] = {
-    {size3840x2160, {3872, 2168}}, {size3840x2160, {3872, 2176}}, {size3840x2160, {4128, 2192}},
-    {size4096x2160, {4128, 2168}}, {size4096x2160, {4128, 2192}},
+    {size3840x2160, {3872, 2168}}, {size3840x2160, {3872, 2176}}, {size3840x2160, {3872, 2192}},
+    {size3840x2160, {4128, 2192}}, {size4096x2160, {4128, 2168}}, {size4096x2160, {4128, 2192}},
 };
 
 /// A compression ID of SMPTE ST 2019-1.

@@ -316,7 +316,11 @@ TEST(Building, FillsThePrefaceAndLinksThePackages) {
   const auto data = model.storage->getEssenceContainerDataAt(0);
   EXPECT_FALSE(identification->hasProductVersion());
   EXPECT_EQ(identification->getToolkitVersion(), getQormToolkitVersion());
-  EXPECT_EQ(identification->getPlatform(), getQormPlatform());
+#if defined(__APPLE__)
+  EXPECT_EQ(identification->getPlatform(), L"Qorm (MacOS X)");
+#else
+  EXPECT_EQ(identification->getPlatform(), L"Qorm (Linux)");
+#endif
   EXPECT_EQ(identification->getThisGenerationUID(), MXFUID({3}));
   EXPECT_EQ(data->getIndexSID(), 0U);
   EXPECT_EQ(data->getLinkedPackageUID(), record->sourcePackageUID);

@@ -133,6 +133,8 @@ TEST(PictureChecks, TieTheSizesTogetherByEssence) {
                     "PictureDescriptor.displayWidth and PictureDescriptor.displayHeight values",
                     sampled("Width")}}});
   EXPECT_TRUE(isRZTAStoredSize({3872, 2176}, {3840, 2160}));
+  // The only stored size of profile 4 at this display size.
+  EXPECT_TRUE(isRZTAStoredSize(getRZTAStoredSize(0x654, {3840, 2160}), {3840, 2160}));
   EXPECT_FALSE(isRZTAStoredSize({4096, 2160}, {4096, 2160}));
 }
 
@@ -235,6 +237,12 @@ TEST(MPEGChecks, HoldTheStudioProfileToItsLevelAndLayout) {
                      makeRGBA(m, {0xD9, 0xDA, 0xD8});
                    },
                    bare + each(wrong, rgba, {"signalStandard", "captureGamma"})}});
+
+  // Level 1, which the rules never give a picture, is of the profile all the same.
+  auto level1 = studioProfileRecord();
+  level1->profileAndLevel = 0xE1;
+  EXPECT_EQ(findingsOf(Model(level1, mode4)), Reports{profile});
+  EXPECT_EQ(findingsOf(Model(level1)), Reports{profile});
 }
 
 template <class Sub>

@@ -37,8 +37,8 @@ class QORM_EXPORT QormRandomReader : public QormReaderSetup {
   virtual void readAllEditUnits(std::uint32_t bodySID) = 0;
   /// The same as `readEditUnits(bodySID, editUnit, 1)`.
   virtual void readEditUnit(std::uint32_t bodySID, std::int64_t editUnit) = 0;
-  /// Delivers `count` edit units (-1: all the rest) of `bodySID` (0: the first essence container), within one `start`
-  /// and `end`, however many partitions they span and also if the read fails.
+  /// Delivers `count` edit units (any negative count: all the rest) of `bodySID` (0: the first essence container),
+  /// within one `start` and `end`, however many partitions they span and also if the read fails.
   /// A stream that ends before what the index places of the range (an edit unit, its end, or an element of it) is a
   /// fatal finding, as one that ends inside a key is. So is an edit unit that the index places at an element that does
   /// not begin one, having another key than the first element of the read.

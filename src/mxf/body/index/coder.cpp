@@ -29,10 +29,20 @@ void MXFIndexCoder::indexTableSegment(const MXFIndexTableSegment& segment) {
   util::assert_true(started_, "index coder state is before index table segment");
   filler_.endFilledItem();
   filler_.startFilledItem();
-  klvutil::emit_local_set(filler_, keys::setKey, codeProperties(segment), fourByteBERForm);
+  const auto instanceUID = segment.instanceUID == MXFUID::zero() ? util::generate_uuid() : segment.instanceUID;
+  klvutil::emit_local_set(filler_, keys::setKey, codeProperties(segment, instanceUID, codeDefaultValues()),
+                          fourByteBERForm);
 }
 
-std::vector<KLVLocalItem> MXFIndexCoder::codeProperties(const MXFIndexTableSegment& segment) const {
+std::uint64_t MXFIndexCoder::getCodedSize(const MXFIndexTableSegment& segment) {
+  const auto items = codeProperties(segment, segment.instanceUID, true);
+  auto length = items.size() * klvutil::local_item_overhead(keys::setKey, fourByteBERForm);
+  for (const auto& item : items) length += item.second.size();
+  return getElementSize(length, fourByteBERForm);
+}
+
+std::vector<KLVLocalItem> MXFIndexCoder::codeProperties(const MXFIndexTableSegment& segment, const MXFUID& instanceUID,
+                                                        bool defaults) {
   std::vector<KLVLocalItem> items;
   const auto add = [&](const MXFPrimerEntry& property, const auto& value, bool wanted = true) {
     if (wanted) items.emplace_back(property.localTag, util::encode(value));
@@ -40,10 +50,7 @@ std::vector<KLVLocalItem> MXFIndexCoder::codeProperties(const MXFIndexTableSegme
   const auto addOptional = [&](const MXFPrimerEntry& property, const std::optional<std::uint8_t>& value) {
     if (value) add(property, *value);
   };
-  const bool defaults = codeDefaultValues();
-
-  add(MXFStandardKeys::MetadataRoot::instanceUID,
-      segment.instanceUID == MXFUID::zero() ? util::generate_uuid() : segment.instanceUID);
+  add(MXFStandardKeys::MetadataRoot::instanceUID, instanceUID);
   add(keys::indexEditRate, segment.indexEditRate);
   add(keys::indexStartPosition, segment.indexStartPosition);
   add(keys::indexDuration, segment.indexDuration);

@@ -32,8 +32,12 @@ class MXFIndexCoder : public MXFIndexHandler {
   /// Whether the byte count, index SID, slice count and entry array are written even when they are zero or empty.
   virtual bool codeDefaultValues() const { return true; }
 
+  /// The bytes of the segment's KLV as a coder that codes the default values writes it, without fill.
+  static std::uint64_t getCodedSize(const MXFIndexTableSegment& segment);
+
  private:
-  std::vector<KLVLocalItem> codeProperties(const MXFIndexTableSegment& segment) const;
+  static std::vector<KLVLocalItem> codeProperties(const MXFIndexTableSegment& segment, const MXFUID& instanceUID,
+                                                  bool defaults);
 
   std::uint32_t kagSize_ = defaultKAGSize;
   KLVMonitor monitor_;

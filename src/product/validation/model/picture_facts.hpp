@@ -29,8 +29,8 @@ struct PictureFacts {
 
   bool isAVC() const { return MXFMPEGLabels::avcFamily.matches(coding); }
   bool isHEVC() const { return MXFMPEGLabels::hevcFamily.matches(coding); }
-  /// Level 1 does not count.
-  bool isSStP() const { return isMPEG4SStPCoding(coding) && coding != MXFMPEGLabels::mpeg4SimpleStudioLevel1; }
+  /// Level 1 too, which the writer gives profile and level E1h.
+  bool isSStP() const { return isMPEG4SStPCoding(coding); }
 
   const PictureDescriptor& descriptor;
   const CDCIPictureDescriptor* cdci;  ///< Null if the descriptor is of another class.

@@ -41,6 +41,7 @@ TEST(IndexCoding, EveryPropertyGoesOutInOrderAndComesBack) {
                                 "3F0A 001F 00000001 00000017 FE FD C0 0000000000001234 00000400 00000001 00000002"
                                 "3F11 0001 04  3F12 0001 05  3F13 0001 00");
   EXPECT_EQ(codeIndex({segment}), bytes);
+  EXPECT_EQ(MXFIndexCoder::getCodedSize(segment), bytes.size());
 
   const Parsed parsed(fill(30) + element(localSetKey, bytesOf(uid)) + bytes);
   EXPECT_THAT(parsed.errors.reports, IsEmpty());
@@ -53,6 +54,8 @@ TEST(IndexCoding, EveryPropertyGoesOutInOrderAndComesBack) {
 TEST(IndexCoding, AlignsAllButTheLastSegmentAndGivesEachAUID) {
   const auto bytes = codeIndex({constantSegment(9), constantSegment(9)}, 512);
   EXPECT_EQ(bytes.size(), 512U + 117);
+  EXPECT_EQ(MXFIndexCoder::getCodedSize(constantSegment(9)), 117U);  // with its empty entry array
+  EXPECT_EQ(MXFIndexCoder::getCodedSize(variableSegment(0, 5957)), codeIndex({variableSegment(0, 5957)}).size());
   EXPECT_EQ(bytes.substr(117, 395), fill(395));
   EXPECT_TRUE(bytes.ends_with(bytesOf("3F08 0001 00  3F0A 0008 00000000 00000000")));
 

@@ -128,6 +128,7 @@ TEST(RandomReader, FailsWhereTheIndexPlacesAnEditUnitThatTheKeysDoNotBegin) {
       {1, 0, 0, -1, "a!", inconsistent(1, systemPackKey, damagedKey)},
       {1, 0, 0, 5, "a!", inconsistent(1, systemPackKey, damagedKey)},
       {1, 0, 1, -1, "bcdefg", ""},
+      {1, 0, 1, -7, "bcdefg", ""},  // any negative count reads to the end
       {2, 1, 0, -1, "abcd!", inconsistent(4, damagedKey, systemPackKey)},
       {2, 1, 4, 1, "e", ""},
   };

@@ -168,6 +168,79 @@ TEST_F(Driver, SplitsLongClipsIntoSegments) {
   }
 }
 
+TEST_F(Driver, GivesEachSegmentTheRoomThatItsGOPsNeed) {
+  // With sound an entry takes 15 bytes, so that the 4096 bytes of a segment at 25 frames a second hold some 260.
+  const auto longGOPs = [](QormPictureFormat format, int keyInterval, bool segmented) {
+    const auto record = wellFilledRecord(format);
+    record->duration = 600;
+    record->maxGOP = static_cast<std::uint16_t>(keyInterval);
+    const auto interval = std::to_string(keyInterval);
+    const auto stream =
+        format == MPEGHD ? videoStream("gop" + interval + ".m2v", "320x180", 600,
+                                       "-pix_fmt yuv420p -c:v mpeg2video -b:v 8M -g " + interval + " -bf 2")
+                         : avcStream(600, "keyint=" + interval + ":min-keyint=" + interval + ":scenecut=0:bframes=2");
+    const auto source = std::make_shared<FrameSource>(record, packetsOf(stream));
+    source->segmented = segmented;
+    return source;
+  };
+  const struct {
+    std::shared_ptr<FrameSource> source;
+    const char* segments;
+    std::vector<std::string> layout;
+  } cases[] = {
+      {longGOPs(MPEGHD, 280, false),
+       "0+280 280+279 559+41",
+       {"header metadata", "body essence", "footer index 20480", "random index"}},
+      {longGOPs(AVC, 300, true),
+       "0+300 300+300 0+300 300+300",
+       {"header metadata", "body essence", "body index 8192 essence", "body index 8192", "footer index 524288",
+        "random index"}},
+      {longGOPs(AVC, 600, true),
+       "0+600 0+600",
+       {"header metadata", "body essence", "body index 12288", "footer index 524288", "random index"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.segments);
+    std::string bytes;
+    ASSERT_NO_THROW(bytes = driven(c.source));
+    const Recording file(streamOf(bytes));
+    EXPECT_EQ(layoutOf(file), c.layout);
+    EXPECT_EQ(segmentsOf(file), c.segments);
+    for (const auto editUnit : {599, 300, 280}) {
+      Recording part;
+      part.attachTo(createQormRandomReader(streamOf(bytes), QormValidationMode::NONE))->readEditUnit(0, editUnit);
+      const auto picture = c.source->picture(editUnit);
+      EXPECT_TRUE(part.body.values("picture").at(0) == std::string(picture.begin(), picture.end())) << editUnit;
+    }
+  }
+
+  // A client's room grows too: 40 entries take more than 512 bytes.
+  custom.segmentLength = 1000;
+  EXPECT_EQ(layoutOf(written(noiseSource(ProRes, 40))),
+            (std::vector<std::string>{"header metadata essence", "footer metadata index 1024", "random index"}));
+}
+
+TEST_F(Driver, RefusesTheEditUnitThatNoSegmentCanIndex) {
+  // Without sound an entry takes 11 bytes, and the 65,535 bytes of an entry array hold 5957 of them. A maxGOP above
+  // that only bounds the GOPs, which may all be shorter.
+  const auto record = wellFilledRecord(AVC);
+  record->duration = 12;
+  record->maxGOP = 6000;
+  setSound(*record, {}, 16);
+  EXPECT_EQ(segmentsOf(written(sourceFor(record))), "0+12");
+
+  // Each edit unit is a key picture, but the client starts no new segment.
+  custom.segmentLength = 10000;
+  const auto proRes = noiseSource(ProRes, 5958);
+  setSound(*proRes->record, {}, 16);
+  EXPECT_EQ(refusalOf(proRes),
+            "Qorm Driver index table segment of at most 5957 edit units, as many 11-byte entries as it holds: shorter "
+            "GOPs, or segments that begin sooner");
+  EXPECT_EQ(proRes->current, 5957);
+  proRes->editUnits = proRes->record->duration = 5957;
+  EXPECT_EQ(segmentsOf(written(proRes)), "0+5957");
+}
+
 TEST_F(Driver, LeavesPartitionsOpenWhileTheDurationIsUnknown) {
   const auto layoutFor = [](QormEssenceFormat format, bool segmented) {
     const auto source = noiseSource(format, -1);
@@ -444,8 +517,20 @@ TEST_F(Driver, RefusesLayoutsThatContradictThemselves) {
 }
 
 TEST_F(Driver, FailsRatherThanLoseData) {
+  // Readers look for essence only under a body SID other than 0.
+  for (const auto format : {DV, MPEGHD}) {
+    const auto unreachable = noiseSource(format);
+    unreachable->record->bodySID = 0;
+    const auto stream = std::make_shared<std::ostringstream>();
+    EXPECT_EQ(brokenCondition([&] { drive(unreachable, createQormWriter(stream)); }), "Qorm Driver non-zero bodySID");
+    EXPECT_TRUE(stream->str().empty());
+  }
+
+  // A client that declares less room than the segments take gets no partition whose index overruns it.
   custom.segmentLength = 1000;
-  EXPECT_THAT(refusalOf(noiseSource(ProRes, 40)), testing::StartsWith("achievable KLV padded length"));
+  custom.indexSize = 512;
+  EXPECT_EQ(refusalOf(noiseSource(ProRes, 40)),
+            "achievable KLV padded length, expected maximum size 0x200, actual size 0x305");
 
   const auto full = std::make_shared<std::ofstream>("/dev/full", std::ios::binary);
   EXPECT_THROW(drive(noiseSource(DV), createQormWriter(full)), std::runtime_error);

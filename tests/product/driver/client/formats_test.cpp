@@ -366,6 +366,7 @@ TEST(DrivenFiles, DrawOnlyTheKnownFindings) {
   const auto unexpected = "error: unexpected essenceContainers value";
   const auto emphasis = "error: unexpected AES3AudioDescriptor.fixedChannelStatusData.emphasis value";
   const auto frequency = "error: unexpected AES3AudioDescriptor.fixedChannelStatusData.sampling_frequency value";
+  const auto studioLevel = "warning: unexpected MPEG4VideoSubDescriptor.profileAndLevel value";
   const auto sizes =
       "warning: unexpected PictureDescriptor.storedWidth, PictureDescriptor.storedHeight, "
       "PictureDescriptor.displayWidth and PictureDescriptor.displayHeight values";
@@ -419,11 +420,22 @@ TEST(DrivenFiles, DrawOnlyTheKnownFindings) {
        {cdci("ComponentDepth"), cdci("BlackReferenceLevel"), cdci("WhiteReferenceLevel"), cdci("ColourRange")}},
       {shortRecord(Uncompressed), none, {unsupported, unexpected, "error: missing SoundDescriptor", unexpected}},
       {shortened(studioProfileRecord()), none},
+      // Level 1 reads as the studio profile, though the rules would give such pictures level 2.
+      {shortened(studioProfileRecord()),
+       [](auto& s) {
+         s.record->profileAndLevel = 0xE1, s.record->bitRate = 50'000'000;
+         s.record->progressive = false, s.record->sampledSize = {1920, 540};
+       },
+       {studioLevel, studioLevel}},
       {shortRecord(BrevanRaw), none},
       {shortRecord(RZTA), none},
       {shortRecord(RZTA),
        [](auto& s) {
          s.record->profileAndLevel = 0x654, s.record->sampledSize = {3840, 2160};
+       }},
+      {shortRecord(RZTA),
+       [](auto& s) {
+         s.record->sampledSize = {3840, 2160}, s.record->storedSize = {3872, 2180};
        },
        {sizes, sizes}},
   };
