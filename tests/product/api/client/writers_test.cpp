@@ -8,6 +8,7 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::StartsWith;
 
 namespace Keys = MXFStandardKeys;
@@ -265,7 +266,7 @@ TEST_F(Rewriter, LeavesTheFileAloneWhenItRefusesAndCanGoOn) {
 
   rewriter->selectMetadataPartition(0, false);
   EXPECT_THAT(brokenCondition([&] { rewrite(hdModel(), {std::string(4096, 'x')}); }),
-              StartsWith("achievable KLV padded length"));
+              MatchesRegex("header metadata that fits its room: coded to [0-9]+ bytes, room [0-9]+ .*"));
   rewriter->setMetadataFactory(std::make_shared<MXFFormatMetadataModelFactory>());
   for (int attempt = 0; attempt < 2; ++attempt) {
     EXPECT_EQ(brokenCondition([&] { rewrite(hdModel()); }), "metadata factory can handle object");
