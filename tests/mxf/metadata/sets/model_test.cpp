@@ -87,6 +87,46 @@ TEST(ModelParser, ResolvesWhatItCanAndReportsTheRest) {
   }
 }
 
+TEST(ModelParser, ListsTheSetsReadSoThatNoDarkReferenceOutlivesOne) {
+  MXFFormatMetadataModelFactory factory;
+  test::ModelRecorder recorder;
+  MXFMetadataModelParser parser(recorder, factory);
+  auto root = sequence(1, {2});
+  root.properties[darkLabel] = util::encode(uid(9));
+  auto kept = sequence(2);
+  kept.properties[darkLabel] = util::encode(std::vector{uid(1), uid(2)});
+  const MXFPrimedSet dropped{Keys::Segment::setKey, {{Keys::MetadataRoot::instanceUID.ul, util::encode(uid(9))}}};
+  parser.startMetadata();
+  for (const auto& set : {root, dropped, kept}) {
+    if (parser.wantsPrimedSet(set.setKey)) parser.primedSet(set);
+  }
+  parser.endMetadata();
+  const auto model = recorder.models.at(0);
+  EXPECT_EQ(util::decode<std::vector<MXFUID>>(model.at(0)->getDarkProperty(MXFPseudoPropertyKeys::readSets)),
+            (std::vector{uid(1), uid(9), uid(2)}));
+
+  test::SetRecorder out;
+  MXFMetadataModelCoder coder(out, factory);
+  const auto refusal = [&] { return brokenCondition([&] { coder.model(model); }); };
+  const auto refersTo = [](std::uint8_t number) {
+    return "written set " + text(number) + " that " + toString(darkLabel) + " refers to";
+  };
+  // A value of the same form that names no set read is no reference, or none that the rewrite breaks.
+  EXPECT_EQ(refusal(), refersTo(9));
+  model[0]->setDarkProperty(darkLabel, util::encode(uid(8)));
+  EXPECT_EQ(refusal(), "");
+  const auto sequence = std::dynamic_pointer_cast<Sequence>(model[0]);
+  sequence->setDarkProperty(darkLabel, util::encode(sequence->getComponentAt(0)->getInstanceUID()));
+  EXPECT_EQ(refusal(), "");
+  const auto taken = sequence->getComponentAt(0);
+  sequence->removeComponentAt(0);
+  EXPECT_EQ(refusal(), refersTo(2));
+  sequence->addComponent(taken);
+  sequence->setDarkProperty(darkLabel, {1, 2, 3});
+  EXPECT_EQ(refusal(), "");
+  EXPECT_FALSE(out.sets.empty());
+}
+
 class ModelCoder : public testing::Test {
  protected:
   ModelCoder() {
