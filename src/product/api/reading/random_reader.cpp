@@ -1,5 +1,6 @@
 #include "mxf/body/io/random_reader.hpp"
 
+#include <exception>
 #include <utility>
 
 #include <qorm/product/api/random_reader.hpp>
@@ -74,7 +75,7 @@ class QormRandomReaderImpl final : public WithReaderSettings<QormRandomReader> {
   void readStructure() override {
     operate(Locating::stream, [&](ReaderChain& chain) {
       core_.setStructureHandler(chain.structure());
-      initialized_ ? core_.readStructure() : scan(false);
+      initialized_ ? core_.readStructure() : scanOnce();
     });
   }
 
@@ -118,21 +119,34 @@ class QormRandomReaderImpl final : public WithReaderSettings<QormRandomReader> {
   }
 
   void scan(bool searchLastPartition) {
-    withSmallReads(stream_.get(), [&] {
-      core_.initialize(searchLastPartition);
-      initialized_ = true;
-    });
+    scanFailure_ = nullptr;
+    try {
+      withSmallReads(stream_.get(), [&] {
+        core_.initialize(searchLastPartition);
+        initialized_ = true;
+      });
+    } catch (...) {
+      scanFailure_ = std::current_exception();
+      throw;
+    }
+  }
+
+  /// A scan that failed would fail again, after reading as much of the file: only `initialize` tries once more.
+  void scanOnce() {
+    if (scanFailure_) std::rethrow_exception(scanFailure_);
+    scan(false);
   }
 
   /// Between operations the core has no handlers, so none hears of it.
   void scanSilentlyOnce() {
-    if (!initialized_) scan(false);
+    if (!initialized_) scanOnce();
   }
 
   std::shared_ptr<std::istream> stream_;
   FileValidation validation_;
   MXFRandomReader core_;
   bool initialized_ = false;
+  std::exception_ptr scanFailure_;  ///< Of the last scan, if it failed.
   QormRandomReaderImplInitializer initializer_{core_, initialized_};
 };
 
