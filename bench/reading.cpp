@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include <qorm/product/api/random_reader.hpp>
 

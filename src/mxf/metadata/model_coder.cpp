@@ -83,8 +83,9 @@ class CodedModel {
   void takeDarkReferences(const KLVKey& label, const util::Bytes& value) {
     const bool known = std::ranges::find(darkStrongReferences, label) != std::end(darkStrongReferences);
     if (known) {
-      darkReferences_.push_back({label, value.size() == sizeof(MXFUID) ? std::vector{util::decode<MXFUID>(value)}
-                                                                       : util::decode<std::vector<MXFUID>>(value),
+      darkReferences_.push_back({label,
+                                 value.size() == sizeof(MXFUID) ? std::vector{util::decode<MXFUID>(value)}
+                                                                : util::decode<std::vector<MXFUID>>(value),
                                  true});
     } else if (auto targets = decodeUIDs(value)) {
       darkReferences_.push_back({label, std::move(*targets), false});

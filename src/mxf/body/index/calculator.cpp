@@ -149,8 +149,7 @@ void MXFIndexCalculator::indexOverlaps() {
     bounds.emplace_back(segment.bodySID, covered.end);
   }
   std::ranges::sort(bounds);
-  const auto [last, end] = std::ranges::unique(bounds);
-  bounds.erase(last, end);
+  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
   for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
     if (bounds[i].first == bounds[i + 1].first) {
       coveredRuns_.push_back({bounds[i].first, bounds[i].second, bounds[i + 1].second, {}});
@@ -264,7 +263,8 @@ const MXFIndexTableSegment* MXFIndexCalculator::coveringSegment(std::uint32_t bo
     // The first in list order: both lists are in that order.
     const auto run = coveringRun(bodySID, editUnit);
     const auto* first = run.empty() ? nullptr : run.front();
-    const auto constant = std::ranges::find_if(constantSegments_, [&](const auto* segment) { return indexes(*segment); });
+    const auto constant =
+        std::ranges::find_if(constantSegments_, [&](const auto* segment) { return indexes(*segment); });
     if (constant != constantSegments_.end() && (!first || *constant < first)) first = *constant;
     return first;
   }

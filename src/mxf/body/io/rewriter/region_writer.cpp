@@ -28,8 +28,7 @@ void FileRegion::refuseContent(std::uint64_t contentSize, bool atLeast) const {
   if (!content) klvutil::fail_padded_length(size, contentSize + util::smallestFillSize);
   util::fail_assertion(std::string(content) + " that fits its room: coded to " + (atLeast ? "at least " : "") +
                        std::to_string(contentSize) + " bytes, room " + std::to_string(size) +
-                       " (what is shorter must leave " + std::to_string(util::smallestFillSize) +
-                       " for a fill item)");
+                       " (what is shorter must leave " + std::to_string(util::smallestFillSize) + " for a fill item)");
 }
 
 RegionWriter::RegionWriter(std::iostream& file, const FileRegion& region, bool direct, std::uint32_t alignment)
