@@ -1,6 +1,7 @@
 #include "mxf/body/io/random_reader.hpp"
 
 #include <exception>
+#include <istream>
 #include <utility>
 
 #include <qorm/product/api/random_reader.hpp>
@@ -120,26 +121,28 @@ class QormRandomReaderImpl final : public WithReaderSettings<QormRandomReader> {
 
   void scan(bool searchLastPartition) {
     scanFailure_ = nullptr;
-    try {
-      withSmallReads(stream_.get(), [&] {
-        core_.initialize(searchLastPartition);
-        initialized_ = true;
-      });
-    } catch (...) {
-      scanFailure_ = std::current_exception();
-      throw;
-    }
+    withSmallReads(stream_.get(), [&] {
+      core_.initialize(searchLastPartition);
+      initialized_ = true;
+    });
   }
 
-  /// A scan that failed would fail again, after reading as much of the file: only `initialize` tries once more.
+  /// A scan that failed on the file would fail again, after reading as much of it: only `initialize` tries once more.
   void scanOnce() {
     if (scanFailure_) std::rethrow_exception(scanFailure_);
     scan(false);
   }
 
-  /// Between operations the core has no handlers, so none hears of it.
+  /// Between operations the core has no handlers, so none hears of it, and no client's code can fail it. A stream
+  /// that has gone bad is the client's to clear, and then to read again.
   void scanSilentlyOnce() {
-    if (!initialized_) scanOnce();
+    if (initialized_) return;
+    try {
+      scanOnce();
+    } catch (...) {
+      if (!stream_ || !stream_->bad()) scanFailure_ = std::current_exception();
+      throw;
+    }
   }
 
   std::shared_ptr<std::istream> stream_;
