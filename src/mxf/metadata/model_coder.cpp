@@ -28,7 +28,8 @@ class CodedModel {
     MXFPrimedSet primed;
   };
 
-  CodedModel(const MXFMetadataModel& roots, MXFMetadataFactory& factory) {
+  CodedModel(const MXFMetadataModel& roots, MXFMetadataFactory& factory, const std::set<MXFUID>& replacedSets)
+      : replacedSets_(replacedSets) {
     util::assert_true(roots.size() == 1 && roots[0] && !roots[0]->hasOwner(), "valid metadata model");
     MetadataChildren stack{roots[0]};
     while (!stack.empty()) {
@@ -69,8 +70,6 @@ class CodedModel {
       if (label == MXFPseudoPropertyKeys::primedSetOrderHint) {
         util::assert_true(setOrder_.empty(), "single primed set order hint");
         util::internalize(object.getDarkProperty(label), setOrder_);
-      } else if (label == MXFPseudoPropertyKeys::readSets) {
-        for (const auto& uid : util::decode<std::vector<MXFUID>>(object.getDarkProperty(label))) readSets_.insert(uid);
       } else if (!isPseudoProperty(label)) {
         tags_.emplace(label, dynamicTag);  // a static tag that another set has asked for stays
         if (!object.isReferenceDarkProperty(label)) takeDarkReferences(label, object.getDarkProperty(label));
@@ -92,15 +91,15 @@ class CodedModel {
     }
   }
 
-  /// A dark property must not name a set that the model was read with and does not write: those of a class that no
-  /// factory reads were dropped when it was parsed, and a client may have taken others out. One that the dictionary
-  /// knows as a strong reference must name sets of this model, wherever the model came from.
+  /// A dark property must not name a set of the header metadata that the model replaces and does not write: those of
+  /// a class that no factory reads were dropped when it was parsed, and a client may have taken others out. One that
+  /// the dictionary knows as a strong reference must name sets of this model, wherever the model came from.
   void requireReferencedSets() const {
     std::set<MXFUID> written;
     for (const auto& set : sets_) written.insert(set.instanceUID);
     for (const auto& [label, targets, known] : darkReferences_) {
       for (const auto& target : targets) {
-        if (!written.contains(target) && (known || readSets_.contains(target))) {
+        if (!written.contains(target) && (known || replacedSets_.contains(target))) {
           util::fail_assertion("written set " + toString(target) + " that " + toString(label) + " refers to");
         }
       }
@@ -134,7 +133,7 @@ class CodedModel {
   std::vector<Set> sets_;
   MXFPrimerTagMap tags_;
   std::vector<MXFUID> setOrder_;
-  std::set<MXFUID> readSets_;
+  const std::set<MXFUID>& replacedSets_;
   struct DarkReference {
     KLVKey label;
     std::vector<MXFUID> targets;
@@ -146,13 +145,13 @@ class CodedModel {
 }  // namespace
 
 void MXFMetadataModelCoder::model(const MXFMetadataModel& roots) {
-  const CodedModel coded(roots, factory_);
+  const CodedModel coded(roots, factory_, replacedSets_);
   out_.primer(makePrimer(coded.tags()));
   for (const auto& set : coded.sets()) out_.primedSet(set.primed);
 }
 
 MXFMetadataModelSize MXFMetadataModelCoder::modelSize(const MXFMetadataModel& roots, std::uint8_t berLengthForm) {
-  const CodedModel coded(roots, factory_);
+  const CodedModel coded(roots, factory_, replacedSets_);
   const auto primerLength = util::encode(makePrimer(coded.tags())).size();
   const auto headerSize = getElementSize(0, berLengthForm);
   std::uint64_t setsSize = 0;

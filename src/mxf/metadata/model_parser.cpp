@@ -1,9 +1,7 @@
 #include "mxf/metadata/model_parser.hpp"
 
 #include <qorm/mxf/metadata/diagnostics.hpp>
-#include <qorm/mxf/metadata/keys.hpp>
 
-#include "klv/coding.hpp"
 #include "klv/report.hpp"
 
 namespace qorm {
@@ -14,7 +12,6 @@ void MXFMetadataModelParser::startMetadata() {
   roots_.clear();
   pending_.clear();
   objects_.clear();
-  read_.clear();
   next_.startMetadata();
 }
 
@@ -25,29 +22,17 @@ void MXFMetadataModelParser::endMetadata() {
   }
   std::erase_if(roots_, [](const auto& object) { return object->hasOwner(); });
   if (roots_.size() > 1) warning(Ids::unreferencedObjects, "unreferenced objects - ", roots_[1]->getInstanceUID());
-  if (!roots_.empty()) {
-    roots_.front()->setDarkProperty(MXFPseudoPropertyKeys::readSets, util::encode(read_));
-    next_.model(roots_);
-  }
+  if (!roots_.empty()) next_.model(roots_);
   next_.endMetadata();
 }
 
-// A set that no factory knows is still taken, for its instance UID.
 bool MXFMetadataModelParser::wantsPrimedSet(const KLVKey& setKey) {
-  if (!factory_.canParse(setKey)) {
-    klvutil::report_warning(Ids::darkMetadata, "unrecognized (dark) metadata - " + toString(setKey), errorHandler_);
-  }
-  return true;
+  if (factory_.canParse(setKey)) return true;
+  klvutil::report_warning(Ids::darkMetadata, "unrecognized (dark) metadata - " + toString(setKey), errorHandler_);
+  return false;
 }
 
 void MXFMetadataModelParser::primedSet(const MXFPrimedSet& set) {
-  if (!factory_.canParse(set.setKey)) {
-    const auto uid = set.properties.find(MXFStandardKeys::MetadataRoot::instanceUID.ul);
-    if (uid != set.properties.end() && uid->second.size() == sizeof(MXFUID)) {
-      read_.push_back(util::decode<MXFUID>(uid->second));
-    }
-    return;
-  }
   const auto [object, references] = factory_.parse(set);
   util::assert_true(object, "factory has created metadata object");
   registerObject(object);
@@ -61,7 +46,6 @@ void MXFMetadataModelParser::primedSet(const MXFPrimedSet& set) {
 
 void MXFMetadataModelParser::registerObject(const std::shared_ptr<MetadataRoot>& object) {
   const auto& uid = object->getInstanceUID();
-  read_.push_back(uid);
   if (objects_.emplace(uid, object).second) {
     auto [waiting, end] = pending_.equal_range(uid);
     while (waiting != end) {

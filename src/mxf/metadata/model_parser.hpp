@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-#include <vector>
 
 #include <qorm/mxf/metadata/factory.hpp>
 #include <qorm/mxf/metadata/handler.hpp>
@@ -10,8 +9,7 @@
 namespace qorm {
 
 /// Builds the object model of one header metadata. References resolve as soon as both ends have been read; what is
-/// wrong with them is reported, and the model is delivered without them. Sets that no factory knows are dropped; the
-/// model's root lists the instance UIDs of all sets read, so that a coder can tell a dark reference to a dropped set.
+/// wrong with them is reported, and the model is delivered without them. Sets that no factory knows are dropped.
 class MXFMetadataModelParser : public MXFMetadataHandler {
  public:
   /// Neither is owned.
@@ -41,7 +39,6 @@ class MXFMetadataModelParser : public MXFMetadataHandler {
   MXFMetadataModel roots_;  ///< The objects that had no owner when they were read.
   DanglingReferences pending_;
   std::map<MXFUID, std::shared_ptr<MetadataRoot>> objects_;
-  std::vector<MXFUID> read_;  ///< The instance UIDs of the sets, in the order read.
 };
 
 }  // namespace qorm

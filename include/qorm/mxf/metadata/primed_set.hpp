@@ -30,9 +30,5 @@ inline constexpr KLVKey propertyOrderHint = family.key.with(11, 0x01);
 /// A batch of instance UIDs: the sets of this model that are written last, in this order.
 inline constexpr KLVKey primedSetOrderHint = family.key.with(11, 0x02);
 
-/// A batch of instance UIDs, on the root of a model that was read: every set of the header metadata that it was read
-/// from, those that no factory knows included. A dark property that names one of them must not outlive it.
-inline constexpr KLVKey readSets = family.key.with(11, 0x03);
-
 }  // namespace MXFPseudoPropertyKeys
 }  // namespace qorm

@@ -90,10 +90,6 @@ TEST_F(CoreFiles, EveryPropertyOfD10IsCodedBackWithItsBytesAndTag) {
   const auto preface = parse(d10);
   coder.model({preface});
   EXPECT_EQ(coder.modelSize({preface}, fourByteBERForm), MXFMetadataModelSize(1450, 3366));
-  for (auto& set : coded.sets) {  // what steers the coder and is never written
-    std::erase_if(set.properties,
-                  [](const auto& property) { return MXFPseudoPropertyKeys::family.matches(property.first); });
-  }
   for (const auto& set : read.sets) {
     EXPECT_THAT(coded.sets, testing::Contains(testing::Field(&MXFPrimedSet::properties, set.properties))) << set.setKey;
   }

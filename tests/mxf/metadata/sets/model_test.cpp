@@ -87,46 +87,6 @@ TEST(ModelParser, ResolvesWhatItCanAndReportsTheRest) {
   }
 }
 
-TEST(ModelParser, ListsTheSetsReadSoThatNoDarkReferenceOutlivesOne) {
-  MXFFormatMetadataModelFactory factory;
-  test::ModelRecorder recorder;
-  MXFMetadataModelParser parser(recorder, factory);
-  auto root = sequence(1, {2});
-  root.properties[darkLabel] = util::encode(uid(9));
-  auto kept = sequence(2);
-  kept.properties[darkLabel] = util::encode(std::vector{uid(1), uid(2)});
-  const MXFPrimedSet dropped{Keys::Segment::setKey, {{Keys::MetadataRoot::instanceUID.ul, util::encode(uid(9))}}};
-  parser.startMetadata();
-  for (const auto& set : {root, dropped, kept}) {
-    if (parser.wantsPrimedSet(set.setKey)) parser.primedSet(set);
-  }
-  parser.endMetadata();
-  const auto model = recorder.models.at(0);
-  EXPECT_EQ(util::decode<std::vector<MXFUID>>(model.at(0)->getDarkProperty(MXFPseudoPropertyKeys::readSets)),
-            (std::vector{uid(1), uid(9), uid(2)}));
-
-  test::SetRecorder out;
-  MXFMetadataModelCoder coder(out, factory);
-  const auto refusal = [&] { return brokenCondition([&] { coder.model(model); }); };
-  const auto refersTo = [](std::uint8_t number) {
-    return "written set " + text(number) + " that " + toString(darkLabel) + " refers to";
-  };
-  // A value of the same form that names no set read is no reference, or none that the rewrite breaks.
-  EXPECT_EQ(refusal(), refersTo(9));
-  model[0]->setDarkProperty(darkLabel, util::encode(uid(8)));
-  EXPECT_EQ(refusal(), "");
-  const auto sequence = std::dynamic_pointer_cast<Sequence>(model[0]);
-  sequence->setDarkProperty(darkLabel, util::encode(sequence->getComponentAt(0)->getInstanceUID()));
-  EXPECT_EQ(refusal(), "");
-  const auto taken = sequence->getComponentAt(0);
-  sequence->removeComponentAt(0);
-  EXPECT_EQ(refusal(), refersTo(2));
-  sequence->addComponent(taken);
-  sequence->setDarkProperty(darkLabel, {1, 2, 3});
-  EXPECT_EQ(refusal(), "");
-  EXPECT_FALSE(out.sets.empty());
-}
-
 class ModelCoder : public testing::Test {
  protected:
   ModelCoder() {
@@ -149,6 +109,29 @@ class ModelCoder : public testing::Test {
   test::SetRecorder out;
   MXFMetadataModelCoder coder{out, factory};
 };
+
+TEST_F(ModelCoder, RefusesADarkPropertyThatOutlivesAReplacedSet) {
+  const auto refusal = [&] { return brokenCondition([&] { coder.model({objects[0]}); }); };
+  const auto refersTo = [](std::uint8_t number) {
+    return "written set " + text(number) + " that " + toString(darkLabel) + " refers to";
+  };
+  objects[0]->setDarkProperty(darkLabel, util::encode(uid(9)));
+  objects[1]->setDarkProperty(darkLabel, util::encode(std::vector{uid(0), uid(2)}));
+  EXPECT_EQ(refusal(), "");  // with nothing replaced, a value of that form is no reference that the coder breaks
+  coder.setReplacedSets({uid(0), uid(1), uid(2), uid(3), uid(9)});
+  EXPECT_EQ(refusal(), refersTo(9));
+  EXPECT_EQ(brokenCondition([&] { coder.modelSize({objects[0]}, fourByteBERForm); }), refersTo(9));
+  objects[0]->setDarkProperty(darkLabel, util::encode(uid(8)));
+  EXPECT_EQ(refusal(), "");
+  objects[0]->setDarkProperty(darkLabel, util::encode(uid(3)));
+  EXPECT_EQ(refusal(), "");
+  objects[0]->removeComponentAt(1);
+  EXPECT_EQ(refusal(), refersTo(3));
+  objects[0]->setDarkProperty(darkLabel, {1, 2, 3});
+  EXPECT_EQ(refusal(), "");
+  objects[1]->removeComponentAt(0);
+  EXPECT_EQ(refusal(), refersTo(2));
+}
 
 TEST_F(ModelCoder, WalksDepthFirstUnlessHinted) {
   EXPECT_THAT(codedOrder(), ElementsAre(0, 1, 2, 3));

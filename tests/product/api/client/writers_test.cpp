@@ -315,6 +315,28 @@ TEST_F(Rewriter, WritesNoStrongReferenceToASetThatItLeavesOut) {
   EXPECT_FALSE(readFile(file.path()) == original);
 }
 
+TEST_F(Rewriter, WritesNoDarkPropertyThatNamesASetOfTheFileThatItLeavesOut) {
+  constexpr auto label = "06.0E.2B.34.01.01.01.01.0F.01.01.02.00.00.00.00"_ul;
+  const auto preface = hdModel();
+  const auto storage = preface->getContentStorage();
+  const auto package = storage->getPackageAt(1);
+  storage->removePackageAt(1);
+  for (const bool direct : {false, true}) {
+    rewriter->selectMetadataPartition(0, direct);
+    for (const auto& value : {util::encode(package->getInstanceUID()),
+                              util::encode(std::vector{storage->getInstanceUID(), package->getInstanceUID()})}) {
+      preface->setDarkProperty(label, value);
+      EXPECT_EQ(brokenCondition([&] { rewrite(preface); }),
+                "written set " + toString(package->getInstanceUID()) + " that " + toString(label) + " refers to");
+    }
+    EXPECT_TRUE(readFile(file.path()) == original);
+  }
+  // A set that the file does not hold is none that the rewrite breaks.
+  preface->setDarkProperty(label, util::encode(MXFUID()));
+  rewrite(preface);
+  EXPECT_FALSE(readFile(file.path()) == original);
+}
+
 TEST_F(Rewriter, RefusesOtherDynamicTagsOnceAndThenForgetsTheOld) {
   constexpr auto label = "06.0E.2B.34.01.01.01.01.0F.01.01.02.00.00.00.00"_ul;
   const auto model = hdModel();

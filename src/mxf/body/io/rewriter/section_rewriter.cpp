@@ -60,6 +60,11 @@ void SectionRewriter::dropSelection() {
 
 void SectionRewriter::checkSelected() const { util::assert_true(selected_, validPartitionIndex); }
 
+std::size_t SectionRewriter::selection() const {
+  checkSelected();
+  return *selected_;
+}
+
 void SectionRewriter::startStream(bool accurateLengths) {
   writer_.reset();
   checkSelected();
