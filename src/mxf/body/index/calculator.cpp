@@ -1,6 +1,7 @@
 #include "mxf/body/index/calculator.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <set>
 #include <tuple>
@@ -135,13 +136,14 @@ void MXFIndexCalculator::setSegments(const MXFIndexTableSegments* segments) {
 // places in the runs than there are entries in the segments.
 void MXFIndexCalculator::indexOverlaps() {
   std::vector<std::pair<std::uint32_t, std::int64_t>> bounds;
-  std::set<std::tuple<std::uint32_t, std::int64_t, std::int64_t, std::uint32_t>> constantKinds;
+  std::set<std::tuple<std::uint32_t, std::int64_t, std::int64_t, std::int64_t, std::uint32_t>> constantKinds;
   for (const auto& segment : *segments_) {
     const auto covered = getCoveredEditUnits(segment);
     if (covered.empty()) continue;
     if (hasConstantSize(segment)) {
       // A repeat places each edit unit as the first does.
-      const auto kind = std::tuple(segment.bodySID, covered.first, covered.end, segment.editUnitByteCount);
+      const auto kind = std::tuple(segment.bodySID, segment.indexStartPosition, covered.first, covered.end,
+                                   segment.editUnitByteCount);
       if (constantKinds.insert(kind).second) constantSegments_.push_back(&segment);
       continue;
     }
@@ -309,8 +311,15 @@ void MXFIndexCalculator::forEachCovering(std::uint32_t bodySID, std::int64_t edi
     std::ranges::for_each(*segments_, visitCovering);
     return;
   }
-  for (const auto* segment : coveringRun(bodySID, editUnit)) visit(*segment);
-  for (const auto* segment : constantSegments_) visitCovering(*segment);
+  // In list order, which both lists keep, so that the first to fail is the same as in a scan.
+  const auto run = coveringRun(bodySID, editUnit);
+  auto variable = run.begin();
+  for (const auto* constant : constantSegments_) {
+    if (!isCovering(*constant, bodySID, editUnit)) continue;
+    for (; variable != run.end() && std::less()(*variable, constant); ++variable) visit(**variable);
+    visit(*constant);
+  }
+  for (; variable != run.end(); ++variable) visit(**variable);
 }
 
 void MXFIndexCalculator::InitializingStructureHandler::runIn(std::uint64_t length) {

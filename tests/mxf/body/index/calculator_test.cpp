@@ -80,6 +80,9 @@ TEST(IndexCalculator, FindsTheStreamOffsetOfAnEditUnit) {
       {{first, rest, constantSegment(500, 1)}, 3, "1700"},
       {{first, rest, constantSegment(700)}, 0, "0"},
       {{first, rest, constantSegment(700)}, 3, disagreeing},
+      // Where they overlap, every segment that covers the edit unit is looked at, in their order.
+      {{variableSegment(0, 3), constantSegment(120), constantSegment(120, 2)}, 1, "valid CBE index start position"},
+      {{variableSegment(0, 3), constantSegment(120, 2), moved}, 1, "valid CBE index start position"},
   };
   for (const auto& [segments, editUnit, answer] : cases) {
     for (const bool useOrdering : {true, false}) EXPECT_EQ(lookUp(segments, editUnit, useOrdering), answer) << editUnit;
