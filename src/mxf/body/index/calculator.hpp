@@ -14,9 +14,9 @@ namespace qorm {
 using MXFIndexTableSegments = std::vector<MXFIndexTableSegment>;
 
 /// Turns edit units into offsets in their essence container, and those into offsets in the file. With `useOrdering`, a
-/// lookup of a segment takes logarithmic time, and where segments overlap, time for each that covers the edit unit as
-/// well; one of a partition takes logarithmic time if the partitions are in order. Lookups throw
-/// `util::assertion_failure` if they find nothing.
+/// lookup of a segment takes logarithmic time, and where segments overlap, time for each of variable size that covers
+/// the edit unit and each distinct one of constant size as well; one of a partition takes logarithmic time if the
+/// partitions are in order. Lookups throw `util::assertion_failure` if they find nothing.
 ///
 /// The lists are the owner's, who must call `update`, `setPartitions` or `setSegments` after changing them.
 class MXFIndexCalculator {
