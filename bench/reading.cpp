@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <random>
 #include <unistd.h>
+#include <vector>
 
 #include <qorm/product/api/random_reader.hpp>
 
@@ -82,6 +83,67 @@ void seeking(benchmark::State& state, Stream stream) {
   compare(state, randomReads(hourClip, stream), randomReads(minuteClip, stream), {1.5, "ms; in a one-minute file"});
 }
 
+/// Keeps the segments of an index.
+struct Segments : MXFIndexHandler {
+  void start() override {}
+  void end() override {}
+  void indexTableSegment(const MXFIndexTableSegment& segment) override { list.push_back(segment); }
+
+  std::vector<MXFIndexTableSegment> list;
+};
+
+/// The clip's index with a segment for each second, and with `nested`, as a crafted footer could repeat it: in
+/// segments that lie inside those, an edit unit shorter at each end.
+std::vector<MXFIndexTableSegment> indexBySecond(QormRandomReader& reader, bool nested) {
+  const auto index = std::make_shared<Segments>();
+  reader.setIndexHandler(index);
+  reader.readIndex(0, false);
+  std::vector<MXFIndexTableSegment> seconds, inside;
+  for (const auto& segment : index->list) {
+    for (std::size_t first = 0; first < segment.indexEntryArray.size(); first += 25) {
+      const auto take = [&](std::size_t from, std::size_t count) {
+        auto part = segment;
+        part.indexStartPosition = segment.indexStartPosition + static_cast<std::int64_t>(from);
+        const auto entries = segment.indexEntryArray.begin() + static_cast<std::ptrdiff_t>(from);
+        part.indexEntryArray.assign(entries, entries + static_cast<std::ptrdiff_t>(count));
+        part.indexDuration = static_cast<std::int64_t>(count);
+        return part;
+      };
+      const auto count = std::min<std::size_t>(25, segment.indexEntryArray.size() - first);
+      seconds.push_back(take(first, count));
+      if (count > 2) inside.push_back(take(first + 1, count - 2));
+    }
+  }
+  if (nested) seconds.insert(seconds.end(), inside.begin(), inside.end());
+  return seconds;
+}
+
+/// Reads every edit unit, one by one, with the clip's index given by the second, and nested segments if asked.
+Pass everyEditUnitBySecond(const Clip& clip, Stream stream, bool nested) {
+  const auto scanned = createQormRandomReader(openToRead(clip.path(), stream), NONE);
+  const auto segments = indexBySecond(*scanned, nested);
+  const auto reader = createQormRandomReader(openToRead(clip.path(), stream), NONE);
+  scanned->setStructureHandler({reader, &reader->getInitializingStructureHandler()});
+  scanned->readStructure();
+  auto& index = reader->getInitializingIndexHandler();
+  index.start();
+  for (const auto& segment : segments) index.indexTableSegment(segment);
+  index.end();
+  return [=, client = attachClient(*reader)] {
+    client->pictures = 0;
+    return milliseconds([&] {
+      for (std::int64_t editUnit = 0; editUnit < clip.editUnits(); ++editUnit) reader->readEditUnit(0, editUnit);
+      util::assert_true(client->pictures == clip.editUnits(), "all is read");
+    });
+  };
+}
+
+/// A lookup must not look at every segment that a crafted index repeats.
+void seekingThroughNestedSegments(benchmark::State& state, Stream stream) {
+  compare(state, everyEditUnitBySecond(hourClip, stream, true), everyEditUnitBySecond(hourClip, stream, false),
+          {1.3, "ms; the same index without the nested segments"});
+}
+
 double peakMemory(const Clip& clip, Stream stream) {
   return std::stod(test::run(test::quote(QORM_PEAK_MEMORY) + " " + test::quote(clip.path()) + " " + nameOf(stream)));
 }
@@ -112,6 +174,7 @@ const bool added[] = {
     addCase("validate/hour", 15, validating(hourClip)),
     addCase("open/hour", 40, opening),
     addCase("seek/hour", 50, seeking),
+    addCase("seek/nested-index", 9, seekingThroughNestedSegments),
     addCase("memory/gigabyte", 1, memory),
     addCase("memory/growth", 1, memoryGrowth),
     addCase("memory/edit-units", 1, memoryPerEditUnit),

@@ -37,18 +37,27 @@ Label parseLabel(const char* text) {
   return label;
 }
 
-/// Notes the keys of the sets that no factory knows. A model leaves them out, so a rewrite would lose them.
-struct UnknownSets : qorm::ErrorHandler {
+/// Notes what a rewrite would lose or change beyond the timecode. With no validation asked for, what the reader reports
+/// is what its parsers met: the sets that no factory knows, which a model leaves out, and errors where the primer or a
+/// set could not be decoded as it stands. Other warnings, such as how the file codes its lengths, change nothing.
+struct Losses : qorm::ErrorHandler {
   void setLocator(qorm::Locator*) override {}
   void startStream() override {}
   void endStream() override {}
   void warning(const qorm::MXFDiagnosticId& id, const std::string& message) override {
-    if (id == qorm::MXFDiagnosticIds::darkMetadata) keys.insert(message.substr(message.rfind(' ') + 1));
+    if (id == qorm::MXFDiagnosticIds::darkMetadata) found.insert(message);
   }
-  void error(const qorm::MXFDiagnosticId&, const std::string&) override {}
-  void fatal(const qorm::MXFDiagnosticId&, const std::string&) override {}
+  void error(const qorm::MXFDiagnosticId&, const std::string& message) override { found.insert(message); }
+  void fatal(const qorm::MXFDiagnosticId&, const std::string&) override {}  // the read throws
 
-  std::set<std::string> keys;
+  void refuse() const {
+    if (found.empty()) return;
+    std::string all;
+    for (const auto& message : found) all += (all.empty() ? "" : "; ") + message;
+    throw std::runtime_error("a rewrite would lose or change what the library could not read of the header: " + all);
+  }
+
+  std::set<std::string> found;
 };
 
 /// Notes which partitions have header metadata.
@@ -98,19 +107,15 @@ void setTimecode(const std::string& path, const Label& label) {
   if (partitions->indexes.empty()) throw std::runtime_error("the file has no header metadata");
 
   // All is read and changed before anything is written.
-  const auto unknown = std::make_shared<UnknownSets>();
-  reader->setErrorHandler(unknown);
+  const auto losses = std::make_shared<Losses>();
+  reader->setErrorHandler(losses);
   std::map<std::uint32_t, std::shared_ptr<HeaderMetadata>> changed;
   for (const auto index : partitions->indexes) {
     const auto& metadata = changed[index] = std::make_shared<HeaderMetadata>();
     reader->setMetadataHandler(metadata);
     reader->readMetadata(index);
+    losses->refuse();
     setStartTimecode(*metadata, label);
-  }
-  if (!unknown->keys.empty()) {
-    std::string keys;
-    for (const auto& key : unknown->keys) keys += ' ' + key;
-    throw std::runtime_error("the header has sets of keys that the library does not know, which it would lose:" + keys);
   }
 
   for (const auto& [index, metadata] : changed) {

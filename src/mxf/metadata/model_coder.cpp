@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -27,7 +28,8 @@ class CodedModel {
     MXFPrimedSet primed;
   };
 
-  CodedModel(const MXFMetadataModel& roots, MXFMetadataFactory& factory) {
+  CodedModel(const MXFMetadataModel& roots, MXFMetadataFactory& factory, const std::set<MXFUID>& replacedSets)
+      : replacedSets_(replacedSets) {
     util::assert_true(roots.size() == 1 && roots[0] && !roots[0]->hasOwner(), "valid metadata model");
     MetadataChildren stack{roots[0]};
     while (!stack.empty()) {
@@ -70,27 +72,52 @@ class CodedModel {
         util::internalize(object.getDarkProperty(label), setOrder_);
       } else if (!isPseudoProperty(label)) {
         tags_.emplace(label, dynamicTag);  // a static tag that another set has asked for stays
+        if (!object.isReferenceDarkProperty(label)) takeDarkReferences(label, object.getDarkProperty(label));
       }
     }
   }
 
-  /// A dark property that the dictionary knows as a strong reference must name sets of this model: those of a class
-  /// that no factory reads were dropped when it was parsed.
+  /// Notes what a dark property holding bytes may refer to: the sets that it names, if its value has the form of a
+  /// UID or a batch of them. The target of a dark reference that resolved is a child, and written with it.
+  void takeDarkReferences(const KLVKey& label, const util::Bytes& value) {
+    const bool known = std::ranges::find(darkStrongReferences, label) != std::end(darkStrongReferences);
+    if (known) {
+      darkReferences_.push_back({label,
+                                 value.size() == sizeof(MXFUID) ? std::vector{util::decode<MXFUID>(value)}
+                                                                : util::decode<std::vector<MXFUID>>(value),
+                                 true});
+    } else if (auto targets = decodeUIDs(value)) {
+      darkReferences_.push_back({label, std::move(*targets), false});
+    }
+  }
+
+  /// A dark property must not name a set of the header metadata that the model replaces and does not write: those of
+  /// a class that no factory reads were dropped when it was parsed, and a client may have taken others out. One that
+  /// the dictionary knows as a strong reference must name sets of this model, wherever the model came from.
   void requireReferencedSets() const {
     std::set<MXFUID> written;
     for (const auto& set : sets_) written.insert(set.instanceUID);
-    for (const auto& set : sets_) {
-      for (const auto& [label, value] : set.primed.properties) {
-        if (std::ranges::find(darkStrongReferences, label) == std::end(darkStrongReferences)) continue;
-        const auto targets = value.size() == sizeof(MXFUID) ? std::vector{util::decode<MXFUID>(value)}
-                                                            : util::decode<std::vector<MXFUID>>(value);
-        for (const auto& target : targets) {
-          if (!written.contains(target)) {
-            util::fail_assertion("written set " + toString(target) + " that " + toString(label) + " refers to");
-          }
+    for (const auto& [label, targets, known] : darkReferences_) {
+      for (const auto& target : targets) {
+        if (!written.contains(target) && (known || replacedSets_.contains(target))) {
+          util::fail_assertion("written set " + toString(target) + " that " + toString(label) + " refers to");
         }
       }
     }
+  }
+
+  /// The UIDs of a value that is one, or a batch of them; else nothing.
+  static std::optional<std::vector<MXFUID>> decodeUIDs(const util::Bytes& value) {
+    if (value.size() == sizeof(MXFUID)) return std::vector{util::decode<MXFUID>(value)};
+    constexpr std::size_t header = 8;  // the count and the size of an item
+    if (value.size() < header) return std::nullopt;
+    const util::ByteSpan bytes(value);
+    const std::uint64_t count = util::decode<std::uint32_t>(bytes.first(4));
+    if (util::decode<std::uint32_t>(bytes.subspan(4, 4)) != sizeof(MXFUID) ||
+        value.size() - header != count * sizeof(MXFUID)) {
+      return std::nullopt;
+    }
+    return util::decode<std::vector<MXFUID>>(value);
   }
 
   void applySetOrder() {
@@ -106,18 +133,25 @@ class CodedModel {
   std::vector<Set> sets_;
   MXFPrimerTagMap tags_;
   std::vector<MXFUID> setOrder_;
+  const std::set<MXFUID>& replacedSets_;
+  struct DarkReference {
+    KLVKey label;
+    std::vector<MXFUID> targets;
+    bool known;  ///< Its label is one of the `darkStrongReferences`.
+  };
+  std::vector<DarkReference> darkReferences_;
 };
 
 }  // namespace
 
 void MXFMetadataModelCoder::model(const MXFMetadataModel& roots) {
-  const CodedModel coded(roots, factory_);
+  const CodedModel coded(roots, factory_, replacedSets_);
   out_.primer(makePrimer(coded.tags()));
   for (const auto& set : coded.sets()) out_.primedSet(set.primed);
 }
 
 MXFMetadataModelSize MXFMetadataModelCoder::modelSize(const MXFMetadataModel& roots, std::uint8_t berLengthForm) {
-  const CodedModel coded(roots, factory_);
+  const CodedModel coded(roots, factory_, replacedSets_);
   const auto primerLength = util::encode(makePrimer(coded.tags())).size();
   const auto headerSize = getElementSize(0, berLengthForm);
   std::uint64_t setsSize = 0;

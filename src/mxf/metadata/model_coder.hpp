@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <utility>
 
 #include <qorm/mxf/metadata/factory.hpp>
 #include <qorm/mxf/metadata/handler.hpp>
@@ -8,9 +10,10 @@
 namespace qorm {
 
 /// Codes a model of exactly one root into a primer and primed sets: each object, then the subtrees of its children.
-/// A model that the factory cannot code, that has no consistent primer, or whose dark user comments name a set that
-/// it does not hold, throws `util::assertion_failure` before `out` receives anything of it. A value too long for its
-/// set is left for `out` to refuse.
+/// A model that the factory cannot code, that has no consistent primer, whose dark user comments name a set that it
+/// does not hold, or with a dark property that names a replaced set that it does not hold, throws
+/// `util::assertion_failure` before `out` receives anything of it. A value too long for its set is left for `out` to
+/// refuse.
 class MXFMetadataModelCoder : public MXFMetadataModelHandler {
  public:
   /// Neither is owned.
@@ -21,6 +24,10 @@ class MXFMetadataModelCoder : public MXFMetadataModelHandler {
   void model(const MXFMetadataModel& roots) override;
   MXFMetadataModelSize modelSize(const MXFMetadataModel& roots, std::uint8_t berLengthForm) override;
 
+  /// The instance UIDs of the sets of the header metadata that the coded one replaces, as far as they could be read. A
+  /// dark property whose value is one of them, or a batch that holds one, must not outlive its set.
+  void setReplacedSets(std::set<MXFUID> uids) { replacedSets_ = std::move(uids); }
+
   /// Gives each label without a tag the next free one from 8000h on, and returns all entries in order of tags.
   virtual MXFPrimer allocateDynamicTags(const MXFPrimerTagMap& requested);
 
@@ -29,6 +36,7 @@ class MXFMetadataModelCoder : public MXFMetadataModelHandler {
 
   MXFMetadataHandler& out_;
   MXFMetadataFactory& factory_;
+  std::set<MXFUID> replacedSets_;
 };
 
 }  // namespace qorm

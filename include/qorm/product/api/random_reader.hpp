@@ -12,7 +12,8 @@ namespace qorm {
 /// Reads any piece of a file, in any order.
 ///
 /// The first operation scans the partitions and the index; unless it is `initialize` or `readStructure`, no handler
-/// hears of that. Each operation is validated against what the earlier ones found.
+/// hears of that. Where that silent scan fails on the file, the later operations throw its exception again, and only
+/// `initialize` scans anew. Each operation is validated against what the earlier ones found.
 ///
 /// A null stream, a file without partitions and a request for what the file does not have throw
 /// `util::assertion_failure`; a fatal finding throws `std::runtime_error`. The reader stays usable, but a stream that

@@ -1,7 +1,9 @@
 #include "mxf/body/index/calculator.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -118,12 +120,53 @@ void MXFIndexCalculator::setSegments(const MXFIndexTableSegments* segments) {
       useOrdering_ && segments && std::ranges::adjacent_find(*segments, breaksSegmentOrder) == segments->end();
   segmentsOverlap_ = segments && haveOverlap(*segments);
   sortedSegments_.clear();
-  if (!useOrdering_ || !segments || segmentsOrdered_ || segmentsOverlap_) return;
+  coveredRuns_.clear();
+  constantSegments_.clear();
+  if (!useOrdering_ || !segments) return;
+  if (segmentsOverlap_) return indexOverlaps();
+  // Also where they are in order, for the edit units that an empty segment hides from the binary search.
   for (const auto& segment : *segments) {
     if (!getCoveredEditUnits(segment).empty()) sortedSegments_.push_back(&segment);
   }
   // Stable, so that the first of the repeats of a segment comes first, as in the list.
   std::ranges::stable_sort(sortedSegments_, {}, firstCovered);
+}
+
+// Each segment joins the runs within what it covers, which are an edit unit long at least: so there are no more
+// places in the runs than there are entries in the segments.
+void MXFIndexCalculator::indexOverlaps() {
+  std::vector<std::pair<std::uint32_t, std::int64_t>> bounds;
+  std::set<std::tuple<std::uint32_t, std::int64_t, std::int64_t, std::int64_t, std::uint32_t>> constantKinds;
+  for (const auto& segment : *segments_) {
+    const auto covered = getCoveredEditUnits(segment);
+    if (covered.empty()) continue;
+    if (hasConstantSize(segment)) {
+      // A repeat places each edit unit as the first does.
+      const auto kind = std::tuple(segment.bodySID, segment.indexStartPosition, covered.first, covered.end,
+                                   segment.editUnitByteCount);
+      if (constantKinds.insert(kind).second) constantSegments_.push_back(&segment);
+      continue;
+    }
+    bounds.emplace_back(segment.bodySID, covered.first);
+    bounds.emplace_back(segment.bodySID, covered.end);
+  }
+  std::ranges::sort(bounds);
+  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+    if (bounds[i].first == bounds[i + 1].first) {
+      coveredRuns_.push_back({bounds[i].first, bounds[i].second, bounds[i + 1].second, {}});
+    }
+  }
+  for (const auto& segment : *segments_) {
+    const auto covered = getCoveredEditUnits(segment);
+    if (covered.empty() || hasConstantSize(segment)) continue;
+    auto run = std::ranges::lower_bound(coveredRuns_, std::pair(segment.bodySID, covered.first), {},
+                                        [](const CoveredRun& r) { return std::pair(r.bodySID, r.first); });
+    for (; run != coveredRuns_.end() && run->bodySID == segment.bodySID && run->first < covered.end; ++run) {
+      run->segments.push_back(&segment);
+    }
+  }
+  std::erase_if(coveredRuns_, [](const CoveredRun& run) { return run.segments.empty(); });
 }
 
 const MXFPartitionRecord& MXFIndexCalculator::findPartition(std::uint32_t bodySID, std::uint64_t streamOffset) const {
@@ -153,10 +196,9 @@ const MXFIndexTableSegment& MXFIndexCalculator::findSegment(std::uint32_t bodySI
   if (segmentsOverlap_) {
     // A writer that starts every segment at edit unit 0 gives several places for one edit unit; none can be trusted.
     const auto offset = placeBy(*segment, editUnit);
-    for (const auto& other : *segments_) {
-      if (&other == segment || other.bodySID != bodySID || !covers(other, editUnit)) continue;
-      util::assert_true(placeBy(other, editUnit) == offset, "consistent index segments");
-    }
+    forEachCovering(bodySID, editUnit, [&](const MXFIndexTableSegment& other) {
+      util::assert_true(&other == segment || placeBy(other, editUnit) == offset, "consistent index segments");
+    });
   }
   return *segment;
 }
@@ -211,25 +253,73 @@ const std::vector<MXFPartitionRecord>& MXFIndexCalculator::records() const {
 
 const MXFIndexTableSegment* MXFIndexCalculator::coveringSegment(std::uint32_t bodySID, std::int64_t editUnit) const {
   util::assert_true(segments_, "index segments set");
-  const auto indexes = [&](const MXFIndexTableSegment& segment) {
-    return segment.bodySID == bodySID && covers(segment, editUnit);
-  };
+  const auto indexes = [&](const MXFIndexTableSegment& segment) { return isCovering(segment, bodySID, editUnit); };
   if (segmentsOrdered_) {
     const auto* candidate = lastNotAfter<MXFIndexTableSegment>(*segments_, [&](const MXFIndexTableSegment& segment) {
+      ++visits_;
       return std::pair(bodySID, editUnit) < std::pair(segment.bodySID, segment.indexStartPosition);
     });
     if (candidate && indexes(*candidate)) return candidate;
   }
+  if (useOrdering_ && segmentsOverlap_) {
+    // The first in list order: both lists are in that order.
+    const auto run = coveringRun(bodySID, editUnit);
+    const auto* first = run.empty() ? nullptr : run.front();
+    const auto constant =
+        std::ranges::find_if(constantSegments_, [&](const auto* segment) { return indexes(*segment); });
+    if (constant != constantSegments_.end() && (!first || *constant < first)) first = *constant;
+    return first;
+  }
   if (!sortedSegments_.empty()) {
     // Apart, so only the last that begins at or before the edit unit may cover it, and its repeats.
-    const auto after = std::ranges::upper_bound(sortedSegments_, std::pair(bodySID, editUnit), {}, firstCovered);
+    const auto after = std::ranges::upper_bound(sortedSegments_, std::pair(bodySID, editUnit), {},
+                                                [&](const MXFIndexTableSegment* segment) {
+                                                  ++visits_;
+                                                  return firstCovered(segment);
+                                                });
     if (after == sortedSegments_.begin()) return nullptr;
     auto found = std::prev(after);
     while (found != sortedSegments_.begin() && firstCovered(*std::prev(found)) == firstCovered(*found)) --found;
     return indexes(**found) ? *found : nullptr;
   }
-  // The order admits nested and empty segments, which can hide the one that covers the edit unit.
+  // Without ordering every search is linear.
   return util::find_row(*segments_, indexes);
+}
+
+bool MXFIndexCalculator::isCovering(const MXFIndexTableSegment& segment, std::uint32_t bodySID,
+                                    std::int64_t editUnit) const {
+  ++visits_;
+  return segment.bodySID == bodySID && covers(segment, editUnit);
+}
+
+std::span<const MXFIndexTableSegment* const> MXFIndexCalculator::coveringRun(std::uint32_t bodySID,
+                                                                             std::int64_t editUnit) const {
+  const auto* run = lastNotAfter<CoveredRun>(coveredRuns_, [&](const CoveredRun& candidate) {
+    ++visits_;
+    return std::pair(bodySID, editUnit) < std::pair(candidate.bodySID, candidate.first);
+  });
+  if (!run || run->bodySID != bodySID || editUnit >= run->end) return {};
+  visits_ += run->segments.size();
+  return run->segments;
+}
+
+void MXFIndexCalculator::forEachCovering(std::uint32_t bodySID, std::int64_t editUnit, auto visit) const {
+  const auto visitCovering = [&](const MXFIndexTableSegment& segment) {
+    if (isCovering(segment, bodySID, editUnit)) visit(segment);
+  };
+  if (!useOrdering_) {
+    std::ranges::for_each(*segments_, visitCovering);
+    return;
+  }
+  // In list order, which both lists keep, so that the first to fail is the same as in a scan.
+  const auto run = coveringRun(bodySID, editUnit);
+  auto variable = run.begin();
+  for (const auto* constant : constantSegments_) {
+    if (!isCovering(*constant, bodySID, editUnit)) continue;
+    for (; variable != run.end() && std::less()(*variable, constant); ++variable) visit(**variable);
+    visit(*constant);
+  }
+  for (; variable != run.end(); ++variable) visit(**variable);
 }
 
 void MXFIndexCalculator::InitializingStructureHandler::runIn(std::uint64_t length) {

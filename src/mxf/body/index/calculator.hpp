@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <qorm/mxf/body/index/segment.hpp>
@@ -12,8 +13,10 @@ namespace qorm {
 
 using MXFIndexTableSegments = std::vector<MXFIndexTableSegment>;
 
-/// Turns edit units into offsets in their essence container, and those into offsets in the file. Lookups take
-/// logarithmic time if the lists are in order, and throw `util::assertion_failure` if they find nothing.
+/// Turns edit units into offsets in their essence container, and those into offsets in the file. With `useOrdering`, a
+/// lookup of a segment takes logarithmic time, and where segments overlap, time for each of variable size that covers
+/// the edit unit and each distinct one of constant size as well; one of a partition takes logarithmic time if the
+/// partitions are in order. Lookups throw `util::assertion_failure` if they find nothing.
 ///
 /// The lists are the owner's, who must call `update`, `setPartitions` or `setSegments` after changing them.
 class MXFIndexCalculator {
@@ -44,9 +47,27 @@ class MXFIndexCalculator {
   /// Where `editUnit` begins in the file.
   std::int64_t getEditUnitPosition(std::uint32_t bodySID, std::int64_t editUnit) const;
 
+  /// How many segments, or runs of them, the lookups have looked at so far: the measure of what they cost.
+  std::uint64_t getSegmentVisits() const { return visits_; }
+
  private:
+  /// Edit units that the same segments of variable-size edit units cover, and those segments in list order.
+  struct CoveredRun {
+    std::uint32_t bodySID;
+    std::int64_t first;
+    std::int64_t end;
+    std::vector<const MXFIndexTableSegment*> segments;
+  };
+
   const std::vector<MXFPartitionRecord>& records() const;
   const MXFIndexTableSegment* coveringSegment(std::uint32_t bodySID, std::int64_t editUnit) const;
+  void indexOverlaps();
+  /// The segments of variable-size edit units that cover `editUnit`, in list order.
+  std::span<const MXFIndexTableSegment* const> coveringRun(std::uint32_t bodySID, std::int64_t editUnit) const;
+  /// Counts as a visit.
+  bool isCovering(const MXFIndexTableSegment& segment, std::uint32_t bodySID, std::int64_t editUnit) const;
+  /// Calls `visit` with each segment that covers `editUnit`.
+  void forEachCovering(std::uint32_t bodySID, std::int64_t editUnit, auto visit) const;
   /// The stream offset that `segment`, which covers `editUnit`, gives it.
   std::uint64_t placeBy(const MXFIndexTableSegment& segment, std::int64_t editUnit) const;
 
@@ -58,6 +79,11 @@ class MXFIndexCalculator {
   bool segmentsOverlap_ = false;  ///< Some edit unit is covered by two segments.
   /// Where the segments are out of order but apart, as where a footer repeats them: by bodySID and first edit unit.
   std::vector<const MXFIndexTableSegment*> sortedSegments_;
+  /// Where they overlap, so that a lookup looks only at those that cover its edit unit: the runs of those of
+  /// variable-size edit units, by bodySID and first edit unit; and those of constant-size ones, less their repeats.
+  std::vector<CoveredRun> coveredRuns_;
+  std::vector<const MXFIndexTableSegment*> constantSegments_;
+  mutable std::uint64_t visits_ = 0;
 };
 
 /// Refills a calculator's partitions from the events of a structure that is already known. Nothing is checked.

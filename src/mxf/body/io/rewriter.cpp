@@ -1,12 +1,39 @@
 #include "mxf/body/io/rewriter.hpp"
 
+#include <qorm/mxf/metadata/keys.hpp>
+
+#include "klv/coding.hpp"
 #include "mxf/body/container/splitter.hpp"
 #include "mxf/body/io/rewriter/essence_rewriter.hpp"
 #include "mxf/body/io/rewriter/section_rewriter.hpp"
 #include "mxf/body/io/rewriter/structure_rewriter.hpp"
 #include "mxf/body/io/rewriter/trailing_fill_filter.hpp"
+#include "mxf/body/io/seeking.hpp"
+#include "mxf/metadata/metadata_parser.hpp"
+#include "mxf/structure/partition_filter.hpp"
+#include "util/cleanup.hpp"
 
 namespace qorm {
+namespace {
+
+/// Notes the instance UID of each set, whatever its class.
+struct SetUIDs final : MXFMetadataHandler {
+  void startMetadata() override {}
+  void endMetadata() override {}
+  void primer(const MXFPrimer&) override {}
+  void amendPrimer(MXFPrimer&) override {}
+  bool wantsPrimedSet(const KLVKey&) override { return true; }
+  void primedSet(const MXFPrimedSet& set) override {
+    const auto uid = set.properties.find(MXFStandardKeys::MetadataRoot::instanceUID.ul);
+    if (uid != set.properties.end() && uid->second.size() == sizeof(MXFUID)) {
+      uids.insert(util::decode<MXFUID>(uid->second));
+    }
+  }
+
+  std::set<MXFUID> uids;
+};
+
+}  // namespace
 
 struct MXFRewriter::Parts {
   /// A selection is a partition's number, which may mean another partition in the new structure.
@@ -54,6 +81,19 @@ KLVHandler& MXFRewriter::getMetadataKLVHandler() { return parts_->metadataFilter
 
 void MXFRewriter::selectMetadataPartition(std::uint32_t partitionIndex, bool direct) {
   parts_->metadataRewriter.select(partitionIndex, direct);
+}
+
+std::set<MXFUID> MXFRewriter::readMetadataSets() {
+  auto& file = parts_->file;
+  const auto& record = file.index.partitions[parts_->metadataRewriter.selection()];
+  const mxfutil::Stretch metadata{file.index.metadataStart(record), file.index.indexStart(record)};
+  SetUIDs sets;
+  MXFMetadataParser parser(sets);
+  bool stop = false;
+  MXFPartitionFilter filter(&parser, metadata.end, &stop);
+  // Where the old header cannot be read to its end, the new one replaces the sets before that.
+  util::ignoring_exceptions([&] { mxfutil::readKLV(file.stream, metadata, filter, stop); });
+  return std::move(sets.uids);
 }
 
 MXFIndexHandler& MXFRewriter::getIndexHandler() { return parts_->indexRewriter; }

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <set>
 
 #include <qorm/klv/handler.hpp>
 #include <qorm/mxf/body/container/handlers.hpp>
 #include <qorm/mxf/body/index/segment.hpp>
+#include <qorm/mxf/metadata/metadata_root.hpp>
 #include <qorm/mxf/structure/handler.hpp>
 
 namespace qorm {
@@ -43,6 +45,10 @@ class MXFRewriter {
   KLVHandler& getMetadataKLVHandler();
   /// Partitions are counted from 0. A selection lasts until the next.
   void selectMetadataPartition(std::uint32_t partitionIndex, bool direct);
+  /// The instance UIDs of the sets, of any class, in the header metadata of the selected partition as it stands, as
+  /// far as they can be read: those that a rewrite replaces.
+  /// @throws util::assertion_failure if no partition is selected.
+  std::set<MXFUID> readMetadataSets();
 
   MXFIndexHandler& getIndexHandler();
   void selectIndexPartition(std::uint32_t partitionIndex, bool direct);

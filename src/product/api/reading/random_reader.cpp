@@ -1,5 +1,7 @@
 #include "mxf/body/io/random_reader.hpp"
 
+#include <exception>
+#include <istream>
 #include <utility>
 
 #include <qorm/product/api/random_reader.hpp>
@@ -74,7 +76,7 @@ class QormRandomReaderImpl final : public WithReaderSettings<QormRandomReader> {
   void readStructure() override {
     operate(Locating::stream, [&](ReaderChain& chain) {
       core_.setStructureHandler(chain.structure());
-      initialized_ ? core_.readStructure() : scan(false);
+      initialized_ ? core_.readStructure() : scanOnce();
     });
   }
 
@@ -118,21 +120,36 @@ class QormRandomReaderImpl final : public WithReaderSettings<QormRandomReader> {
   }
 
   void scan(bool searchLastPartition) {
+    scanFailure_ = nullptr;
     withSmallReads(stream_.get(), [&] {
       core_.initialize(searchLastPartition);
       initialized_ = true;
     });
   }
 
-  /// Between operations the core has no handlers, so none hears of it.
+  /// A scan that failed on the file would fail again, after reading as much of it: only `initialize` tries once more.
+  void scanOnce() {
+    if (scanFailure_) std::rethrow_exception(scanFailure_);
+    scan(false);
+  }
+
+  /// Between operations the core has no handlers, so none hears of it, and no client's code can fail it. A stream
+  /// that has gone bad is the client's to clear, and then to read again.
   void scanSilentlyOnce() {
-    if (!initialized_) scan(false);
+    if (initialized_) return;
+    try {
+      scanOnce();
+    } catch (...) {
+      if (!stream_ || !stream_->bad()) scanFailure_ = std::current_exception();
+      throw;
+    }
   }
 
   std::shared_ptr<std::istream> stream_;
   FileValidation validation_;
   MXFRandomReader core_;
   bool initialized_ = false;
+  std::exception_ptr scanFailure_;  ///< Of the last scan, if it failed.
   QormRandomReaderImplInitializer initializer_{core_, initialized_};
 };
 

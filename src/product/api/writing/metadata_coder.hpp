@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include <qorm/mxf/metadata/model_factory.hpp>
 #include <qorm/product/driver/metadata_handler.hpp>
@@ -23,6 +25,8 @@ class QormMetadataCoder final : public QormMetadataHandler {
   void setKAGSize(std::uint32_t size) { metadataCoder_.setKAGSize(size); }
   /// The local tags to keep, whatever the factories ask for.
   void setPrimerEntries(const MXFPrimer& entries) { primerEntries_ = entries; }
+  /// Those of the header metadata that the next model replaces (`MXFMetadataModelCoder::setReplacedSets`).
+  void setReplacedSets(std::set<MXFUID> uids) { modelCoder_->setReplacedSets(std::move(uids)); }
 
   void startMetadata() override { modelCoder_->startMetadata(); }
   void endMetadata() override { modelCoder_->endMetadata(); }

@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include <qorm/product/api/rewriter.hpp>
@@ -30,19 +31,28 @@ class QormMXFRewriter final : public MXFRewriter {
 };
 
 /// After a failure the coder is one that was never started. So the client can begin again, and `endMetadata` cannot
-/// put header metadata that lacks its model over the old one.
+/// put header metadata that lacks its model over the old one. The sets of the old header are read at the start, before
+/// a byte of the new one goes out.
 class RestartingMetadataCoder final : public QormMetadataHandler {
  public:
-  explicit RestartingMetadataCoder(KLVHandler& out) : out_(out), coder_(std::in_place, out, nullptr) {}
+  explicit RestartingMetadataCoder(MXFRewriter& core)
+      : core_(core), out_(core.getMetadataKLVHandler()), coder_(std::in_place, out_, nullptr) {}
 
   void setMetadataFactory(std::shared_ptr<MXFMetadataModelFactory> factory) {
     coder_->setMetadataFactory(std::move(factory));
   }
 
-  void startMetadata() override { code(&QormMetadataCoder::startMetadata); }
+  void startMetadata() override {
+    replaced_ = core_.readMetadataSets();
+    code(&QormMetadataCoder::startMetadata);
+  }
   void endMetadata() override { code(&QormMetadataCoder::endMetadata); }
-  void model(const MXFMetadataModel& roots) override { code(&QormMetadataCoder::model, roots); }
+  void model(const MXFMetadataModel& roots) override {
+    coder_->setReplacedSets(replaced_);
+    code(&QormMetadataCoder::model, roots);
+  }
   MXFMetadataModelSize modelSize(const MXFMetadataModel& roots, std::uint8_t berLengthForm) override {
+    coder_->setReplacedSets(replaced_);
     return coder_->modelSize(roots, berLengthForm);
   }
   void xmlMetadata(const std::uint8_t* data, std::uint64_t size) override {
@@ -60,8 +70,10 @@ class RestartingMetadataCoder final : public QormMetadataHandler {
     }
   }
 
+  MXFRewriter& core_;
   KLVHandler& out_;
   std::optional<QormMetadataCoder> coder_;
+  std::set<MXFUID> replaced_;
 };
 
 class QormRewriterImpl final : public QormRewriter {
@@ -100,7 +112,7 @@ class QormRewriterImpl final : public QormRewriter {
  private:
   std::shared_ptr<std::iostream> stream_;
   QormMXFRewriter core_{*stream_};
-  RestartingMetadataCoder metadataCoder_{core_.getMetadataKLVHandler()};
+  RestartingMetadataCoder metadataCoder_{core_};
   MXFSDTICPSystemCoder sdticpCoder_{core_.getGCSystemHandler()};
   // Unlike the writer, it goes by the version alone.
   FillItemKeyModeStructureFilter initializingStructureHandler_{&core_.getInitializingStructureHandler(), *stream_,

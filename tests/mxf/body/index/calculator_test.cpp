@@ -1,6 +1,5 @@
 #include "mxf/body/index/calculator.hpp"
 
-#include <chrono>
 #include <limits>
 
 #include "mxf/body/samples.hpp"
@@ -81,6 +80,9 @@ TEST(IndexCalculator, FindsTheStreamOffsetOfAnEditUnit) {
       {{first, rest, constantSegment(500, 1)}, 3, "1700"},
       {{first, rest, constantSegment(700)}, 0, "0"},
       {{first, rest, constantSegment(700)}, 3, disagreeing},
+      // Where they overlap, every segment that covers the edit unit is looked at, in their order.
+      {{variableSegment(0, 3), constantSegment(120), constantSegment(120, 2)}, 1, "valid CBE index start position"},
+      {{variableSegment(0, 3), constantSegment(120, 2), moved}, 1, "valid CBE index start position"},
   };
   for (const auto& [segments, editUnit, answer] : cases) {
     for (const bool useOrdering : {true, false}) EXPECT_EQ(lookUp(segments, editUnit, useOrdering), answer) << editUnit;
@@ -97,19 +99,38 @@ MXFPartitionRecord record(const KLVKey& key, std::uint64_t offset, std::uint32_t
 }
 
 TEST(IndexCalculator, FindsEachEditUnitOfARepeatedIndexWithoutAScan) {
-  // An hour's index in segments of a second, which a footer repeats.
-  constexpr std::int64_t seconds = 3600;
-  MXFIndexTableSegments segments;
-  for (int repeat = 0; repeat < 2; ++repeat) {
-    for (std::int64_t second = 0; second < seconds; ++second) segments.push_back(variableSegment(25 * second, 25));
+  // An hour's index in segments of a second, which a footer repeats: in the same segments, in segments nested inside
+  // the body's, or in segments of another length.
+  constexpr std::int64_t seconds = 3600, editUnits = 25 * seconds;
+  const auto body = [&](std::int64_t length) {
+    MXFIndexTableSegments segments;
+    for (std::int64_t first = 0; first < editUnits; first += length) segments.push_back(variableSegment(first, length));
+    return segments;
+  };
+  const auto withFooter = [](MXFIndexTableSegments segments, const MXFIndexTableSegments& footer) {
+    segments.insert(segments.end(), footer.begin(), footer.end());
+    return segments;
+  };
+  auto nested = body(25);
+  for (auto& segment : nested) {
+    segment = variableSegment(segment.indexStartPosition + 1, 23);
   }
-  const MXFIndexCalculator calculator(nullptr, &segments, true);
-  const auto began = std::chrono::steady_clock::now();
-  for (std::int64_t editUnit = 0; editUnit < 25 * seconds; ++editUnit) {
-    ASSERT_EQ(calculator.getStreamOffset(1, editUnit), static_cast<std::uint64_t>(editUnit) * editUnitSize);
+  const MXFIndexTableSegments cases[] = {
+      body(25),
+      withFooter(body(25), body(25)),
+      withFooter(body(25), nested),
+      withFooter(body(editUnits), nested),
+      withFooter(nested, body(editUnits)),
+      withFooter(body(25), body(40)),
+  };
+  for (const auto& segments : cases) {
+    const MXFIndexCalculator calculator(nullptr, &segments, true);
+    for (std::int64_t editUnit = 0; editUnit < editUnits; ++editUnit) {
+      ASSERT_EQ(calculator.getStreamOffset(1, editUnit), static_cast<std::uint64_t>(editUnit) * editUnitSize);
+    }
+    // A scan of the segments looks at thousands for each edit unit.
+    EXPECT_LT(calculator.getSegmentVisits(), 40 * editUnits) << segments.size();
   }
-  // Each lookup a scan of the segments takes seconds.
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(500));
 }
 
 TEST(IndexCalculator, ConvertsBetweenStreamAndFileOffsets) {

@@ -10,10 +10,13 @@
 namespace qorm::test {
 namespace {
 
-using testing::StartsWith;
-
 constexpr const char* noFit = "achievable padded length";
-constexpr const char* noPadding = "achievable KLV padded length, expected maximum size 0x";
+
+/// The refusal of content that does not fit its region gives both sizes in words.
+std::string noRoom(const std::string& content, const std::string& coded, int room) {
+  return content + " that fits its room: coded to " + coded + " bytes, room " + std::to_string(room) +
+         " (what is shorter must leave 20 for a fill item)";
+}
 
 /// A string stream's buffer whose flush can be made to fail.
 struct FallibleBuffer : std::stringbuf {
@@ -108,9 +111,10 @@ TEST_P(SectionRewriting, MetadataThatDoesNotFitStaysInItsRegionAndAnotherMayFoll
   const auto tooLarge = [&](const std::string& bytes) {
     return refusal([&] { writeMetadata(bytes); }, ifDirect(oldMetadata));
   };
-  EXPECT_EQ(tooLarge(metadata(std::string(581, 'n'))), noPadding + std::string("258, actual size 0x26D"));
-  EXPECT_THAT(tooLarge(metadata(std::string(561, 'n'))), StartsWith(noPadding));
-  EXPECT_THAT(tooLarge(metadata(std::string(575, 'n')) + metadata("")), StartsWith(noPadding));
+  const auto noRoomFor = [](const std::string& coded) { return noRoom("header metadata", coded, 600); };
+  EXPECT_EQ(tooLarge(metadata(std::string(581, 'n'))), noRoomFor(GetParam() ? "at least 601" : "601"));
+  EXPECT_EQ(tooLarge(metadata(std::string(561, 'n'))), noRoomFor("581"));
+  EXPECT_EQ(tooLarge(metadata(std::string(575, 'n')) + metadata("")), noRoomFor(GetParam() ? "at least 611" : "615"));
   writeMetadata(metadata("new"));
   expectReplaced(oldMetadata, metadata("new") + fill(577));
 }
@@ -171,8 +175,9 @@ TEST_P(SectionRewriting, TheIndexIsAlignedAndPadded) {
   const auto refused = [&](const std::vector<MXFIndexTableSegment>& segments) {
     return refusal([&] { writeIndex(segments); }, ifDirect(oldIndex));
   };
-  EXPECT_THAT(refused({segment(1), segment(1)}), StartsWith(noPadding));  // on the default grid of 512 bytes
-  EXPECT_THAT(refused({segment(40)}), StartsWith(noPadding));
+  // On the default grid of 512 bytes.
+  EXPECT_EQ(refused({segment(1), segment(1)}), noRoom("index", GetParam() ? "at least 512" : "640", 500));
+  EXPECT_EQ(refused({segment(40)}), noRoom("index", GetParam() ? "at least 557" : "557", 500));
   auto uneven = segment(2);
   uneven.indexEntryArray[1].sliceOffsets = {1};
   rewriter.setIndexKAGSize(200);
@@ -499,7 +504,8 @@ TEST_P(EditUnitRewriting, ARefusedSystemItemLeavesTheOldOne) {
       writeSystem(size);
       structure.endEditUnit();
     });
-    EXPECT_THAT(condition, StartsWith(noPadding + std::string("C8")));
+    const auto coded = std::to_string(size + 20);  // with the pack's key and length
+    EXPECT_EQ(condition, noRoom("system item", size > 180 && GetParam() ? "at least " + coded : coded, 200));
     brokenCondition([&] { structure.endEditUnit(); });  // a direct write is refused while the edit unit is open
     rewriter.selectEditUnit(1, 0, GetParam());
   }

@@ -110,6 +110,29 @@ class ModelCoder : public testing::Test {
   MXFMetadataModelCoder coder{out, factory};
 };
 
+TEST_F(ModelCoder, RefusesADarkPropertyThatOutlivesAReplacedSet) {
+  const auto refusal = [&] { return brokenCondition([&] { coder.model({objects[0]}); }); };
+  const auto refersTo = [](std::uint8_t number) {
+    return "written set " + text(number) + " that " + toString(darkLabel) + " refers to";
+  };
+  objects[0]->setDarkProperty(darkLabel, util::encode(uid(9)));
+  objects[1]->setDarkProperty(darkLabel, util::encode(std::vector{uid(0), uid(2)}));
+  EXPECT_EQ(refusal(), "");  // with nothing replaced, a value of that form is no reference that the coder breaks
+  coder.setReplacedSets({uid(0), uid(1), uid(2), uid(3), uid(9)});
+  EXPECT_EQ(refusal(), refersTo(9));
+  EXPECT_EQ(brokenCondition([&] { coder.modelSize({objects[0]}, fourByteBERForm); }), refersTo(9));
+  objects[0]->setDarkProperty(darkLabel, util::encode(uid(8)));
+  EXPECT_EQ(refusal(), "");
+  objects[0]->setDarkProperty(darkLabel, util::encode(uid(3)));
+  EXPECT_EQ(refusal(), "");
+  objects[0]->removeComponentAt(1);
+  EXPECT_EQ(refusal(), refersTo(3));
+  objects[0]->setDarkProperty(darkLabel, {1, 2, 3});
+  EXPECT_EQ(refusal(), "");
+  objects[1]->removeComponentAt(0);
+  EXPECT_EQ(refusal(), refersTo(2));
+}
+
 TEST_F(ModelCoder, WalksDepthFirstUnlessHinted) {
   EXPECT_THAT(codedOrder(), ElementsAre(0, 1, 2, 3));
   const auto size = coder.modelSize({objects[0]}, fourByteBERForm);

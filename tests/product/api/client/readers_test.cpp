@@ -112,6 +112,25 @@ TEST(RandomReader, NeedsNoScanOnceItIsToldTheFile) {
   EXPECT_EQ(brokenCondition([&] { halfTold->readMetadata(0); }), "is initialized");
 }
 
+TEST(RandomReader, ScansAFileWhoseScanFailsOnlyWhenAskedTo) {
+  // No partition pack within the run-in's 64 KiB, which each scan reads.
+  const auto stream = std::make_shared<WatchedStream>(std::string(100'000, 'x'));
+  const auto reader = createQormRandomReader(stream, unvalidated);
+  const auto failure = thrownMessage<std::exception>([&] { reader->readEditUnit(0, 0); });
+  ASSERT_NE(failure, "");
+  const auto read = stream->bytesRead;
+  const std::function<void()> operations[] = {
+      [&] { reader->readMetadata(0); },        [&] { reader->readIndex(0, false); },
+      [&] { reader->readEditUnits(0, 0, 2); }, [&] { reader->readAllEditUnits(0); },
+      [&] { reader->readStructure(); },
+  };
+  for (const auto& operation : operations) EXPECT_EQ(thrownMessage<std::exception>(operation), failure);
+  EXPECT_EQ(stream->bytesRead, read);
+  stream->clear();
+  EXPECT_EQ(thrownMessage<std::exception>([&] { reader->initialize(false); }), failure);
+  EXPECT_GT(stream->bytesRead, read);
+}
+
 TEST(PartialReader, ReadsEachPartitionThatTheRandomIndexNames) {
   const auto reader = createQormPartialReader(openFile(longClip()));
   EXPECT_EQ(brokenCondition([&] { reader->readRandomIndex(); }), "has structure handler");

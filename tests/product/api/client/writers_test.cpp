@@ -8,6 +8,7 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::StartsWith;
 
 namespace Keys = MXFStandardKeys;
@@ -265,7 +266,7 @@ TEST_F(Rewriter, LeavesTheFileAloneWhenItRefusesAndCanGoOn) {
 
   rewriter->selectMetadataPartition(0, false);
   EXPECT_THAT(brokenCondition([&] { rewrite(hdModel(), {std::string(4096, 'x')}); }),
-              StartsWith("achievable KLV padded length"));
+              MatchesRegex("header metadata that fits its room: coded to [0-9]+ bytes, room [0-9]+ .*"));
   rewriter->setMetadataFactory(std::make_shared<MXFFormatMetadataModelFactory>());
   for (int attempt = 0; attempt < 2; ++attempt) {
     EXPECT_EQ(brokenCondition([&] { rewrite(hdModel()); }), "metadata factory can handle object");
@@ -310,6 +311,28 @@ TEST_F(Rewriter, WritesNoStrongReferenceToASetThatItLeavesOut) {
     EXPECT_TRUE(readFile(file.path()) == original);
   }
   package->setDarkProperty(Keys::GenericPackage::userComments, util::encode(std::vector{kept}));
+  rewrite(preface);
+  EXPECT_FALSE(readFile(file.path()) == original);
+}
+
+TEST_F(Rewriter, WritesNoDarkPropertyThatNamesASetOfTheFileThatItLeavesOut) {
+  constexpr auto label = "06.0E.2B.34.01.01.01.01.0F.01.01.02.00.00.00.00"_ul;
+  const auto preface = hdModel();
+  const auto storage = preface->getContentStorage();
+  const auto package = storage->getPackageAt(1);
+  storage->removePackageAt(1);
+  for (const bool direct : {false, true}) {
+    rewriter->selectMetadataPartition(0, direct);
+    for (const auto& value : {util::encode(package->getInstanceUID()),
+                              util::encode(std::vector{storage->getInstanceUID(), package->getInstanceUID()})}) {
+      preface->setDarkProperty(label, value);
+      EXPECT_EQ(brokenCondition([&] { rewrite(preface); }),
+                "written set " + toString(package->getInstanceUID()) + " that " + toString(label) + " refers to");
+    }
+    EXPECT_TRUE(readFile(file.path()) == original);
+  }
+  // A set that the file does not hold is none that the rewrite breaks.
+  preface->setDarkProperty(label, util::encode(MXFUID()));
   rewrite(preface);
   EXPECT_FALSE(readFile(file.path()) == original);
 }

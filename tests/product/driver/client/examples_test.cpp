@@ -1,5 +1,6 @@
 #include <qorm/product/metadata/metadata_model.hpp>
 
+#include "support/clips.hpp"
 #include "support/essence.hpp"
 #include "support/expect.hpp"
 #include "support/reading.hpp"
@@ -10,6 +11,7 @@ namespace {
 using testing::AllOf;
 using testing::EndsWith;
 using testing::HasSubstr;
+using namespace std::string_literals;
 
 /// What an example prints on both outputs, and then its exit code. Its standard input is what `input` writes, if given.
 std::string example(const std::string& name, const std::string& arguments, const std::string& input = "") {
@@ -80,9 +82,32 @@ TEST(Examples, KeepAFileWhoseSetsARewriteWouldLose) {
       "commented.mxf", "320x180", 4, "-c:v mpeg2video -metadata comment_project=Harbour -metadata comment_note=take2"));
   const ScratchFile file("commented.mxf", original);
   EXPECT_EQ(example("set_timecode", file.quoted() + " 10:00:00:00"),
-            "set_timecode: the header has sets of keys that the library does not know, which it would lose: "
-            "06.0E.2B.34.02.53.01.01.0D.01.01.01.01.01.3F.00\nexit 2\n");
+            "set_timecode: a rewrite would lose or change what the library could not read of the header: "
+            "unrecognized (dark) metadata - 06.0E.2B.34.02.53.01.01.0D.01.01.01.01.01.3F.00\nexit 2\n");
   EXPECT_TRUE(readFile(file.path()) == original);
+}
+
+TEST(Examples, KeepAFileWhosePrimerGivesATagAnotherLabel) {
+  const ScratchFile clip("clip.mxf");
+  ASSERT_EQ(example("write_clip", clip.quoted() + " 1"), "exit 0\n");
+  const auto written = readFile(clip.path());
+  // The label of a component's duration, and that of the Preface's modification date, made unknown.
+  for (const auto& [tag, reported] : {std::pair{"\x02\x02"s, "non-standard primer key - { 02.02, "s},
+                                      std::pair{"\x3B\x02"s, "missing Preface.lastModifiedDate; "s}}) {
+    auto damaged = written;
+    const auto entry = damaged.find(tag + "\x06\x0E\x2B\x34");
+    ASSERT_NE(entry, std::string::npos);
+    damaged.replace(entry + 10, 8, "\0\0\0\0\0\0\0\x01"s);
+    const ScratchFile file("damaged.mxf", damaged);
+    EXPECT_THAT(example("set_timecode", file.quoted() + " 10:00:00:00"),
+                AllOf(HasSubstr("could not read of the header: " + reported), EndsWith("\nexit 2\n")));
+    EXPECT_TRUE(readFile(file.path()) == damaged);
+  }
+  // What a well-formed header describes is another matter: the guide's D-10 and DV rewrite.
+  for (const auto& path : {d10Clip(), dvClip()}) {
+    const ScratchFile file("other.mxf", readFile(path));
+    EXPECT_EQ(example("set_timecode", file.quoted() + " 10:00:00:00"), "exit 0\n");
+  }
 }
 
 TEST(Examples, FailWithOneLine) {

@@ -126,7 +126,9 @@ void MXFEssenceRewriter::openSystemItem() {
     util::assert_true(file_.stream.read(util::as_chars(oldSystemItem_.data()), std::ssize(oldSystemItem_)),
                       "successful read()");
   }
-  systemItem_ = std::make_unique<RegionWriter>(file_.stream, regionAt(0, layout_.systemItemSize), direct_);
+  auto region = regionAt(0, layout_.systemItemSize);
+  region.content = "system item";
+  systemItem_ = std::make_unique<RegionWriter>(file_.stream, region, direct_);
 }
 
 void MXFEssenceRewriter::closeSystemItem() {

@@ -1,5 +1,6 @@
 #include "mxf/body/io/rewriter/region_writer.hpp"
 
+#include <string>
 #include <utility>
 
 #include "mxf/body/io/seeking.hpp"
@@ -17,10 +18,17 @@ bool FileRegion::canBeFilledFrom(std::uint64_t contentSize) const {
 // next seek would do that anyway, but on a Boost stream a seek drops what it fails to write, and succeeds.
 void FileRegion::write(std::iostream& file, std::uint64_t offset, util::ByteSpan bytes) const {
   const auto end = offset + bytes.size();
-  if (end > size) klvutil::fail_padded_length(size, end + util::smallestFillSize);
+  if (end > size) refuseContent(end, true);
   mxfutil::clearReadFlags(file);
   util::assert_true(file.seekp(util::saturating_add(start, offset)), seekCondition);
   util::assert_true(file.write(util::as_chars(bytes.data()), std::ssize(bytes)).flush(), writeCondition);
+}
+
+void FileRegion::refuseContent(std::uint64_t contentSize, bool atLeast) const {
+  if (!content) klvutil::fail_padded_length(size, contentSize + util::smallestFillSize);
+  util::fail_assertion(std::string(content) + " that fits its room: coded to " + (atLeast ? "at least " : "") +
+                       std::to_string(contentSize) + " bytes, room " + std::to_string(size) +
+                       " (what is shorter must leave " + std::to_string(util::smallestFillSize) + " for a fill item)");
 }
 
 RegionWriter::RegionWriter(std::iostream& file, const FileRegion& region, bool direct, std::uint32_t alignment)
@@ -38,7 +46,13 @@ KLVHandler& RegionWriter::handler() {
 }
 
 void RegionWriter::finish() {
-  handler().endStream(false);
+  const auto contentSize = static_cast<std::uint64_t>(monitor_.getLocator()->getPosition());
+  try {
+    handler().endStream(false);
+  } catch (const util::assertion_failure&) {
+    if (region().content && !region().canBeFilledFrom(contentSize)) region().refuseContent(contentSize, false);
+    throw;
+  }
   const std::streamoff counted = monitor_.getLocator()->getPosition();
   util::assert_true(sink_.size == region().size && std::cmp_equal(counted, region().size), region().sizeCondition);
   if (!isDirect()) region().write(sink_.file, 0, sink_.held);

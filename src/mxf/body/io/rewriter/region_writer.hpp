@@ -19,11 +19,16 @@ struct FileRegion {
   /// Writes `bytes` at `offset` within the region, where they must end too, and flushes them.
   void write(std::iostream& file, std::uint64_t offset, util::ByteSpan bytes) const;
 
+  /// Refuses content of `contentSize` bytes, or of more if `atLeast`, that cannot fill the region.
+  [[noreturn]] void refuseContent(std::uint64_t contentSize, bool atLeast) const;
+
   std::int64_t start = 0;
   std::uint64_t size = 0;
   const char* seekCondition = "successful seekg()";
   const char* writeCondition = "successful write()";
   const char* sizeCondition = "achievable padded length";
+  /// What the region holds, for a refusal that gives the sizes in words; else the filler's terms give them.
+  const char* content = nullptr;
 };
 
 /// Every byte that the rewriter writes passes through one of these. It turns KLV events into the new content of one

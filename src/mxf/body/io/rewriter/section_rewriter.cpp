@@ -13,6 +13,7 @@ struct PartitionSection {
   const char* startCondition;
   const char* sizeCondition;
   const char* completeCondition;
+  const char* content;
 };
 
 namespace {
@@ -25,6 +26,7 @@ constexpr PartitionSection metadataSection{
     .startCondition = "is start of metadata",
     .sizeCondition = "correct headerByteCount",
     .completeCondition = "complete metadata",
+    .content = "header metadata",
 };
 
 constexpr PartitionSection indexSection{
@@ -35,6 +37,7 @@ constexpr PartitionSection indexSection{
     .startCondition = "is start of index",
     .sizeCondition = "correct indexByteCount",
     .completeCondition = "complete index",
+    .content = "index",
 };
 
 constexpr const char* validPartitionIndex = "valid partition index";
@@ -57,6 +60,11 @@ void SectionRewriter::dropSelection() {
 
 void SectionRewriter::checkSelected() const { util::assert_true(selected_, validPartitionIndex); }
 
+std::size_t SectionRewriter::selection() const {
+  checkSelected();
+  return *selected_;
+}
+
 void SectionRewriter::startStream(bool accurateLengths) {
   writer_.reset();
   checkSelected();
@@ -64,7 +72,8 @@ void SectionRewriter::startStream(bool accurateLengths) {
   const auto& record = file_.index.partitions[*selected_];
   const FileRegion region{.start = (file_.index.*section_.start)(record),
                           .size = record.pack.*section_.byteCount,
-                          .sizeCondition = section_.sizeCondition};
+                          .sizeCondition = section_.sizeCondition,
+                          .content = section_.content};
   auto writer = std::make_unique<RegionWriter>(file_.stream, region, direct_, record.pack.kagSize);
   if (direct_) checkPlace(*selected_, region);
   writer_ = std::move(writer);

@@ -22,6 +22,8 @@ class SectionRewriter : public KLVElementFunnel<KLVForwarder> {
   void select(std::uint32_t partitionIndex, bool direct);
   void dropSelection();
   void checkSelected() const;
+  /// The number of the selected partition.
+  std::size_t selection() const;
 
   void setLocator(Locator*) override {}
   /// Abandons a stream that was never ended.
