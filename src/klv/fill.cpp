@@ -106,17 +106,21 @@ void KLVFiller::padToLength(std::uint64_t written) {
   if (written == paddedLength_) return;
   const auto withEmptyFill = written + getElementSize(0, berForm_);
   if (withEmptyFill > paddedLength_) klvutil::fail_padded_length(paddedLength_, withEmptyFill);
-  writeFillItem(paddedLength_ - withEmptyFill);
+  const auto length = paddedLength_ - withEmptyFill;
+  if (fitsBERForm(length, berForm_)) return writeFillItem(length, berForm_);
+  // A fill of 16 MiB and more, as after a small picture in a large constant slot, takes the form that essence of that
+  // size takes. It then needs the bytes of a longer length field, which so long a fill has.
+  writeFillItem(length + getBERLengthSize(berForm_) - getBERLengthSize(eightByteBERForm), eightByteBERForm);
 }
 
 void KLVFiller::padToAlignment(std::uint64_t written) {
   if (alignment_ == 0 || written % alignment_ == 0) return;
   const auto excess = (written + getElementSize(0, berForm_)) % alignment_;
-  writeFillItem(excess == 0 ? 0 : alignment_ - excess);
+  writeFillItem(excess == 0 ? 0 : alignment_ - excess, berForm_);
 }
 
-void KLVFiller::writeFillItem(std::uint64_t length) {
-  getHandler()->berLengthForm(berForm_);
+void KLVFiller::writeFillItem(std::uint64_t length, std::uint8_t form) {
+  getHandler()->berLengthForm(form);
   klvutil::emit_fill_item(*getHandler(), KLVFillItemKey, length);
 }
 

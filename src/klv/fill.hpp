@@ -82,7 +82,7 @@ class KLVFiller : public DullKLVFilter {
  private:
   void padToLength(std::uint64_t written);
   void padToAlignment(std::uint64_t written);
-  void writeFillItem(std::uint64_t length);
+  void writeFillItem(std::uint64_t length, std::uint8_t form);
 
   Locator* locator_ = nullptr;
   std::uint8_t berForm_ = noBERForm;

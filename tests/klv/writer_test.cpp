@@ -159,6 +159,31 @@ TEST(KLVFiller, PadsEachItemFromItsOwnStart) {
   }
 }
 
+TEST(KLVFiller, TakesTheLongFormForAFillOf16MiBAndMore) {
+  constexpr std::uint64_t fourByteMost = 0xFFFFFF, key = 16;
+  const struct {
+    std::uint64_t room;  // what the fill takes, with its key and length field
+    std::string lengthField;
+  } cases[] = {
+      {key + 4 + fourByteMost, "83 FFFFFF"},
+      {key + 4 + fourByteMost + 1, "87 00000000FFFFFC"},  // four bytes more of length, four less of value
+      {key + 4 + fourByteMost + 5, "87 00000001000000"},
+  };
+  for (const auto& c : cases) {
+    Chain chain;
+    KLVFiller filler(&chain.monitor);
+    filler.setLocator(chain.monitor.getLocator());
+    filler.setPadding(KLVPaddingMode::fixedLength, 0, 100 + c.room);
+    filler.startFilledItem();
+    emitBytes(filler, 100);
+    filler.endFilledItem();
+    const auto out = chain.out.str();
+    ASSERT_EQ(out.size(), 100 + c.room);
+    const auto head = keyed(KLVFillItemKey, c.lengthField);
+    EXPECT_EQ(out.substr(100, head.size()), head) << c.room;
+  }
+}
+
 TEST(KLVFiller, ChecksItsPreconditions) {
   Chain chain;
   KLVFiller filler(&chain.monitor);

@@ -262,6 +262,14 @@ TEST(DrivenFiles, HoldOnlySoundOfTheSamplesOfEachEditUnit) {
   EXPECT_EQ(stream->str(), "");
 }
 
+TEST(DrivenFiles, FillTheConstantSlotOfAPictureThatLeaves16MiBOrMore) {
+  auto record = shortened(silent(shortRecord(RZTA)));
+  record->profileAndLevel = 0x761;
+  record->sampledSize = {8640, 5760};
+  const auto file = driven(std::make_shared<FrameSource>(record, Frames{noise(100)}));
+  EXPECT_THAT(findingsIn(file), testing::Not(testing::Contains(testing::StartsWith("error"))));
+}
+
 TEST(DrivenFiles, AreRefusedBeforeAnyByteAtARateThatTheirValidatorRefuses) {
   const MXFRational rates[] = {{24000, 1001}, {24, 1},        {25, 1}, {30000, 1001}, {30, 1},
                                {48000, 1001}, {48, 1},        {50, 1}, {60000, 1001}, {60, 1},
