@@ -53,8 +53,10 @@ class FragmentWalk {
   /// lies in a gap between fragments. An entry that leads nowhere has no track fragment of its track in its "moof".
   enum class Outcome { found, fragmentStartsLater, inGap, fileEnded, entryLeadsNowhere };
 
-  FragmentWalk(const PlayContext& play, zr7_track_cache& track, RandomAccessIndex& index, std::uint64_t time)
-      : play_(play), track_(track), index_(index), time_(time) {
+  /// `moov` is the timeline of the "moov" samples, from which a first fragment without a "tfdt" goes on.
+  FragmentWalk(const PlayContext& play, zr7_track_cache& track, RandomAccessIndex& index, std::uint64_t time,
+               Timeline moov)
+      : play_(play), track_(track), index_(index), time_(time), moov_(moov) {
     if (track.traf()) traf_.emplace(std::move(*track.traf()));
     track.side.emplace<std::monostate>();
   }
@@ -175,7 +177,7 @@ class FragmentWalk {
     return index_.timedUpTo && moofOffset <= index_.timedUpTo->moofOffset;
   }
 
-  Timeline moovTimeline() const { return Timeline::startingAt(track_.moovEnd); }
+  Timeline moovTimeline() const { return moov_; }
 
   Children moofsFrom(std::uint64_t position) const {
     const std::uint64_t fileSize = *play_.fragments->fileSize;
@@ -260,6 +262,7 @@ class FragmentWalk {
   zr7_track_cache& track_;
   RandomAccessIndex& index_;
   const std::uint64_t time_;
+  const Timeline moov_;
   std::optional<zr7_traf_cache> traf_;
 };
 
@@ -287,12 +290,22 @@ Result<RandomAccessIndex*> randomAccessIndexOf(const PlayContext& play, zr7_trac
   return &track.tfra.emplace(RandomAccessIndex{std::move(entries), std::nullopt, PassedFragments(left)});
 }
 
+Result<std::uint64_t> fragmentsStart(const PlayContext& play, zr7_track_cache& track) {
+  if (track.moovEndSetByClient) return track.moovEnd;
+  if (!track.samplesEnd) {
+    track.samplesEnd = track.boxes->sampleCount() == 0 ? 0 : ZR7_TRY(moovSamplesDuration(play, track));
+  }
+  return *track.samplesEnd;
+}
+
 Result<zr7_traf_cache*> zr7_l_play_frgmnt_update_cache_dece(const PlayContext& play, zr7_track_cache& track,
                                                             std::uint64_t time) {
   if (zr7_traf_cache* const traf = track.traf(); traf && traf->holds(time)) return traf;
   ZR7_TRY(prepareWalk(play));
+  // No sync sample lies between the end of the "moov" samples and a first fragment that starts later.
+  const Timeline moov{track.moovEnd, std::min(track.moovEnd, ZR7_TRY(fragmentsStart(play, track)))};
   RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
-  return FragmentWalk(play, track, index, time).run();
+  return FragmentWalk(play, track, index, time, moov).run();
 }
 
 Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_duration(const PlayContext& play,
@@ -300,7 +313,7 @@ Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_durati
   if (!play.top.firstMoof) return std::optional<FragmentSamples>();
   ZR7_TRY(prepareWalk(play));
   RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
-  return FragmentWalk(play, track, index, maxUInt64).toLastSample();
+  return FragmentWalk(play, track, index, maxUInt64, Timeline::startingAt(track.moovEnd)).toLastSample();
 }
 
 }  // namespace qorm::zr7
