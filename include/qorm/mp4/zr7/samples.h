@@ -88,7 +88,9 @@ ZR7_EXPORT zr7_retcode zr7_play_calc_track_media_duration(void* play, uint32_t t
 /// The remembered sum, for which the track need not be in use; it is computed if there is none.
 ZR7_EXPORT zr7_retcode zr7_play_get_track_media_duration(void* play, uint32_t track, uint32_t mode, uint64_t* duration);
 
-/// The longest media, and the longest track with its edits, in the movie's time scale. Object-descriptor tracks and
-/// video tracks that the maker's track property excludes do not count. Tracks are put in use for the call as needed.
+/// The longest media, and the longest track with its edits, in the movie's time scale. Media end where the durations
+/// of their samples do, as zr7_play_calc_track_media_duration counts them, or without fragments where the "mdhd" says
+/// if that is later; each end is converted once. Object-descriptor tracks and video tracks that the maker's track
+/// property excludes do not count. Tracks are put in use for the call as needed.
 ZR7_EXPORT zr7_retcode zr7_play_get_movie_media_duration(void* play, uint32_t mode, uint64_t* duration);
 ZR7_EXPORT zr7_retcode zr7_play_get_movie_duration(void* play, uint32_t mode, uint64_t* duration);

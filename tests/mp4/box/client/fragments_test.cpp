@@ -714,6 +714,29 @@ TEST(FragmentDurations, OfTheMovieCountWhatTheEditsShowOnce) {
   }
 }
 
+// A track ends where its samples do, converted to the movie's time scale once: the sound of ffmpeg's fragmented files
+// ends neither its "moov" samples nor its fragments on a whole millisecond. A writer may give an "mdhd" duration that
+// ends before the samples, as mp4-muxer does for sound.
+TEST(FragmentDurations, ConvertTheEndOfEachTrackOnce) {
+  const auto sound = [](std::uint64_t headerDuration, std::uint32_t sampleDuration) {
+    return Track{.handler = "soun", .timescale = 48000, .duration = headerDuration,
+                 .tables = oneChunk({1}, sampleDuration, 0)};
+  };
+  Client fragmented(moov(trak(sound(48896, 48896)) + box("mvex", trex(1, 1024, 3))) + moof(trun(143)));
+  EXPECT_EQ(fragmented.get(zr7_play_get_movie_duration, 1), 4069u);
+  EXPECT_EQ(fragmented.get(zr7_play_get_movie_media_duration, 1), 4069u);
+
+  for (const std::uint32_t mode : {0u, 1u}) {
+    Client cutShort(moov(trak(sound(145104, 145968))));
+    EXPECT_EQ(cutShort.get(zr7_play_get_movie_duration, mode), 3041u);
+    EXPECT_EQ(cutShort.get(zr7_play_get_movie_media_duration, mode), 3041u);
+    EXPECT_EQ(cutShort.use(1).get(zr7_play_calc_track_media_duration, 1, mode), 145968u);
+    Client longer(moov(trak(sound(145968, 145104))));
+    EXPECT_EQ(longer.get(zr7_play_get_movie_duration, mode), 3041u);
+    EXPECT_EQ(longer.get(zr7_play_get_movie_media_duration, mode), 3041u);
+  }
+}
+
 TEST(FragmentBoxes, AnswerForTheCurrentSample) {
   Client file(fullMovie());
   file.use(videoTrack).use(audioTrack);
