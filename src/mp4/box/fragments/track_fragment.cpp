@@ -36,6 +36,17 @@ Result<bool> zr7_traf_cache::readUntil(std::uint64_t time) {
   return true;
 }
 
+Status zr7_traf_cache::readAll(SampleStretchVisitor& visitor) {
+  position_.reset();
+  for (;;) {
+    const bool goesOn = !runs_.empty() && !runs_.back().complete();
+    const RunPoint from = goesOn ? runs_.back().end() : RunPoint{};
+    if (!ZR7_TRY(readMore())) return ZR7_OK;
+    const zr7_trun_cache& run = runs_.back();
+    run.visitStretches(goesOn ? from : run.first(), visitor);
+  }
+}
+
 Status zr7_traf_cache::reachSample(const zr7_tfra_entry& entry) {
   if (entry.moofOffset != moof_.box.offset) return ZR7_ERR_FORMAT;
   const auto holdsSample = [&entry](const zr7_trun_cache& run) {

@@ -69,6 +69,16 @@ class FragmentWalk {
     return track_.traf();
   }
 
+  /// From the first track fragment through every one in the file's order, to the end of the file.
+  Status visitAll(SampleStretchVisitor& visitor) {
+    Children boxes = moofsFrom(*play_.top.firstMoof);
+    for (Timeline before = moovTimeline(); ZR7_TRY(openNext(boxes, before)); before = traf_->timeline()) {
+      ZR7_TRY(traf_->readAll(visitor));
+    }
+    keepTrackFragment();
+    return ZR7_OK;
+  }
+
   /// From the track fragment to which the last entry leads, if its start is known, or else from the first, through the
   /// track's fragments in the file's order. Each is read to its end, whatever gap lies before the next.
   Result<std::optional<FragmentSamples>> toLastSample() {
@@ -314,6 +324,14 @@ Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_durati
   ZR7_TRY(prepareWalk(play));
   RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
   return FragmentWalk(play, track, index, maxUInt64, Timeline::startingAt(track.moovEnd)).toLastSample();
+}
+
+Status zr7_l_play_frgmnt_visit_samples(const PlayContext& play, zr7_track_cache& track,
+                                      SampleStretchVisitor& visitor) {
+  if (!play.top.firstMoof) return ZR7_OK;
+  ZR7_TRY(prepareWalk(play));
+  RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
+  return FragmentWalk(play, track, index, maxUInt64, Timeline::startingAt(track.moovEnd)).visitAll(visitor);
 }
 
 }  // namespace qorm::zr7
