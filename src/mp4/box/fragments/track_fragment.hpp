@@ -39,7 +39,18 @@ class zr7_traf_cache {
   /// Up to the sample read last.
   const Timeline& timeline() const { return timeline_; }
 
+  /// Whether the runs hold `time`, before the next fragment of the track in the file takes over, if that is known.
   bool holds(std::uint64_t time) const;
+
+  /// The start of the next fragment of the track in the file, if it has a "tfdt": where that lies before the end of
+  /// this one, its samples from there on are not found by time, as if the next one cut them short. Unknown until the
+  /// next fragment has been looked at.
+  const std::optional<std::uint64_t>& handOver() const { return handOver_; }
+  void setHandOver(std::optional<std::uint64_t> time) {
+    handOver_ = time;
+    handOverKnown_ = true;
+  }
+  bool handOverKnown() const { return handOverKnown_; }
 
   /// There must be a run.
   std::uint64_t heldEnd() const { return runs_.back().end().time; }
@@ -95,6 +106,8 @@ class zr7_traf_cache {
   Children unread_;
   Runs runs_;
   std::optional<Position> position_;
+  std::optional<std::uint64_t> handOver_;
+  bool handOverKnown_ = false;
 
   /// The end of a run that is not read whole, once it has been asked for.
   std::uint32_t summedRun_ = 0;

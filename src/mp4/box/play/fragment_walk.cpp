@@ -152,7 +152,7 @@ class FragmentWalk {
   }
 
   Result<Outcome> goOn() {
-    if (ZR7_TRY(traf_->readUntil(time_))) return Outcome::found;
+    if (ZR7_TRY(claims())) return Outcome::found;
     const bool times = timesFrom(traf_->moof().box.offset);
     return walkFrom(traf_->moof().box.end(), traf_->timeline(), times);
   }
@@ -206,11 +206,29 @@ class FragmentWalk {
     for (bool first = true;; first = false) {
       if (times) timeEntries();
       if (time_ < traf_->startTime()) return first ? Outcome::fragmentStartsLater : Outcome::inGap;
-      if (ZR7_TRY(traf_->readUntil(time_))) return Outcome::found;
+      if (ZR7_TRY(claims())) return Outcome::found;
       const Timeline before = traf_->timeline();
       traf_.reset();
       if (!ZR7_TRY(openNext(boxes, before))) return Outcome::fileEnded;
     }
+  }
+
+  /// Whether the track fragment holds the time, and the next one of the track in the file does not start earlier.
+  /// Where fragments overlap, each time then has one answer, however a lookup came to it.
+  Result<bool> claims() {
+    if (!ZR7_TRY(traf_->readUntil(time_))) return false;
+    if (!traf_->handOverKnown()) {
+      Children boxes = moofsFrom(traf_->moof().box.end());
+      std::optional<std::uint64_t> next;
+      while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
+        const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, *moof, track_.index));
+        if (!header) continue;
+        next = ZR7_TRY(zr7_l_play_frgmnt_get_tfdt(play_.file, *header));
+        break;
+      }
+      traf_->setHandOver(next);
+    }
+    return traf_->holds(time_);
   }
 
   /// The entries of the track fragment just opened take its start, which the samples before it give.
@@ -310,7 +328,7 @@ Result<std::uint64_t> fragmentsStart(const PlayContext& play, zr7_track_cache& t
 
 Result<zr7_traf_cache*> zr7_l_play_frgmnt_update_cache_dece(const PlayContext& play, zr7_track_cache& track,
                                                             std::uint64_t time) {
-  if (zr7_traf_cache* const traf = track.traf(); traf && traf->holds(time)) return traf;
+  if (zr7_traf_cache* const traf = track.traf(); traf && traf->handOverKnown() && traf->holds(time)) return traf;
   ZR7_TRY(prepareWalk(play));
   // No sync sample lies between the end of the "moov" samples and a first fragment that starts later.
   const Timeline moov{track.moovEnd, std::min(track.moovEnd, ZR7_TRY(fragmentsStart(play, track)))};

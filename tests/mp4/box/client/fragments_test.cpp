@@ -324,6 +324,34 @@ TEST(Fragments, TakeOverWhereTheMovieSamplesEnd) {
   EXPECT_EQ(earlier.get(zr7_play_calc_track_media_duration, 1, 1), 80u);
 }
 
+// A fragment may start before the one before it ends.
+TEST(Fragments, AnswerByTheFileAndTheArgumentsAlone) {
+  std::string bytes = emptyMovie(notSync);
+  std::vector<RandomAccessPoint> points;
+  for (const auto& [start, count] : {std::pair{0u, 3u}, {25u, 3u}, {50u, 2u}, {55u, 3u}, {100u, 1u}, {90u, 2u}}) {
+    points.push_back({start, bytes.size()});
+    bytes += moof(tfdt(start) + trun(count, 0x4, {0}));
+  }
+  for (const std::string& file : {bytes, bytes + mfra(1, points)}) {
+    std::vector<std::pair<std::uint64_t, int>> questions;
+    for (std::uint64_t time = 0; time < 120; ++time) {
+      for (const int kind : {0, 1, 2}) questions.emplace_back(time, kind);
+    }
+    std::shuffle(questions.begin(), questions.end(), std::mt19937(3));
+    const auto ask = [](Client& client, std::uint64_t time, int kind) {
+      if (kind != 0) return syncFrom(client, time, kind == 1);
+      const auto [code, found] = client.call(zr7_play_get_sample_info_by_mediatime, 1, time, 1, 0);
+      return code == ZR7_OK ? std::get<0>(found) : UINT64_MAX;
+    };
+    Client ordered(file);
+    ordered.use(1);
+    for (const auto& [time, kind] : questions) {
+      Client first(file);
+      ASSERT_EQ(ask(ordered, time, kind), ask(first.use(1), time, kind)) << time << " " << kind;
+    }
+  }
+}
+
 TEST(Fragments, ThatBreakTheFormatOrPass64Bits) {
   const std::string lastByte = u64(UINT64_MAX);
   const std::pair<std::string, zr7_retcode> cases[] = {
