@@ -224,7 +224,8 @@ MP4SampleCount MP4Track::countSamples() const {
   bool unlike = false;  // Some sample but the last does not last as long as the first.
   visitStretches(*this, [&](const zr7::SampleStretch& stretch) {
     gap = gap || (last && stretch.time != end);
-    unlike = unlike || (last && *last != firstSampleDelta) || (stretch.count > 1 && stretch.duration != firstSampleDelta);
+    unlike =
+        unlike || (last && *last != firstSampleDelta) || (stretch.count > 1 && stretch.duration != firstSampleDelta);
     last = stretch.duration;
     end = addUpTo64Bits(stretch.time, lengthOf(stretch));
     count.samples = addUpTo64Bits(count.samples, stretch.count);

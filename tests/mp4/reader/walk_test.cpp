@@ -323,7 +323,7 @@ TEST(MP4Walk, CountsThePicturesOfFragmentsBetweenGaps) {
   // Where frames were dropped, the fragment of a single picture between two gaps lasts less than the gap before it,
   // however long that is.
   const std::pair<std::vector<std::uint64_t>, std::int64_t> cases[] = {{{6100, 8100}, 6},
-                                                                      {{84'000, 204'000, 404'000}, 7}};
+                                                                       {{84'000, 204'000, 404'000}, 7}};
   for (const auto& [times, duration] : cases) {
     std::vector<RandomAccessPoint> points;
     auto dropped = withFragments(1, &points);

@@ -18,8 +18,9 @@ Result<PoolPtr<zr7_l_avcc_info>> zr7_l_play_psr_avcn(const Source& file, zr7_loc
 
 Result<std::optional<std::uint64_t>> zr7_l_play_frgmnt_get_tfdt(const Source& file, const FragmentHeader& header) {
   Children children(file, header.children, fragmentFraming);
-  while (const auto child = ZR7_TRY(children.next("tfdt"_cc))) return std::optional(ZR7_TRY(readTimeBox(file, child->payload)));
-  return std::optional<std::uint64_t>();
+  const auto tfdt = ZR7_TRY(children.next("tfdt"_cc));
+  if (!tfdt) return std::optional<std::uint64_t>();
+  return std::optional(ZR7_TRY(readTimeBox(file, tfdt->payload)));
 }
 
 Result<zr7_dece_traf> zr7_l_play_frgmnt_get_dece_traf_info(const Source& file, const FragmentHeader& header,

@@ -219,14 +219,8 @@ class FragmentWalk {
     if (!ZR7_TRY(traf_->readUntil(time_))) return false;
     if (!traf_->handOverKnown()) {
       Children boxes = moofsFrom(traf_->moof().box.end());
-      std::optional<std::uint64_t> next;
-      while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
-        const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, *moof, track_.index));
-        if (!header) continue;
-        next = ZR7_TRY(zr7_l_play_frgmnt_get_tfdt(play_.file, *header));
-        break;
-      }
-      traf_->setHandOver(next);
+      const auto next = ZR7_TRY(findNext(boxes));
+      traf_->setHandOver(next ? ZR7_TRY(zr7_l_play_frgmnt_get_tfdt(play_.file, next->header)) : std::nullopt);
     }
     return traf_->holds(time_);
   }
@@ -261,14 +255,25 @@ class FragmentWalk {
 
   /// Opens the track's next fragment. False at the end of the file.
   Result<bool> openNext(Children& boxes, Timeline before) {
+    const auto next = ZR7_TRY(findNext(boxes));
+    if (!next) return false;
+    ZR7_TRY(open(next->moof, next->header, before, true));
+    index_.passed.remember(play_.file.com(), {next->moof.box.offset, traf_->before()});
+    return true;
+  }
+
+  struct Located {
+    zr7_box_record moof;
+    FragmentHeader header;
+  };
+
+  /// The track's next fragment in the file. None at the end of the file.
+  Result<std::optional<Located>> findNext(Children& boxes) const {
     while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
       const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, *moof, track_.index));
-      if (!header) continue;
-      ZR7_TRY(open(*moof, *header, before, true));
-      index_.passed.remember(play_.file.com(), {moof->box.offset, traf_->before()});
-      return true;
+      if (header) return std::optional(Located{*moof, *header});
     }
-    return false;
+    return std::optional<Located>();
   }
 
   /// `follows` says that `before` is the timeline of the samples that come just before the track fragment in the file.
@@ -344,8 +349,7 @@ Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_durati
   return FragmentWalk(play, track, index, maxUInt64, Timeline::startingAt(track.moovEnd)).toLastSample();
 }
 
-Status zr7_l_play_frgmnt_visit_samples(const PlayContext& play, zr7_track_cache& track,
-                                      SampleStretchVisitor& visitor) {
+Status zr7_l_play_frgmnt_visit_samples(const PlayContext& play, zr7_track_cache& track, SampleStretchVisitor& visitor) {
   if (!play.top.firstMoof) return ZR7_OK;
   ZR7_TRY(prepareWalk(play));
   RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));

@@ -48,7 +48,6 @@ Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_durati
                                                                                    zr7_track_cache& track);
 
 /// Gives `visitor` every sample of the fragments of a track, walking them once from the first in the file's order.
-Status zr7_l_play_frgmnt_visit_samples(const PlayContext& play, zr7_track_cache& track,
-                                      SampleStretchVisitor& visitor);
+Status zr7_l_play_frgmnt_visit_samples(const PlayContext& play, zr7_track_cache& track, SampleStretchVisitor& visitor);
 
 }  // namespace qorm::zr7

@@ -252,7 +252,8 @@ TEST(Fragments, AreFollowedAcrossGapsBetweenThem) {
       EXPECT_THAT(sampleAt(ordered, time), FieldsAre(start, _)) << time;
     }
     // From a time in a gap, the first sync sample that starts after it, and the last that starts before it.
-    const std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> fromGaps[] = {{30, 31, 0}, {70, 100, 50}, {99, 100, 50}};
+    const std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> fromGaps[] = {
+        {30, 31, 0}, {70, 100, 50}, {99, 100, 50}};
     for (const auto& [gap, after, before] : fromGaps) {
       EXPECT_EQ(ordered.code(zr7_play_get_sample_info_by_mediatime, 1, gap, 1, 0), ZR7_ERR_NOT_FOUND) << gap;
       EXPECT_EQ(syncFrom(file, gap, true), after) << gap;
@@ -311,8 +312,8 @@ TEST(Fragments, TakeOverWhereTheMovieSamplesEnd) {
     EXPECT_THAT(sampleAt(ordered, 35), FieldsAre(30, _));
   }
 
-  // Without a "tfdt" the first fragment starts where the "mdhd" says: after a gap, or over the last "moov" sample, which
-  // answers up to its end.
+  // Without a "tfdt" the first fragment starts where the "mdhd" says: after a gap, or over the last "moov" sample,
+  // which answers up to its end.
   Client later(fileWith(40, false));
   EXPECT_EQ(later.use(1).code(zr7_play_get_sample_info_by_mediatime, 1, 35, 1, 0), ZR7_ERR_NOT_FOUND);
   EXPECT_THAT(sampleAt(later, 45), FieldsAre(40, _));
@@ -747,8 +748,8 @@ TEST(FragmentDurations, OfTheMovieCountWhatTheEditsShowOnce) {
 // ends before the samples, as mp4-muxer does for sound.
 TEST(FragmentDurations, ConvertTheEndOfEachTrackOnce) {
   const auto sound = [](std::uint64_t headerDuration, std::uint32_t sampleDuration) {
-    return Track{.handler = "soun", .timescale = 48000, .duration = headerDuration,
-                 .tables = oneChunk({1}, sampleDuration, 0)};
+    return Track{
+        .handler = "soun", .timescale = 48000, .duration = headerDuration, .tables = oneChunk({1}, sampleDuration, 0)};
   };
   Client fragmented(moov(trak(sound(48896, 48896)) + box("mvex", trex(1, 1024, 3))) + moof(trun(143)));
   EXPECT_EQ(fragmented.get(zr7_play_get_movie_duration, 1), 4069u);
