@@ -42,10 +42,9 @@ class zr7_traf_cache {
   /// Whether the runs hold `time`, before the next fragment of the track in the file takes over, if that is known.
   bool holds(std::uint64_t time) const;
 
-  /// The start of the next fragment of the track in the file, if it has a "tfdt": where that lies before the end of
-  /// this one, its samples from there on are not found by time, as if the next one cut them short. Unknown until the
-  /// next fragment has been looked at.
-  const std::optional<std::uint64_t>& handOver() const { return handOver_; }
+  /// Takes the start of the next fragment of the track in the file, if it has a "tfdt": where that lies before the end
+  /// of this one, its samples from there on are not found by time, as if the next one cut them short. It is unknown
+  /// until the next fragment has been looked at.
   void setHandOver(std::optional<std::uint64_t> time) {
     handOver_ = time;
     handOverKnown_ = true;
