@@ -109,16 +109,19 @@ class DurationCensus {
     }
   }
 
-  /// Sets the usual samples of `count`: those that last within a tick of the most common duration, the shorter one
-  /// where two are as common. Where there were too many durations to count, all are usual.
+  /// Sets the usual samples of `count`: those that last within a tick of the most common duration but 0, which keeps
+  /// no rate, the shorter one where two are as common. Where there were too many durations to count, or none but 0,
+  /// all are usual.
   void setUsual(MP4SampleCount& count) const {
     count.usualSamples = count.samples;
     count.usualTime = count.time;
     if (full_ || size_ == 0) return;
     const auto end = entries_.begin() + size_;
-    const Entry& usual = *std::max_element(entries_.begin(), end, [](const Entry& a, const Entry& b) {
-      return a.count < b.count || (a.count == b.count && a.duration > b.duration);
+    const auto rank = [](const Entry& entry) { return std::pair(entry.duration != 0, entry.count); };
+    const Entry& usual = *std::max_element(entries_.begin(), end, [&](const Entry& a, const Entry& b) {
+      return rank(a) < rank(b) || (rank(a) == rank(b) && a.duration > b.duration);
     });
+    if (usual.duration == 0) return;
     count.usualSamples = 0;
     count.usualTime = 0;
     for (auto entry = entries_.begin(); entry != end; ++entry) {

@@ -16,8 +16,8 @@ struct MP4SampleCount {
   std::uint64_t time = 0;  ///< In the track's time scale; time in which the track has no samples does not count.
   /// Every sample but the last lasts as long as the first, and none is missing.
   bool even = false;
-  /// Those that last within a tick of the most common duration, and how long they last together. Where the samples
-  /// last too many different durations to tell, they are all.
+  /// Those that last within a tick of the most common duration other than 0, and how long they last together. Where
+  /// the samples last too many different durations to tell, or none other than 0, they are all.
   std::uint64_t usualSamples = 0;
   std::uint64_t usualTime = 0;
 };

@@ -185,6 +185,8 @@ TEST(MP4Walk, CountsTheSamplesWhereTheirDurationsDiffer) {
       {pictures(12800, {10, 512, 1, 5120, 10, 512, 1, 2560, 5, 512}), 25, 1, 27},
       // Without such a rate, the average of those that are left.
       {pictures(1000, {1, 90, 10, 33, 10, 34}), 2000, 67, 21},
+      // Samples that last no time keep no rate, however many they are.
+      {pictures(1000, {1, 40, 10, 0}), 25, 1, 11},
   };
   for (const auto& [track, numerator, denominator, duration] : cases) {
     const auto record = recordOf(movie({track}));
