@@ -20,7 +20,7 @@ zr7_traf_cache::zr7_traf_cache(const Source& file, const zr7_box_record& moof, c
       runs_(file.com()) {}
 
 bool zr7_traf_cache::holds(std::uint64_t time) const {
-  return !runs_.empty() && runs_.front().first().time <= time && time < heldEnd() && (!handOver_ || time < *handOver_);
+  return !runs_.empty() && runs_.front().first().time <= time && time < heldEnd() && time < handOver();
 }
 
 Result<bool> zr7_traf_cache::readUntil(std::uint64_t time) {
@@ -88,8 +88,10 @@ std::optional<std::uint32_t> zr7_traf_cache::currentSample() const {
   return position_->run->samples().firstSample + position_->sample.index;
 }
 
+std::uint64_t zr7_traf_cache::handOver() const { return next_ && next_->decodeTime ? *next_->decodeTime : maxUInt64; }
+
 std::uint64_t zr7_traf_cache::nextSyncCandidate() const {
-  return std::min(position_->run->nextSyncTime(position_->sample), handOver_.value_or(maxUInt64));
+  return std::min(position_->run->nextSyncTime(position_->sample), handOver());
 }
 
 std::uint64_t zr7_traf_cache::previousSyncCandidateEnd() const {

@@ -154,7 +154,9 @@ class FragmentWalk {
   Result<Outcome> goOn() {
     if (ZR7_TRY(claims())) return Outcome::found;
     const bool times = timesFrom(traf_->moof().box.offset);
-    return walkFrom(traf_->moof().box.end(), traf_->timeline(), times);
+    Children boxes = moofsFrom(traf_->moof().box.end());
+    if (!ZR7_TRY(openFollowing(boxes))) return Outcome::fileEnded;
+    return walkOn(boxes, times);
   }
 
   Result<Outcome> startAt(const zr7_tfra_entry* entry) {
@@ -207,9 +209,7 @@ class FragmentWalk {
       if (times) timeEntries();
       if (time_ < traf_->startTime()) return first ? Outcome::fragmentStartsLater : Outcome::inGap;
       if (ZR7_TRY(claims())) return Outcome::found;
-      const Timeline before = traf_->timeline();
-      traf_.reset();
-      if (!ZR7_TRY(openNext(boxes, before))) return Outcome::fileEnded;
+      if (!ZR7_TRY(openFollowing(boxes))) return Outcome::fileEnded;
     }
   }
 
@@ -217,12 +217,29 @@ class FragmentWalk {
   /// Where fragments overlap, each time then has one answer, however a lookup came to it.
   Result<bool> claims() {
     if (!ZR7_TRY(traf_->readUntil(time_))) return false;
-    if (!traf_->handOverKnown()) {
+    if (!traf_->nextKnown()) {
       Children boxes = moofsFrom(traf_->moof().box.end());
-      const auto next = ZR7_TRY(findNext(boxes));
-      traf_->setHandOver(next ? ZR7_TRY(zr7_l_play_frgmnt_get_tfdt(play_.file, next->header)) : std::nullopt);
+      auto next = ZR7_TRY(findNext(boxes));
+      if (next) next->decodeTime = ZR7_TRY(zr7_l_play_frgmnt_get_tfdt(play_.file, next->header));
+      traf_->setNext(next);
     }
     return traf_->holds(time_);
+  }
+
+  /// Opens the fragment of the track that follows the one open in the file, where `boxes` go on from it: that which a
+  /// look ahead has found, if one has. False at the end of the file.
+  Result<bool> openFollowing(Children& boxes) {
+    const Timeline before = traf_->timeline();
+    if (!traf_->nextKnown()) {
+      traf_.reset();
+      return openNext(boxes, before);
+    }
+    const std::optional<LocatedTrackFragment> next = traf_->next();
+    traf_.reset();
+    if (!next) return false;
+    boxes = moofsFrom(next->moof.box.end());
+    ZR7_TRY(openAt(*next, before));
+    return true;
   }
 
   /// The entries of the track fragment just opened take its start, which the samples before it give.
@@ -257,23 +274,24 @@ class FragmentWalk {
   Result<bool> openNext(Children& boxes, Timeline before) {
     const auto next = ZR7_TRY(findNext(boxes));
     if (!next) return false;
-    ZR7_TRY(open(next->moof, next->header, before, true));
-    index_.passed.remember(play_.file.com(), {next->moof.box.offset, traf_->before()});
+    ZR7_TRY(openAt(*next, before));
     return true;
   }
 
-  struct Located {
-    zr7_box_record moof;
-    FragmentHeader header;
-  };
+  /// Opens a track fragment that follows the samples of `before` in the file.
+  Status openAt(const LocatedTrackFragment& fragment, Timeline before) {
+    ZR7_TRY(open(fragment.moof, fragment.header, before, true));
+    index_.passed.remember(play_.file.com(), {fragment.moof.box.offset, traf_->before()});
+    return ZR7_OK;
+  }
 
   /// The track's next fragment in the file. None at the end of the file.
-  Result<std::optional<Located>> findNext(Children& boxes) const {
+  Result<std::optional<LocatedTrackFragment>> findNext(Children& boxes) const {
     while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
       const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, *moof, track_.index));
-      if (header) return std::optional(Located{*moof, *header});
+      if (header) return std::optional(LocatedTrackFragment{*moof, *header, std::nullopt});
     }
-    return std::optional<Located>();
+    return std::optional<LocatedTrackFragment>();
   }
 
   /// `follows` says that `before` is the timeline of the samples that come just before the track fragment in the file.
@@ -333,7 +351,7 @@ Result<std::uint64_t> fragmentsStart(const PlayContext& play, zr7_track_cache& t
 
 Result<zr7_traf_cache*> zr7_l_play_frgmnt_update_cache_dece(const PlayContext& play, zr7_track_cache& track,
                                                             std::uint64_t time) {
-  if (zr7_traf_cache* const traf = track.traf(); traf && traf->handOverKnown() && traf->holds(time)) return traf;
+  if (zr7_traf_cache* const traf = track.traf(); traf && traf->nextKnown() && traf->holds(time)) return traf;
   ZR7_TRY(prepareWalk(play));
   // No sync sample lies between the end of the "moov" samples and a first fragment that starts later.
   const Timeline moov{track.moovEnd, std::min(track.moovEnd, ZR7_TRY(fragmentsStart(play, track)))};

@@ -511,6 +511,14 @@ TEST(Fragments, AreNotWalkedAgainForEachStep) {
     EXPECT_LT(backwards.host.reads, 40 * count) << withDecodeTimes;
   }
 
+  // Lookups in the order of their times read each fragment once, besides looking at where the next one starts.
+  std::string timed = emptyMovie(notSync);
+  for (std::uint32_t i = 0; i < count; ++i) timed += moof(tfdt(10 * i) + trun(1, 0x4, {0}));
+  Client ordered(timed);
+  const std::uint64_t opened = ordered.use(1).host.reads;
+  for (std::uint32_t i = 0; i < count; ++i) ASSERT_THAT(sampleAt(ordered, 10 * i + 5), FieldsAre(10 * i, _)) << i;
+  EXPECT_LT(ordered.host.reads - opened, 16 * count);
+
   Client oneEntry(bytes + mfra(1, {{0, emptyMovie().size()}}));
   EXPECT_EQ(oneEntry.use(1).get(zr7_play_search_sync_sample_by_mediatime, 1, 10 * count, 0, 0), 0u);
   EXPECT_LT(oneEntry.host.reads, 20 * count);
