@@ -144,10 +144,10 @@ class DurationCensus {
 };
 
 /// The frame rate that the driver and validator name nearest to that of `samples` that last `time` ticks together,
-/// if their time lies within a tick of it, and one more for each of the `leftOut` samples between them, each of
-/// which may start those after it a tick earlier or later.
+/// if their time lies within what the time scale's rounding allows of it: a tick for each of the `stretches` of them
+/// that follow one another, since it may move either end of each by half a tick.
 std::optional<MXFRational> findNamedRate(std::uint32_t timeScale, std::uint64_t samples, std::uint64_t time,
-                                         std::uint64_t leftOut) {
+                                         std::uint64_t stretches) {
   using Wide = unsigned __int128;
   std::optional<MXFRational> nearest;
   Wide nearestDistance = 0;  // In ticks times the numerator of the nearest rate.
@@ -156,7 +156,7 @@ std::optional<MXFRational> findNamedRate(std::uint32_t timeScale, std::uint64_t 
     const Wide expected = static_cast<Wide>(samples) * timeScale * static_cast<Wide>(rate.denominator);
     const Wide measured = static_cast<Wide>(time) * numerator;
     const Wide distance = expected > measured ? expected - measured : measured - expected;
-    if (distance > (static_cast<Wide>(leftOut) + 1) * numerator) continue;
+    if (distance > static_cast<Wide>(stretches) * numerator) continue;
     if (nearest && distance * static_cast<Wide>(nearest->numerator) >= nearestDistance * numerator) continue;
     nearest = rate;
     nearestDistance = distance;
@@ -212,8 +212,10 @@ MXFRational MP4Track::rateFor(std::uint32_t delta) const {
 }
 
 MXFRational MP4Track::averageRate(const MP4SampleCount& count) const {
+  // Each sample left out may part those around it, which make no more stretches than they are samples.
   const std::uint64_t leftOut = count.samples - count.usualSamples;
-  if (const auto named = findNamedRate(timeScale(), count.usualSamples, count.usualTime, leftOut)) return *named;
+  const std::uint64_t stretches = std::min(leftOut, std::max<std::uint64_t>(count.usualSamples, 1) - 1) + 1;
+  if (const auto named = findNamedRate(timeScale(), count.usualSamples, count.usualTime, stretches)) return *named;
   return fitRational(static_cast<unsigned __int128>(timeScale()) * count.usualSamples, count.usualTime);
 }
 

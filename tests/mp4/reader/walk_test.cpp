@@ -183,8 +183,10 @@ TEST(MP4Walk, CountsTheSamplesWhereTheirDurationsDiffer) {
       {pictures(30000, {1, 1698, 14, 1001}), 30000, 1001, 15},
       {pictures(12800, {1, 786, 99, 512}), 25, 1, 100},
       {pictures(12800, {10, 512, 1, 5120, 10, 512, 1, 2560, 5, 512}), 25, 1, 27},
-      // Without such a rate, the average of those that are left.
+      // Without such a rate, the average of those that are left, however many are left out between them.
       {pictures(1000, {1, 90, 10, 33, 10, 34}), 2000, 67, 21},
+      {pictures(1000, {3, 45, 2, 90, 2, 95, 2, 100, 2, 105, 2, 110, 2, 115, 2, 120, 2, 125, 2, 130, 2, 135}), 200, 9,
+       23},
       // Samples that last no time keep no rate, however many they are.
       {pictures(1000, {1, 40, 10, 0}), 25, 1, 11},
   };
