@@ -1,12 +1,15 @@
 #include "mp4/reader/track.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 #include <utility>
 
 #include <boost/numeric/conversion/cast.hpp>
 
+#include "mp4/box/api/sample_stretches.hpp"
+#include "product/metadata/rates.hpp"
 #include "util/arithmetic.hpp"
 
 namespace qorm {
@@ -44,66 +47,6 @@ std::optional<std::uint64_t> findSampleAt(const MP4Track& track, std::uint64_t t
   return start;
 }
 
-/// The start of the first sample after `time`, which lies in a gap between fragments, if one starts before `end`. A
-/// look-up finds no sample in a gap, so the search steps on until it finds one, and then halves the distance back.
-/// Steps of the first sample's duration find a fragment of a single picture between two gaps; after some, the step
-/// doubles, so that a gap of any length costs few look-ups. A fragment that lasts less than the step that passes it is
-/// not found. Samples do not overlap, so one that holds a time past the gap starts past it.
-std::optional<std::uint64_t> findEndOfGap(const MP4Track& track, std::uint64_t time, std::uint64_t end) {
-  constexpr int evenSteps = 64;
-  zr7_play_sample_info sample{};
-  std::uint64_t inGap = time;
-  std::uint64_t step = std::max(track.firstSampleDelta, 1U);
-  std::optional<std::uint64_t> found;
-  for (int steps = 0; !found; ++steps) {
-    const auto probe = inGap + std::min(step, end - 1 - inGap);
-    found = findSampleAt(track, probe, sample);
-    if (!found && probe == end - 1) return std::nullopt;
-    if (!found) inGap = probe;
-    if (steps >= evenSteps) step = std::max(step, step * 2);  // doubles, and stops short of wrapping
-  }
-  while (*found > inGap + 1) {
-    const auto probe = inGap + (*found - inGap) / 2;
-    if (const auto start = findSampleAt(track, probe, sample)) {
-      found = start;
-    } else {
-      inGap = probe;
-    }
-  }
-  if (*found <= inGap) return std::nullopt;  // samples that overlap lead nowhere
-  return found;
-}
-
-/// How a walk through the track runs of the movie fragments ended.
-struct RunWalk {
-  bool complete = false;  ///< The runs led to the end of the track's media.
-  bool gap = false;       ///< Some time between them holds no sample.
-};
-
-/// Gives `visit` the first sample of each track run of the movie fragments from `time` on, with the rest of its run,
-/// in the order of their times, stepping over the gaps between fragments.
-template <class Visitor>
-RunWalk visitFragmentRuns(const MP4Track& track, std::uint64_t time, Visitor visit) {
-  RunWalk walk;
-  zr7_play_sample_info run{};
-  while (time < track.mediaDuration) {
-    const auto start = findSampleAt(track, time, run);
-    if (!start) {
-      const auto next = findEndOfGap(track, time, track.mediaDuration);
-      if (!next) return walk;
-      walk.gap = true;
-      time = *next;
-      continue;
-    }
-    const auto end = util::checked_add<std::uint64_t>(*start, run.chunk_rest_duration);
-    if (!end || *end <= time) return walk;  // a run that holds no time cannot lead on
-    visit(run);
-    time = *end;
-  }
-  walk.complete = true;
-  return walk;
-}
-
 /// The media duration of the samples of "moov", from which the fragments go on.
 std::uint64_t moovDuration(const MP4Track& track) {
   std::uint64_t time = 0;
@@ -112,21 +55,113 @@ std::uint64_t moovDuration(const MP4Track& track) {
   return time;
 }
 
-/// Gives `visit` the first sample of each track run of the movie fragments, if the last sample lies at or past
-/// `fileSize`. Fragments follow one another through the file, so a cut that reaches them takes the last sample with
-/// it, and a whole file costs a single look-up. Where the runs cannot be followed to the last sample, `visit` is given
-/// those that were reached, and then the last sample alone.
-template <class Visitor>
-void visitRunsOfCutFragments(const MP4Track& track, std::uint64_t fileSize, Visitor visit) {
-  const auto time = moovDuration(track);
-  if (time >= track.mediaDuration) return;
+std::uint64_t addUpTo64Bits(std::uint64_t sum, std::uint64_t term) {
+  return util::checked_add<std::uint64_t>(sum, term).value_or(std::numeric_limits<std::uint64_t>::max());
+}
+
+std::uint64_t lengthOf(const zr7::SampleStretch& stretch) {
+  return util::checked_multiply<std::uint64_t>(stretch.count, stretch.duration)
+      .value_or(std::numeric_limits<std::uint64_t>::max());
+}
+
+/// Gives `visit` every sample of the track, stretch by stretch, as the library walks them: those of "moov", then
+/// those of the movie fragments in the file's order.
+template <class Visit>
+void visitStretches(const MP4Track& track, Visit visit) {
+  class Visitor final : public zr7::SampleStretchVisitor {
+   public:
+    explicit Visitor(Visit& visit) : visit_(visit) {}
+    void visit(const zr7::SampleStretch& stretch) override { visit_(stretch); }
+
+   private:
+    Visit& visit_;
+  } visitor(visit);
+  check(zr7::visitSampleStretches(track.play.get(), track.index, visitor), "visitSampleStretches");
+}
+
+/// How many bytes of the samples of the movie fragments lie at or past `fileSize`, if the last sample does.
+/// Fragments follow one another through the file, so a cut that reaches them takes the last sample with it, and a
+/// whole file costs a single look-up.
+std::uint64_t bytesOfCutFragments(const MP4Track& track, std::uint64_t fileSize) {
+  if (moovDuration(track) >= track.mediaDuration) return 0;
   zr7_play_sample_info last{};
   const auto lastStart = findSampleAt(track, track.mediaDuration - 1, last);
-  if (!lastStart || bytesPast(fileSize, last.offset, last.size) == 0) return;
-  const auto walk = visitFragmentRuns(track, time, [&](const zr7_play_sample_info& run) {
-    if (run.aux.moof_payload_offset != 0) visit(run);
+  if (!lastStart || bytesPast(fileSize, last.offset, last.size) == 0) return 0;
+  std::uint64_t missing = 0;  // "moov" gives its samples without their data, which the chunks have counted.
+  visitStretches(track, [&](const zr7::SampleStretch& stretch) {
+    missing = addUpTo64Bits(missing, bytesPast(fileSize, stretch.offset, stretch.size));
   });
-  if (!walk.complete) visit(last);
+  return missing;
+}
+
+/// How many samples last each duration, for as many durations as it has room for.
+class DurationCensus {
+ public:
+  void add(std::uint32_t duration, std::uint64_t count) {
+    const auto counted = std::find_if(entries_.begin(), entries_.begin() + size_,
+                                      [&](const Entry& entry) { return entry.duration == duration; });
+    if (counted != entries_.begin() + size_) {
+      counted->count = addUpTo64Bits(counted->count, count);
+    } else if (size_ < entries_.size()) {
+      entries_[size_++] = {duration, count};
+    } else {
+      full_ = true;
+    }
+  }
+
+  /// Sets the usual samples of `count`: those that last within a tick of the most common duration but 0, which keeps
+  /// no rate, the shorter one where two are as common. Where there were too many durations to count, or none but 0,
+  /// all are usual.
+  void setUsual(MP4SampleCount& count) const {
+    count.usualSamples = count.samples;
+    count.usualTime = count.time;
+    if (full_ || size_ == 0) return;
+    const auto end = entries_.begin() + size_;
+    const auto rank = [](const Entry& entry) { return std::pair(entry.duration != 0, entry.count); };
+    const Entry& usual = *std::max_element(entries_.begin(), end, [&](const Entry& a, const Entry& b) {
+      return rank(a) < rank(b) || (rank(a) == rank(b) && a.duration > b.duration);
+    });
+    if (usual.duration == 0) return;
+    count.usualSamples = 0;
+    count.usualTime = 0;
+    for (auto entry = entries_.begin(); entry != end; ++entry) {
+      if (std::max(entry->duration, usual.duration) - std::min(entry->duration, usual.duration) > 1) continue;
+      count.usualSamples = addUpTo64Bits(count.usualSamples, entry->count);
+      count.usualTime = addUpTo64Bits(count.usualTime, lengthOf({0, entry->count, entry->duration, 0, 0}));
+    }
+  }
+
+ private:
+  struct Entry {
+    std::uint32_t duration;
+    std::uint64_t count;
+  };
+
+  static constexpr std::size_t capacity = 64;
+  std::array<Entry, capacity> entries_{};
+  std::size_t size_ = 0;
+  bool full_ = false;
+};
+
+/// The frame rate that the driver and validator name nearest to that of `samples` that last `time` ticks together,
+/// if their time lies within what the time scale's rounding allows of it: a tick for each of the `stretches` of them
+/// that follow one another, since it may move either end of each by half a tick.
+std::optional<MXFRational> findNamedRate(std::uint32_t timeScale, std::uint64_t samples, std::uint64_t time,
+                                         std::uint64_t stretches) {
+  using Wide = unsigned __int128;
+  std::optional<MXFRational> nearest;
+  Wide nearestDistance = 0;  // In ticks times the numerator of the nearest rate.
+  for (const MXFRational& rate : MXFSupportedEditRates::all) {
+    const auto numerator = static_cast<Wide>(rate.numerator);
+    const Wide expected = static_cast<Wide>(samples) * timeScale * static_cast<Wide>(rate.denominator);
+    const Wide measured = static_cast<Wide>(time) * numerator;
+    const Wide distance = expected > measured ? expected - measured : measured - expected;
+    if (distance > static_cast<Wide>(stretches) * numerator) continue;
+    if (nearest && distance * static_cast<Wide>(nearest->numerator) >= nearestDistance * numerator) continue;
+    nearest = rate;
+    nearestDistance = distance;
+  }
+  return nearest;
 }
 
 /// `numerator` / `denominator` reduced or, where its terms do not fit a rational, the last convergent of its continued
@@ -177,51 +212,46 @@ MXFRational MP4Track::rateFor(std::uint32_t delta) const {
 }
 
 MXFRational MP4Track::averageRate(const MP4SampleCount& count) const {
-  return fitRational(static_cast<unsigned __int128>(timeScale()) * count.samples, count.time);
+  // Each sample left out may part those around it, which make no more stretches than they are samples.
+  const std::uint64_t leftOut = count.samples - count.usualSamples;
+  const std::uint64_t stretches = std::min(leftOut, std::max<std::uint64_t>(count.usualSamples, 1) - 1) + 1;
+  if (const auto named = findNamedRate(timeScale(), count.usualSamples, count.usualTime, stretches)) return *named;
+  return fitRational(static_cast<unsigned __int128>(timeScale()) * count.usualSamples, count.usualTime);
 }
 
 MP4SampleCount MP4Track::countSamples() const {
   if (mediaDuration == 0) return {};
-  std::uint32_t moovSamples = 0;
-  check(zr7_play_get_sample_num(play.get(), index, &moovSamples), "zr7_play_get_sample_num");
-  MP4SampleCount count{.samples = moovSamples, .time = moovDuration(*this)};
-  const auto walk = visitFragmentRuns(*this, count.time, [&](const zr7_play_sample_info& run) {
-    count.samples += run.chunk_rest_count;
-    count.time = util::checked_add<std::uint64_t>(count.time, run.chunk_rest_duration)
-                     .value_or(std::numeric_limits<std::uint64_t>::max());
+  MP4SampleCount count;
+  DurationCensus census;
+  std::optional<std::uint32_t> last;  // The duration of the last sample so far.
+  std::uint64_t end = 0;
+  bool gap = false;
+  bool unlike = false;  // Some sample but the last does not last as long as the first.
+  visitStretches(*this, [&](const zr7::SampleStretch& stretch) {
+    gap = gap || (last && stretch.time != end);
+    unlike =
+        unlike || (last && *last != firstSampleDelta) || (stretch.count > 1 && stretch.duration != firstSampleDelta);
+    last = stretch.duration;
+    end = addUpTo64Bits(stretch.time, lengthOf(stretch));
+    count.samples = addUpTo64Bits(count.samples, stretch.count);
+    count.time = addUpTo64Bits(count.time, lengthOf(stretch));
+    census.add(stretch.duration, stretch.count);
   });
-  count.even = !walk.gap && util::checked_multiply<std::uint64_t>(count.samples - 1, firstSampleDelta) ==
-                                startOfLast(count.samples > moovSamples, moovSamples);
+  count.even = !gap && !unlike;
+  census.setUsual(count);
   return count;
-}
-
-std::optional<std::uint64_t> MP4Track::startOfLast(bool inFragments, std::uint32_t moovSamples) const {
-  zr7_play_sample_info last{};
-  if (inFragments) return findSampleAt(*this, mediaDuration - 1, last);
-  // A look-up by time may not reach it, as where the media header gives a shorter duration than the samples.
-  std::uint64_t start = 0;
-  std::uint32_t delta = 0;
-  check(zr7_play_get_mediatime_by_sampleno(play.get(), index, moovSamples, &start, &delta),
-        "zr7_play_get_mediatime_by_sampleno");
-  return start;
 }
 
 std::uint64_t MP4Track::checkSampleTables(std::uint64_t fileSize) const {
   std::uint64_t missing = 0;
-  const auto count = [&](const zr7_play_sample_info& first) {
-    const auto sum =
-        util::checked_add<std::uint64_t>(missing, bytesPast(fileSize, first.offset, first.chunk_rest_size));
-    missing = sum.value_or(std::numeric_limits<std::uint64_t>::max());
-  };
   // A table that serves the first and the last sample of a chunk serves those between them.
   bool chunkStarts = true;
   visitSamples(*this, [&](const zr7_play_sample_info& sample) {
-    if (chunkStarts) count(sample);
+    if (chunkStarts) missing = addUpTo64Bits(missing, bytesPast(fileSize, sample.offset, sample.chunk_rest_size));
     chunkStarts = sample.chunk_rest_count < 2;
     return std::max(sample.chunk_rest_count, 2U) - 1;
   });
-  visitRunsOfCutFragments(*this, fileSize, count);
-  return missing;
+  return addUpTo64Bits(missing, bytesOfCutFragments(*this, fileSize));
 }
 
 void MP4Track::checkSampleCount(std::uint64_t limit) const {

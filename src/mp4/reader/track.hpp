@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include <qorm/util/rational.hpp>
@@ -15,8 +14,12 @@ namespace qorm {
 struct MP4SampleCount {
   std::uint64_t samples = 0;
   std::uint64_t time = 0;  ///< In the track's time scale; time in which the track has no samples does not count.
-  /// Every sample but the last lasts as long as the first, as far as the start of the last shows, and none is missing.
+  /// Every sample but the last lasts as long as the first, and none is missing.
   bool even = false;
+  /// Those that last within a tick of the most common duration other than 0, and how long they last together. Where
+  /// the samples last too many different durations to tell, or none other than 0, they are all.
+  std::uint64_t usualSamples = 0;
+  std::uint64_t usualTime = 0;
 };
 
 /// A track that has been put in use, with what its headers say.
@@ -28,8 +31,9 @@ struct MP4Track {
   /// @throws util::assertion_failure if the time scale is 0.
   /// @throws boost::numeric::positive_overflow if either needs more than 31 bits.
   MXFRational rateFor(std::uint32_t delta) const;
-  /// The time scale times the samples over their time, reduced, or the last convergent of its continued fraction
-  /// whose terms fit where it does not.
+  /// The rate that the usual samples keep: a frame rate that the driver and validator name, where their time lies
+  /// within what the time scale's rounding allows of it, or else the time scale times the samples over their time,
+  /// reduced, or the last convergent of its continued fraction whose terms fit where it does not.
   /// @throws util::assertion_failure if the time scale is 0.
   /// @throws boost::numeric::positive_overflow if the count has no time, or the whole part of the rate or of its
   /// inverse needs more than 31 bits.
@@ -41,8 +45,9 @@ struct MP4Track {
   std::uint64_t checkSampleTables(std::uint64_t fileSize) const;
   /// @throws util::assertion_failure if the track has a duration and declares more samples than `limit`.
   void checkSampleCount(std::uint64_t limit) const;
-  /// The samples of "moov" and of the movie fragments. The cost follows the track runs of the fragments.
-  /// @throws util::assertion_failure if the sample tables are damaged.
+  /// The samples of "moov" and of the movie fragments, which the library walks once in the file's order. The cost
+  /// follows the time-to-sample runs and the track runs.
+  /// @throws util::assertion_failure if the sample tables or the fragments are damaged.
   MP4SampleCount countSamples() const;
   /// The samples of "moov"; none if the track has no duration.
   std::vector<MP4EditUnitEntry> listSamples() const;
@@ -58,7 +63,6 @@ struct MP4Track {
  private:
   /// @throws util::assertion_failure if it is 0.
   std::uint32_t timeScale() const;
-  std::optional<std::uint64_t> startOfLast(bool inFragments, std::uint32_t moovSamples) const;
 };
 
 }  // namespace qorm

@@ -183,7 +183,7 @@ class VideoEntry {
 };
 
 /// Where the samples do not keep the first one's duration, or the track has time without samples, the edit rate is the
-/// rate that they keep on average, and each of them is an edit unit.
+/// rate that most of them keep, and each of them is an edit unit.
 void describeTiming(const MP4Track& track, QormDefaultMetadata& metadata) {
   metadata.editRate = track.rateFor(track.firstSampleDelta);
   if (track.firstSampleDelta == 0) return;

@@ -177,6 +177,18 @@ TEST(MP4Walk, CountsTheSamplesWhereTheirDurationsDiffer) {
       {pictures(57600, {24, 1922, 1, 1920}), 57600, 1922, 24},
       {pictures(57600, {24, 1922, 1, 5000}), 57600, 1922, 26},
       {pictures(25000, {3, 1000}), 25000, 1000, 3},
+      // A frame rate that the driver names, within the rounding of the time scale, once the samples whose durations
+      // differ by more than a tick from the most common one are left out: a longer first picture, two pauses.
+      {pictures(600, {50, 20, 1, 21, 50, 20, 1, 21, 50, 20, 1, 21, 56, 20, 1, 21}), 30000, 1001, 210},
+      {pictures(30000, {1, 1698, 14, 1001}), 30000, 1001, 15},
+      {pictures(12800, {1, 786, 99, 512}), 25, 1, 100},
+      {pictures(12800, {10, 512, 1, 5120, 10, 512, 1, 2560, 5, 512}), 25, 1, 27},
+      // Without such a rate, the average of those that are left, however many are left out between them.
+      {pictures(1000, {1, 90, 10, 33, 10, 34}), 2000, 67, 21},
+      {pictures(1000, {3, 45, 2, 90, 2, 95, 2, 100, 2, 105, 2, 110, 2, 115, 2, 120, 2, 125, 2, 130, 2, 135}), 200, 9,
+       23},
+      // Samples that last no time keep no rate, however many they are.
+      {pictures(1000, {1, 40, 10, 0}), 25, 1, 11},
   };
   for (const auto& [track, numerator, denominator, duration] : cases) {
     const auto record = recordOf(movie({track}));
@@ -312,17 +324,50 @@ std::string withFragments(std::size_t count, std::vector<RandomAccessPoint>* poi
 }
 
 TEST(MP4Walk, CountsThePicturesOfFragmentsBetweenGaps) {
-  // Where frames were dropped, the fragment of a single picture between two gaps lasts less than the gap before it.
-  std::vector<RandomAccessPoint> points;
-  auto dropped = withFragments(1, &points);
-  for (const std::uint64_t time : {6100U, 8100U}) {
-    points.push_back({time, dropped.size()});
-    const auto late = [&](std::uint32_t data) { return box("moof", traf(1, tfdt(time) + trun(1, 0x1, {data}))); };
-    dropped += late(static_cast<std::uint32_t>(late(0).size() + 8)) + box("mdat", "xyz");
+  // Where frames were dropped, the fragment of a single picture between two gaps lasts less than the gap before it,
+  // however long that is.
+  const std::pair<std::vector<std::uint64_t>, std::int64_t> cases[] = {{{6100, 8100}, 6},
+                                                                       {{84'000, 204'000, 404'000}, 7}};
+  for (const auto& [times, duration] : cases) {
+    std::vector<RandomAccessPoint> points;
+    auto dropped = withFragments(1, &points);
+    for (const std::uint64_t time : times) {
+      points.push_back({time, dropped.size()});
+      const auto late = [&](std::uint32_t data) { return box("moof", traf(1, tfdt(time) + trun(1, 0x1, {data}))); };
+      dropped += late(static_cast<std::uint32_t>(late(0).size() + 8)) + box("mdat", "xyz");
+    }
+    const auto record = recordOf(dropped + mfra(1, points));
+    EXPECT_EQ(record.duration, duration);
+    EXPECT_THAT(record.editRate, FieldsAre(25, 1));
   }
-  const auto record = recordOf(dropped + mfra(1, points));
-  EXPECT_EQ(record.duration, 6);
-  EXPECT_THAT(record.editRate, FieldsAre(25, 1));
+}
+
+/// Two pictures in "moov", and one in each of `count` fragments, whose decode times are moved on by the fragments
+/// before them times `shift`, while their random-access entries keep the times before the move.
+std::string withMovedFragments(std::size_t count, std::uint64_t shift) {
+  auto video = videoTrack();
+  video.duration = 2000;
+  auto file = moov(traks({video}) + box("mvex", trex(1, 1000, 3)));
+  std::vector<RandomAccessPoint> points;
+  for (std::size_t i = 0; i < count; ++i) {
+    points.push_back({2000 + 1000 * i, file.size()});
+    const auto moof = [&](std::uint32_t data) {
+      return box("moof", traf(1, tfdt(2000 + (1000 + shift) * i) + trun(1, 0x1, {data})));
+    };
+    file += moof(static_cast<std::uint32_t>(moof(0).size() + 8)) + box("mdat", "abc");
+  }
+  return file + mfra(1, points);
+}
+
+TEST(MP4Walk, CountsThePicturesOfFragmentsInOneWalk) {
+  std::vector<int> reads;
+  for (const std::size_t count : {100U, 400U}) {
+    WatchedStream file(withMovedFragments(count, 1000));
+    InputLocator locator;
+    EXPECT_EQ(walkMP4File(file, nullptr, locator).masterMetadata->duration, static_cast<std::int64_t>(count + 2));
+    reads.push_back(file.reads);
+  }
+  EXPECT_LT(reads[1], 5 * reads[0]) << reads[0] << " " << reads[1];
 }
 
 TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
@@ -422,10 +467,10 @@ TEST(MP4Walk, NamesWhatItRefuses) {
                             audioTrack("mp4a", 2, 1U << 31), pictures(1, {1, 0x7FFF'FFFF, 2, ~0U})}) {
     EXPECT_THROW(walk(movie({track})), boost::numeric::positive_overflow);
   }
-  // Its samples last longer than the model can count, but it counts them.
+  // Its samples last longer than the model can count, but it counts them; the rate leaves out the first, of one tick.
   const auto record = recordOf(movie({endless}));
   EXPECT_EQ(record.duration, 0xFFFF'FFFF);
-  EXPECT_THAT(record.editRate, FieldsAre(12'500, 0x7FFF'FFFF));
+  EXPECT_THAT(record.editRate, FieldsAre(5'000, 858'993'459));
 }
 
 }  // namespace

@@ -58,9 +58,10 @@ enum zr7_cache_ctrl_kind {
 
 /// Sets the media time at which the "moov" samples of a track in use end, from which its fragments without a "tfdt"
 /// count. It starts as the "mdhd" duration or, where that is all ones and so unknown, as the sum of the durations of
-/// the "moov" samples. The durations with fragments that were worked out from the old end are worked out again. In a
-/// movie without fragments, lookups by time reach every sample that the tables list, whatever the "mdhd" says, until
-/// an end is set here; from then on they end there, as in a movie with fragments.
+/// the "moov" samples. The durations with fragments that were worked out from the old end are worked out again.
+/// Lookups by time reach every "moov" sample that the tables list, whatever the "mdhd" says, and those of fragments
+/// from where the durations of the "moov" samples end, until an end is set here; from then on the "moov" samples end
+/// there, and the fragments take over.
 typedef struct zr7_play_track_duration_ctrl {
   uint32_t track;
   uint64_t media_duration;

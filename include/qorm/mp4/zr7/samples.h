@@ -72,7 +72,8 @@ ZR7_EXPORT zr7_retcode zr7_play_get_sample_info_by_mediatime(void* play, uint32_
                                                              uint64_t* sample_time, zr7_play_sample_info* info);
 
 /// The nearest sync sample strictly after (`forward` non-zero) or before the given sample. Searching backward from
-/// sample 1 or time 0 is ZR7_ERR_ARGUMENT.
+/// sample 1 or time 0 is ZR7_ERR_ARGUMENT. From a media time in a gap between fragments, which has no sample, the
+/// search finds the first sync sample that starts after it, or the last that starts before it.
 ZR7_EXPORT zr7_retcode zr7_play_search_sync_sample_by_sampleno(void* play, uint32_t track, uint32_t sample_number,
                                                                uint32_t forward, uint32_t* sync_number,
                                                                uint64_t* sync_time);
@@ -88,7 +89,9 @@ ZR7_EXPORT zr7_retcode zr7_play_calc_track_media_duration(void* play, uint32_t t
 /// The remembered sum, for which the track need not be in use; it is computed if there is none.
 ZR7_EXPORT zr7_retcode zr7_play_get_track_media_duration(void* play, uint32_t track, uint32_t mode, uint64_t* duration);
 
-/// The longest media, and the longest track with its edits, in the movie's time scale. Object-descriptor tracks and
-/// video tracks that the maker's track property excludes do not count. Tracks are put in use for the call as needed.
+/// The longest media, and the longest track with its edits, in the movie's time scale. Media end where the durations
+/// of their samples do, as zr7_play_calc_track_media_duration counts them, or without fragments where the "mdhd" says
+/// if that is later; each end is converted once. Object-descriptor tracks and video tracks that the maker's track
+/// property excludes do not count. Tracks are put in use for the call as needed.
 ZR7_EXPORT zr7_retcode zr7_play_get_movie_media_duration(void* play, uint32_t mode, uint64_t* duration);
 ZR7_EXPORT zr7_retcode zr7_play_get_movie_duration(void* play, uint32_t mode, uint64_t* duration);

@@ -16,6 +16,13 @@ Result<PoolPtr<zr7_l_avcc_info>> zr7_l_play_psr_avcn(const Source& file, zr7_loc
 
 }  // namespace
 
+Result<std::optional<std::uint64_t>> zr7_l_play_frgmnt_get_tfdt(const Source& file, const FragmentHeader& header) {
+  Children children(file, header.children, fragmentFraming);
+  const auto tfdt = ZR7_TRY(children.next("tfdt"_cc));
+  if (!tfdt) return std::optional<std::uint64_t>();
+  return std::optional(ZR7_TRY(readTimeBox(file, tfdt->payload)));
+}
+
 Result<zr7_dece_traf> zr7_l_play_frgmnt_get_dece_traf_info(const Source& file, const FragmentHeader& header,
                                                            std::span<const std::uint32_t> auxInfoTypes,
                                                            std::uint64_t budget) {

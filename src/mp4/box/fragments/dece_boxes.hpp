@@ -27,6 +27,9 @@ struct zr7_dece_traf {
   Status describe(std::uint32_t sample, const SampleSpan& run, bool withChunk, zr7_aux_sample_info& info);
 };
 
+/// The decode time of the track fragment's "tfdt", if it has one.
+Result<std::optional<std::uint64_t>> zr7_l_play_frgmnt_get_tfdt(const Source& file, const FragmentHeader& header);
+
 Result<zr7_dece_traf> zr7_l_play_frgmnt_get_dece_traf_info(const Source& file, const FragmentHeader& header,
                                                            std::span<const std::uint32_t> auxInfoTypes,
                                                            std::uint64_t budget);

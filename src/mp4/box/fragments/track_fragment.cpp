@@ -20,7 +20,7 @@ zr7_traf_cache::zr7_traf_cache(const Source& file, const zr7_box_record& moof, c
       runs_(file.com()) {}
 
 bool zr7_traf_cache::holds(std::uint64_t time) const {
-  return !runs_.empty() && runs_.front().first().time <= time && time < heldEnd();
+  return !runs_.empty() && runs_.front().first().time <= time && time < heldEnd() && time < handOver();
 }
 
 Result<bool> zr7_traf_cache::readUntil(std::uint64_t time) {
@@ -34,6 +34,17 @@ Result<bool> zr7_traf_cache::readUntil(std::uint64_t time) {
     if (!ZR7_TRY(readMore())) return false;
   }
   return true;
+}
+
+Status zr7_traf_cache::readAll(SampleStretchVisitor& visitor) {
+  position_.reset();
+  for (;;) {
+    const bool goesOn = !runs_.empty() && !runs_.back().complete();
+    const RunPoint from = goesOn ? runs_.back().end() : RunPoint{};
+    if (!ZR7_TRY(readMore())) return ZR7_OK;
+    const zr7_trun_cache& run = runs_.back();
+    run.visitStretches(goesOn ? from : run.first(), visitor);
+  }
 }
 
 Status zr7_traf_cache::reachSample(const zr7_tfra_entry& entry) {
@@ -77,7 +88,11 @@ std::optional<std::uint32_t> zr7_traf_cache::currentSample() const {
   return position_->run->samples().firstSample + position_->sample.index;
 }
 
-std::uint64_t zr7_traf_cache::nextSyncCandidate() const { return position_->run->nextSyncTime(position_->sample); }
+std::uint64_t zr7_traf_cache::handOver() const { return next_ && next_->decodeTime ? *next_->decodeTime : maxUInt64; }
+
+std::uint64_t zr7_traf_cache::nextSyncCandidate() const {
+  return std::min(position_->run->nextSyncTime(position_->sample), handOver());
+}
 
 std::uint64_t zr7_traf_cache::previousSyncCandidateEnd() const {
   const zr7_trun_cache& run = *position_->run;

@@ -18,6 +18,13 @@ struct Timeline {
   static Timeline startingAt(std::uint64_t time) { return {time, time}; }
 };
 
+/// A track fragment found in the file, before it is opened.
+struct LocatedTrackFragment {
+  zr7_box_record moof;
+  FragmentHeader header;
+  std::optional<std::uint64_t> decodeTime;  ///< Of its "tfdt", where it has been looked for.
+};
+
 /// The track fragment that a track is positioned on. Its runs are read as far as lookups need them, and the earliest
 /// are dropped to stay within the budget. If reading fails it must be released.
 class zr7_traf_cache {
@@ -39,7 +46,19 @@ class zr7_traf_cache {
   /// Up to the sample read last.
   const Timeline& timeline() const { return timeline_; }
 
+  /// Whether the runs hold `time`, before the next fragment of the track in the file takes over, if that is known.
   bool holds(std::uint64_t time) const;
+
+  /// Takes the next fragment of the track in the file, none at the end of the file, with its "tfdt" if it has one:
+  /// where that lies before the end of this one, its samples from there on are not found by time, as if the next one
+  /// cut them short. It is unknown until the next fragment has been looked at.
+  void setNext(const std::optional<LocatedTrackFragment>& next) {
+    next_ = next;
+    nextKnown_ = true;
+  }
+  bool nextKnown() const { return nextKnown_; }
+  /// Once known; none at the end of the file.
+  const std::optional<LocatedTrackFragment>& next() const { return next_; }
 
   /// There must be a run.
   std::uint64_t heldEnd() const { return runs_.back().end().time; }
@@ -49,6 +68,9 @@ class zr7_traf_cache {
 
   /// Reads until the runs hold `time`, which is not before the start. False if the track fragment ends first.
   Result<bool> readUntil(std::uint64_t time);
+
+  /// Reads to the end a track fragment of which nothing has been read, and gives `visitor` its samples as they come.
+  Status readAll(SampleStretchVisitor& visitor);
 
   /// Reads up to the sample that `entry` names, which must be one of this track fragment's. Its time is not taken: only
   /// the samples before a track fragment, or its own decode time, time it.
@@ -73,6 +95,8 @@ class zr7_traf_cache {
     RunPoint sample;
   };
 
+  /// Where the next fragment takes over, if it starts by its "tfdt" before this one ends.
+  std::uint64_t handOver() const;
   Result<bool> readMore();
   Status addRun(zr7_location payload);
   Result<Bytes> makeRoom(const TrunHeader& header);
@@ -92,6 +116,8 @@ class zr7_traf_cache {
   Children unread_;
   Runs runs_;
   std::optional<Position> position_;
+  std::optional<LocatedTrackFragment> next_;
+  bool nextKnown_ = false;
 
   /// The end of a run that is not read whole, once it has been asked for.
   std::uint32_t summedRun_ = 0;

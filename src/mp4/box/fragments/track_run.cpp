@@ -172,6 +172,26 @@ std::uint64_t zr7_trun_cache::presentedEnd() const {
   return latest;
 }
 
+void zr7_trun_cache::visitStretches(RunPoint from, SampleStretchVisitor& visitor) const {
+  if (from.index == end_.index) return;
+  const std::uint32_t first = entry(from.index).duration;
+  if (header_.recordSize() == 0) {  // All the samples take the defaults.
+    visitor.visit({from.time, end_.index - from.index, first, from.position, end_.position - from.position});
+    return;
+  }
+  SampleStretch stretch{from.time, 0, first, from.position, 0};
+  for (RunPoint point = from; point.index < end_.index; point = next(point)) {
+    const SampleEntry sample = entry(point.index);
+    if (sample.duration != stretch.duration) {
+      visitor.visit(stretch);
+      stretch = {point.time, 0, sample.duration, point.position, 0};
+    }
+    ++stretch.count;
+    stretch.size += sample.size;  // The sums over held samples were checked when they were read.
+  }
+  visitor.visit(stretch);
+}
+
 std::uint8_t* zr7_trun_cache::recordOf(std::uint32_t index) const {
   return records_.data() + header_.sizeOfRecords(index - first_.index);
 }

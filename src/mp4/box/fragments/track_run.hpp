@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "mp4/box/tables/aux_info_cache.hpp"
+#include "mp4/box/tables/sample_stretch.hpp"
 
 namespace qorm::zr7 {
 
@@ -99,6 +100,9 @@ class zr7_trun_cache {
 
   /// The latest end of a held sample once composition offsets have moved it, and no earlier than end().
   std::uint64_t presentedEnd() const;
+
+  /// Gives `visitor` the held samples from `from` on, in stretches of equal durations.
+  void visitStretches(RunPoint from, SampleStretchVisitor& visitor) const;
 
  private:
   std::uint8_t* recordOf(std::uint32_t index) const;

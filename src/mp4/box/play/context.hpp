@@ -42,11 +42,12 @@ struct zr7_track_cache {
   const PoolPtr<zr7_trak_smplgrp> boxes;
   TrackBudget budget;
 
-  /// Where the "moov" samples end and those of fragments begin: the "mdhd" duration, or where that is unknown, the end
-  /// of the "moov" samples. It limits lookups by time among the "moov" samples of a movie with fragments, and of any
-  /// movie once the client has set it.
+  /// Where a first track fragment without a "tfdt" begins: the "mdhd" duration, or where that is unknown, the end of
+  /// the "moov" samples. Once the client has set it, it also ends the lookups by time among the "moov" samples.
   std::uint64_t moovEnd;
   bool moovEndSetByClient = false;
+  /// Where the durations of the "moov" samples end, once a lookup by time has needed it.
+  std::optional<std::uint64_t> samplesEnd;
 
   /// The budget pays for the sample tables or for one track fragment, never both.
   std::variant<std::monostate, SampleTables, zr7_traf_cache> side;

@@ -84,15 +84,22 @@ Result<std::uint64_t> zr7_l_play_cache_get_track_duration(PlayContext& play, zr7
   return zr7_l_calc_offset(total, unshown);
 }
 
+/// Where a track's media end: where the durations of its samples end, those of fragments included or not. Without
+/// fragments the "mdhd" duration stands where it is later, as for a track that lists no samples.
+Result<std::uint64_t> mediaEnd(PlayContext& play, std::uint32_t index, const zr7_trak_hdgrp& header,
+                               bool withFragments) {
+  const std::uint64_t samples = ZR7_TRY(trackMediaDuration(play, index, withFragments));
+  return withFragments ? samples : std::max(samples, header.duration.value_or(0));
+}
+
 Result<std::uint64_t> mediaLength(PlayContext& play, std::uint32_t index, const zr7_trak_hdgrp& header,
                                   bool withFragments) {
-  if ((!withFragments && header.duration) || !header.mdhd) {
-    return toMovieTime(play, header, header.duration.value_or(0));
-  }
+  if (!header.mdhd) return ZR7_ERR_FORMAT;
   const ScopedUse scope(play, index);
   const zr7_duration_memo& memo = header.summedDuration;
   if ((withFragments ? memo.withFragments : memo.moov) == 0) ZR7_TRY(scope.use());
-  return toMovieTime(play, header, ZR7_TRY(trackMediaDuration(play, index, withFragments)));
+  // Converted once, so that the "moov" samples and the fragments do not each lose a fraction.
+  return toMovieTime(play, header, ZR7_TRY(mediaEnd(play, index, header, withFragments)));
 }
 
 Result<std::uint64_t> editedLength(PlayContext& play, std::uint32_t index, const zr7_trak_hdgrp& header,
@@ -101,7 +108,7 @@ Result<std::uint64_t> editedLength(PlayContext& play, std::uint32_t index, const
   const ScopedUse scope(play, index);
   zr7_track_cache& track = *ZR7_TRY(scope.use());
   const std::uint64_t moov = ZR7_TRY(moovMediaDuration(play, track));
-  const std::uint64_t media = withFragments ? ZR7_TRY(trackMediaDuration(play, index, true)) : moov;
+  const std::uint64_t media = ZR7_TRY(mediaEnd(play, index, header, withFragments));
   if (track.boxes->elst) {
     // Edits show media in composition time, which a reordering delay moves past the last sample's decode time.
     const std::uint64_t presented =
@@ -109,8 +116,7 @@ Result<std::uint64_t> editedLength(PlayContext& play, std::uint32_t index, const
     return zr7_l_play_cache_get_track_duration(play, track, presented, withFragments);
   }
   if (media < moov) return ZR7_ERR_FORMAT;
-  const std::uint64_t fragments = ZR7_TRY(toMovieTime(play, header, media - moov));
-  return zr7_l_calc_offset(ZR7_TRY(toMovieTime(play, header, moov)), fragments);
+  return toMovieTime(play, header, media);
 }
 
 /// The greatest `lengthOf` the tracks that count, unless it is remembered.

@@ -53,8 +53,10 @@ class FragmentWalk {
   /// lies in a gap between fragments. An entry that leads nowhere has no track fragment of its track in its "moof".
   enum class Outcome { found, fragmentStartsLater, inGap, fileEnded, entryLeadsNowhere };
 
-  FragmentWalk(const PlayContext& play, zr7_track_cache& track, RandomAccessIndex& index, std::uint64_t time)
-      : play_(play), track_(track), index_(index), time_(time) {
+  /// `moov` is the timeline of the "moov" samples, from which a first fragment without a "tfdt" goes on.
+  FragmentWalk(const PlayContext& play, zr7_track_cache& track, RandomAccessIndex& index, std::uint64_t time,
+               Timeline moov)
+      : play_(play), track_(track), index_(index), time_(time), moov_(moov) {
     if (track.traf()) traf_.emplace(std::move(*track.traf()));
     track.side.emplace<std::monostate>();
   }
@@ -65,6 +67,16 @@ class FragmentWalk {
     keepTrackFragment();
     if (result != Outcome::found) return ZR7_ERR_NOT_FOUND;
     return track_.traf();
+  }
+
+  /// From the first track fragment through every one in the file's order, to the end of the file.
+  Status visitAll(SampleStretchVisitor& visitor) {
+    Children boxes = moofsFrom(*play_.top.firstMoof);
+    for (Timeline before = moovTimeline(); ZR7_TRY(openNext(boxes, before)); before = traf_->timeline()) {
+      ZR7_TRY(traf_->readAll(visitor));
+    }
+    keepTrackFragment();
+    return ZR7_OK;
   }
 
   /// From the track fragment to which the last entry leads, if its start is known, or else from the first, through the
@@ -140,9 +152,11 @@ class FragmentWalk {
   }
 
   Result<Outcome> goOn() {
-    if (ZR7_TRY(traf_->readUntil(time_))) return Outcome::found;
+    if (ZR7_TRY(claims())) return Outcome::found;
     const bool times = timesFrom(traf_->moof().box.offset);
-    return walkFrom(traf_->moof().box.end(), traf_->timeline(), times);
+    Children boxes = moofsFrom(traf_->moof().box.end());
+    if (!ZR7_TRY(openFollowing(boxes))) return Outcome::fileEnded;
+    return walkOn(boxes, times);
   }
 
   Result<Outcome> startAt(const zr7_tfra_entry* entry) {
@@ -175,7 +189,7 @@ class FragmentWalk {
     return index_.timedUpTo && moofOffset <= index_.timedUpTo->moofOffset;
   }
 
-  Timeline moovTimeline() const { return Timeline::startingAt(track_.moovEnd); }
+  Timeline moovTimeline() const { return moov_; }
 
   Children moofsFrom(std::uint64_t position) const {
     const std::uint64_t fileSize = *play_.fragments->fileSize;
@@ -194,11 +208,38 @@ class FragmentWalk {
     for (bool first = true;; first = false) {
       if (times) timeEntries();
       if (time_ < traf_->startTime()) return first ? Outcome::fragmentStartsLater : Outcome::inGap;
-      if (ZR7_TRY(traf_->readUntil(time_))) return Outcome::found;
-      const Timeline before = traf_->timeline();
-      traf_.reset();
-      if (!ZR7_TRY(openNext(boxes, before))) return Outcome::fileEnded;
+      if (ZR7_TRY(claims())) return Outcome::found;
+      if (!ZR7_TRY(openFollowing(boxes))) return Outcome::fileEnded;
     }
+  }
+
+  /// Whether the track fragment holds the time, and the next one of the track in the file does not start earlier.
+  /// Where fragments overlap, each time then has one answer, however a lookup came to it.
+  Result<bool> claims() {
+    if (!ZR7_TRY(traf_->readUntil(time_))) return false;
+    if (!traf_->nextKnown()) {
+      Children boxes = moofsFrom(traf_->moof().box.end());
+      auto next = ZR7_TRY(findNext(boxes));
+      if (next) next->decodeTime = ZR7_TRY(zr7_l_play_frgmnt_get_tfdt(play_.file, next->header));
+      traf_->setNext(next);
+    }
+    return traf_->holds(time_);
+  }
+
+  /// Opens the fragment of the track that follows the one open in the file, where `boxes` go on from it: that which a
+  /// look ahead has found, if one has. False at the end of the file.
+  Result<bool> openFollowing(Children& boxes) {
+    const Timeline before = traf_->timeline();
+    if (!traf_->nextKnown()) {
+      traf_.reset();
+      return openNext(boxes, before);
+    }
+    const std::optional<LocatedTrackFragment> next = traf_->next();
+    traf_.reset();
+    if (!next) return false;
+    boxes = moofsFrom(next->moof.box.end());
+    ZR7_TRY(openAt(*next, before));
+    return true;
   }
 
   /// The entries of the track fragment just opened take its start, which the samples before it give.
@@ -231,14 +272,26 @@ class FragmentWalk {
 
   /// Opens the track's next fragment. False at the end of the file.
   Result<bool> openNext(Children& boxes, Timeline before) {
+    const auto next = ZR7_TRY(findNext(boxes));
+    if (!next) return false;
+    ZR7_TRY(openAt(*next, before));
+    return true;
+  }
+
+  /// Opens a track fragment that follows the samples of `before` in the file.
+  Status openAt(const LocatedTrackFragment& fragment, Timeline before) {
+    ZR7_TRY(open(fragment.moof, fragment.header, before, true));
+    index_.passed.remember(play_.file.com(), {fragment.moof.box.offset, traf_->before()});
+    return ZR7_OK;
+  }
+
+  /// The track's next fragment in the file. None at the end of the file.
+  Result<std::optional<LocatedTrackFragment>> findNext(Children& boxes) const {
     while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
       const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, *moof, track_.index));
-      if (!header) continue;
-      ZR7_TRY(open(*moof, *header, before, true));
-      index_.passed.remember(play_.file.com(), {moof->box.offset, traf_->before()});
-      return true;
+      if (header) return std::optional(LocatedTrackFragment{*moof, *header, std::nullopt});
     }
-    return false;
+    return std::optional<LocatedTrackFragment>();
   }
 
   /// `follows` says that `before` is the timeline of the samples that come just before the track fragment in the file.
@@ -260,6 +313,7 @@ class FragmentWalk {
   zr7_track_cache& track_;
   RandomAccessIndex& index_;
   const std::uint64_t time_;
+  const Timeline moov_;
   std::optional<zr7_traf_cache> traf_;
 };
 
@@ -287,12 +341,22 @@ Result<RandomAccessIndex*> randomAccessIndexOf(const PlayContext& play, zr7_trac
   return &track.tfra.emplace(RandomAccessIndex{std::move(entries), std::nullopt, PassedFragments(left)});
 }
 
+Result<std::uint64_t> fragmentsStart(const PlayContext& play, zr7_track_cache& track) {
+  if (track.moovEndSetByClient) return track.moovEnd;
+  if (!track.samplesEnd) {
+    track.samplesEnd = track.boxes->sampleCount() == 0 ? 0 : ZR7_TRY(moovSamplesDuration(play, track));
+  }
+  return *track.samplesEnd;
+}
+
 Result<zr7_traf_cache*> zr7_l_play_frgmnt_update_cache_dece(const PlayContext& play, zr7_track_cache& track,
                                                             std::uint64_t time) {
-  if (zr7_traf_cache* const traf = track.traf(); traf && traf->holds(time)) return traf;
+  if (zr7_traf_cache* const traf = track.traf(); traf && traf->nextKnown() && traf->holds(time)) return traf;
   ZR7_TRY(prepareWalk(play));
+  // No sync sample lies between the end of the "moov" samples and a first fragment that starts later.
+  const Timeline moov{track.moovEnd, std::min(track.moovEnd, ZR7_TRY(fragmentsStart(play, track)))};
   RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
-  return FragmentWalk(play, track, index, time).run();
+  return FragmentWalk(play, track, index, time, moov).run();
 }
 
 Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_duration(const PlayContext& play,
@@ -300,7 +364,14 @@ Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_durati
   if (!play.top.firstMoof) return std::optional<FragmentSamples>();
   ZR7_TRY(prepareWalk(play));
   RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
-  return FragmentWalk(play, track, index, maxUInt64).toLastSample();
+  return FragmentWalk(play, track, index, maxUInt64, Timeline::startingAt(track.moovEnd)).toLastSample();
+}
+
+Status zr7_l_play_frgmnt_visit_samples(const PlayContext& play, zr7_track_cache& track, SampleStretchVisitor& visitor) {
+  if (!play.top.firstMoof) return ZR7_OK;
+  ZR7_TRY(prepareWalk(play));
+  RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
+  return FragmentWalk(play, track, index, maxUInt64, Timeline::startingAt(track.moovEnd)).visitAll(visitor);
 }
 
 }  // namespace qorm::zr7

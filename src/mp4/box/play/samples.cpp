@@ -17,10 +17,16 @@ struct VisitedSample {
 
 /// Makes the fragment sample at `time` the current one.
 Result<VisitedSample> visitFragmentSample(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
-  if (!zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time)) return ZR7_ERR_NOT_FOUND;
+  if (!ZR7_TRY(zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time))) return ZR7_ERR_NOT_FOUND;
   zr7_play_sample_info info{};
   const std::uint64_t start = ZR7_TRY(describeSampleAt(play, track, time, false, info));
   return VisitedSample{start, info.is_sync != 0};
+}
+
+/// Where the fragment after the gap starts, if a visit of `time` failed because the time lies in a gap.
+std::optional<std::uint64_t> inGap(const Result<VisitedSample>& visited, zr7_track_cache& track, std::uint64_t time) {
+  if (visited.code() != ZR7_ERR_NOT_FOUND) return std::nullopt;
+  return startAfterGap(track, time);
 }
 
 Result<std::uint64_t> searchMoovSyncTime(const PlayContext& play, zr7_track_cache& track, std::uint32_t sample,
@@ -45,10 +51,10 @@ Result<std::uint64_t> lastMoovSyncTime(const PlayContext& play, zr7_track_cache&
 }  // namespace
 
 Result<TimedSample> moovSampleAt(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
-  // Without fragments the table's own end bounds them, unless the client has said where they end: an "mdhd" duration
-  // may end before the last samples, which the edits still show.
-  const bool bounded = track.moovEndSetByClient || zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time);
-  if (bounded && time >= track.moovEnd) return ZR7_ERR_NOT_FOUND;
+  // The table's own end bounds them, unless the client has said where they end: an "mdhd" duration may end before the
+  // last samples, which the edits still show, or after them, where the fragments take over.
+  if (track.moovEndSetByClient && time >= track.moovEnd) return ZR7_ERR_NOT_FOUND;
+  if (ZR7_TRY(zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time))) return ZR7_ERR_NOT_FOUND;
   return zr7_l_play_frgmnt_change_moov(play, track).sampleAt(time);
 }
 
@@ -70,7 +76,7 @@ Status describeMoovSample(const PlayContext& play, zr7_track_cache& track, std::
 
 Result<std::uint64_t> describeSampleAt(const PlayContext& play, zr7_track_cache& track, std::uint64_t time,
                                        bool withChunk, zr7_play_sample_info& info) {
-  if (!zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time)) {
+  if (!ZR7_TRY(zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time))) {
     const TimedSample sample = ZR7_TRY(moovSampleAt(play, track, time));
     ZR7_TRY(describeMoovSample(play, track, sample.number, withChunk, info));
     return sample.time;
@@ -88,18 +94,24 @@ Result<TimedSample> searchMoovSyncSample(const PlayContext& play, zr7_track_cach
   return tables.timeOf(ZR7_TRY(tables.searchSync(sample, forward)));
 }
 
+/// From a time in a gap between fragments, the searches go on from the gap: the first sample after it may be the answer
+/// forward, and the last sample before it backward.
 Result<std::uint64_t> searchSyncAfter(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
-  std::uint64_t candidate = track.moovEnd;
-  if (!zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time)) {
-    if (auto found = searchMoovSyncFrom(play, track, time, true); found.code() != ZR7_ERR_NOT_FOUND) return found;
+  std::uint64_t candidate = 0;
+  if (!ZR7_TRY(zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time))) {
+    auto found = searchMoovSyncFrom(play, track, time, true);
+    if (found.code() != ZR7_ERR_NOT_FOUND || !play.fragments) return found;
+    candidate = ZR7_TRY(fragmentsStart(play, track));
+  } else if (auto visited = visitFragmentSample(play, track, time); const auto after = inGap(visited, track, time)) {
+    candidate = *after;
   } else {
-    ZR7_TRY(visitFragmentSample(play, track, time));
+    ZR7_TRY(visited);
     candidate = track.traf()->nextSyncCandidate();
   }
   for (;;) {
     auto visited = visitFragmentSample(play, track, candidate);
     // A gap holds no sync sample, and the fragment after it may.
-    if (const auto after = visited.code() == ZR7_ERR_NOT_FOUND ? startAfterGap(track, candidate) : std::nullopt) {
+    if (const auto after = inGap(visited, track, candidate)) {
       candidate = *after;
       continue;
     }
@@ -111,17 +123,23 @@ Result<std::uint64_t> searchSyncAfter(const PlayContext& play, zr7_track_cache& 
 
 Result<std::uint64_t> searchSyncBefore(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
   if (time == 0) return ZR7_ERR_ARGUMENT;
-  if (!zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time))
+  if (!ZR7_TRY(zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time))) {
     return searchMoovSyncFrom(play, track, time, false);
-
-  ZR7_TRY(visitFragmentSample(play, track, time));
-  for (std::uint64_t end = track.traf()->previousSyncCandidateEnd();;) {
-    if (end <= track.moovEnd) return lastMoovSyncTime(play, track);
+  }
+  const std::uint64_t moovEnd = ZR7_TRY(fragmentsStart(play, track));
+  // No sync sample lies between `end` and the sample that the search has come to.
+  std::uint64_t end = time;
+  if (auto visited = visitFragmentSample(play, track, time); !inGap(visited, track, time)) {
+    ZR7_TRY(visited);
+    end = track.traf()->previousSyncCandidateEnd();
+  }
+  for (;;) {
+    if (end <= moovEnd) return lastMoovSyncTime(play, track);
     auto visited = visitFragmentSample(play, track, end - 1);
     // The fragment after a gap knows how far before the gap no sync sample lies, once a walk has come to it through
     // the fragments before it, as the lookup in the gap has.
     const zr7_traf_cache* const after = track.traf();
-    if (visited.code() == ZR7_ERR_NOT_FOUND && startAfterGap(track, end - 1) && after->before().syncEnd < end) {
+    if (inGap(visited, track, end - 1) && after->before().syncEnd < end) {
       end = after->before().syncEnd;
       continue;
     }

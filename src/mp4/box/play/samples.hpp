@@ -23,7 +23,8 @@ Result<std::uint64_t> describeSampleAt(const PlayContext& play, zr7_track_cache&
 Result<TimedSample> searchMoovSyncSample(const PlayContext& play, zr7_track_cache& track, std::uint32_t sample,
                                          bool forward);
 
-/// The time of the nearest sync sample after or before the sample that holds `time`.
+/// The time of the nearest sync sample after or before the sample that holds `time`. From a time in a gap between
+/// fragments: the first sync sample that starts after it, or the last that starts before it.
 Result<std::uint64_t> searchSyncAfter(const PlayContext& play, zr7_track_cache& track, std::uint64_t time);
 Result<std::uint64_t> searchSyncBefore(const PlayContext& play, zr7_track_cache& track, std::uint64_t time);
 

@@ -52,6 +52,20 @@ Result<std::uint64_t> SampleTables::mediaDuration() {
   return zr7_l_calc_offset(start.time, run.length().time);
 }
 
+Status SampleTables::visitDurations(SampleStretchVisitor& visitor) {
+  const std::uint32_t count = boxes_.sampleCount();
+  if (count == 0) return ZR7_OK;
+  ZR7_TRY(checkTimeTable());
+  for (std::uint64_t sample = 1; sample <= count;) {
+    const auto [start, run] = ZR7_TRY(stts_.findSample(static_cast<std::uint32_t>(sample)));
+    const std::uint64_t skipped = sample - start.sample;
+    const std::uint64_t length = std::min(run.length().sample - skipped, count + 1 - sample);
+    visitor.visit({start.time + skipped * run.value, length, run.value, 0, 0});
+    sample += length;
+  }
+  return ZR7_OK;
+}
+
 Result<bool> SampleTables::isSync(std::uint32_t sample) {
   if (!boxes_.stss) return true;
   if (sample > boxes_.sampleCount()) return false;

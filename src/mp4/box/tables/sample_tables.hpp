@@ -8,6 +8,7 @@
 #include "mp4/box/tables/aux_info_cache.hpp"
 #include "mp4/box/tables/budget.hpp"
 #include "mp4/box/tables/run_table.hpp"
+#include "mp4/box/tables/sample_stretch.hpp"
 #include "mp4/box/tables/sbgp_cache.hpp"
 #include "mp4/box/tables/sync_table.hpp"
 
@@ -30,6 +31,9 @@ class SampleTables {
 
   /// The sum of the "stts" runs that the samples reach into.
   Result<std::uint64_t> mediaDuration();
+
+  /// Gives `visitor` the samples in the order of their numbers, a "stts" run at a time.
+  Status visitDurations(SampleStretchVisitor& visitor);
 
   /// Without an "stss" box every sample is a sync sample.
   Result<bool> isSync(std::uint32_t sample);

@@ -29,6 +29,18 @@ zr7_retcode codeAt(const std::string& bytes, std::uint64_t time, const zr7_play_
   return Client(bytes, options).use(1).code(zr7_play_get_sample_info_by_mediatime, 1, time, 1, 0);
 }
 
+/// The sync sample that a search from `time` finds, or UINT64_MAX for none.
+std::uint64_t syncFrom(Client& file, std::uint64_t time, bool forward) {
+  const auto [code, found] = file.call(zr7_play_search_sync_sample_by_mediatime, 1, time, 1, forward);
+  return code == ZR7_OK ? std::get<0>(found) : UINT64_MAX;
+}
+
+/// The same, searched in a new context.
+std::uint64_t syncFrom(const std::string& bytes, std::uint64_t time, bool forward) {
+  Client file(bytes);
+  return syncFrom(file.use(1), time, forward);
+}
+
 auto isAt(std::uint64_t time, std::uint64_t offset) {
   return FieldsAre(time, testing::Field(&zr7_play_sample_info::offset, offset));
 }
@@ -239,8 +251,15 @@ TEST(Fragments, AreFollowedAcrossGapsBetweenThem) {
       EXPECT_THAT(sampleAt(first.use(1), time), FieldsAre(start, _)) << time;
       EXPECT_THAT(sampleAt(ordered, time), FieldsAre(start, _)) << time;
     }
-    for (const std::uint64_t gap : {30u, 70u, 99u}) {
+    // From a time in a gap, the first sync sample that starts after it, and the last that starts before it.
+    const std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> fromGaps[] = {
+        {30, 31, 0}, {70, 100, 50}, {99, 100, 50}};
+    for (const auto& [gap, after, before] : fromGaps) {
       EXPECT_EQ(ordered.code(zr7_play_get_sample_info_by_mediatime, 1, gap, 1, 0), ZR7_ERR_NOT_FOUND) << gap;
+      EXPECT_EQ(syncFrom(file, gap, true), after) << gap;
+      EXPECT_EQ(syncFrom(file, gap, false), before) << gap;
+      EXPECT_EQ(syncFrom(ordered, gap, true), after) << gap;
+      EXPECT_EQ(syncFrom(ordered, gap, false), before) << gap;
     }
     for (const auto& [time, after, before] : syncs) {
       const auto [code, found] = ordered.call(zr7_play_search_sync_sample_by_mediatime, 1, time, 1, 1);
@@ -252,6 +271,85 @@ TEST(Fragments, AreFollowedAcrossGapsBetweenThem) {
     EXPECT_EQ(Client(file).use(1).get(zr7_play_calc_track_media_duration, 1, 1), 110u);
     EXPECT_EQ(ordered.get(zr7_play_calc_track_media_duration, 1, 1), 110u);
     EXPECT_EQ(Client(file).get(zr7_play_get_movie_media_duration, 1), 110u);
+  }
+}
+
+// ffmpeg's fragmented files without an empty "moov" give an "mdhd" duration that may end before or after the "moov"
+// samples, while the first fragment's "tfdt" is where they end. Each fragment starts with its only sync sample; so does
+// "moov".
+TEST(Fragments, TakeOverWhereTheMovieSamplesEnd) {
+  const auto fileWith = [](std::uint64_t headerDuration, bool decodeTimes) {
+    const std::string tables = oneChunk({1, 1, 1}, 10, 0) + table("stss", 1, {1});
+    std::string bytes = emptyMovie(notSync, {.duration = headerDuration, .tables = tables});
+    for (const std::uint64_t start : {30u, 60u}) bytes += moof((decodeTimes ? tfdt(start) : "") + trun(3, 0x4, {0}));
+    return bytes;
+  };
+  for (const std::uint64_t headerDuration : {20u, 30u, 40u}) {
+    SCOPED_TRACE(headerDuration);
+    const std::string bytes = fileWith(headerDuration, true);
+    Client ordered(bytes);
+    ordered.use(1);
+    for (std::uint64_t start = 0; start < 90; start += 10) {
+      Client first(bytes);
+      EXPECT_THAT(sampleAt(first.use(1), start + 5), FieldsAre(start, _)) << start;
+      EXPECT_THAT(sampleAt(ordered, start + 9), FieldsAre(start, _)) << start;
+    }
+    // The sync samples after and before the sample at a time, searched from a new context and after the others.
+    const std::tuple<std::uint64_t, std::uint64_t, std::uint64_t> syncs[] = {
+        {1, 30, UINT64_MAX}, {25, 30, 0}, {35, 60, 0}, {45, 60, 30}, {65, UINT64_MAX, 30}};
+    for (const auto& [time, after, before] : syncs) {
+      EXPECT_EQ(syncFrom(bytes, time, true), after) << time;
+      EXPECT_EQ(syncFrom(bytes, time, false), before) << time;
+      EXPECT_EQ(syncFrom(ordered, time, true), after) << time;
+      EXPECT_EQ(syncFrom(ordered, time, false), before) << time;
+    }
+    EXPECT_EQ(ordered.get(zr7_play_calc_track_media_duration, 1, 1), 90u);
+
+    // An end that the client sets bounds the "moov" samples, whatever the fragments say.
+    const zr7_play_track_duration_ctrl end{1, 20};
+    EXPECT_EQ(ordered.code(zr7_play_cache_ctrl, ZR7_CACHE_CTRL_TRACK_DURATION, &end), ZR7_OK);
+    EXPECT_EQ(ordered.code(zr7_play_get_sample_info_by_mediatime, 1, 25, 1, 0), ZR7_ERR_NOT_FOUND);
+    EXPECT_THAT(sampleAt(ordered, 35), FieldsAre(30, _));
+  }
+
+  // Without a "tfdt" the first fragment starts where the "mdhd" says: after a gap, or over the last "moov" sample,
+  // which answers up to its end.
+  Client later(fileWith(40, false));
+  EXPECT_EQ(later.use(1).code(zr7_play_get_sample_info_by_mediatime, 1, 35, 1, 0), ZR7_ERR_NOT_FOUND);
+  EXPECT_THAT(sampleAt(later, 45), FieldsAre(40, _));
+  EXPECT_EQ(later.get(zr7_play_search_sync_sample_by_mediatime, 1, 25, 1, 1), 40u);
+  EXPECT_EQ(later.get(zr7_play_search_sync_sample_by_mediatime, 1, 45, 1, 0), 0u);
+  Client earlier(fileWith(20, false));
+  EXPECT_THAT(sampleAt(earlier.use(1), 25), FieldsAre(20, testing::Field(&zr7_play_sample_info::offset, 2)));
+  EXPECT_THAT(sampleAt(earlier, 35), FieldsAre(30, _));
+  EXPECT_EQ(earlier.get(zr7_play_calc_track_media_duration, 1, 1), 80u);
+}
+
+// A fragment may start before the one before it ends.
+TEST(Fragments, AnswerByTheFileAndTheArgumentsAlone) {
+  std::string bytes = emptyMovie(notSync);
+  std::vector<RandomAccessPoint> points;
+  for (const auto& [start, count] : {std::pair{0u, 3u}, {25u, 3u}, {50u, 2u}, {55u, 3u}, {100u, 1u}, {90u, 2u}}) {
+    points.push_back({start, bytes.size()});
+    bytes += moof(tfdt(start) + trun(count, 0x4, {0}));
+  }
+  for (const std::string& file : {bytes, bytes + mfra(1, points)}) {
+    std::vector<std::pair<std::uint64_t, int>> questions;
+    for (std::uint64_t time = 0; time < 120; ++time) {
+      for (const int kind : {0, 1, 2}) questions.emplace_back(time, kind);
+    }
+    std::shuffle(questions.begin(), questions.end(), std::mt19937(3));
+    const auto ask = [](Client& client, std::uint64_t time, int kind) {
+      if (kind != 0) return syncFrom(client, time, kind == 1);
+      const auto [code, found] = client.call(zr7_play_get_sample_info_by_mediatime, 1, time, 1, 0);
+      return code == ZR7_OK ? std::get<0>(found) : UINT64_MAX;
+    };
+    Client ordered(file);
+    ordered.use(1);
+    for (const auto& [time, kind] : questions) {
+      Client first(file);
+      ASSERT_EQ(ask(ordered, time, kind), ask(first.use(1), time, kind)) << time << " " << kind;
+    }
   }
 }
 
@@ -412,6 +510,14 @@ TEST(Fragments, AreNotWalkedAgainForEachStep) {
     }
     EXPECT_LT(backwards.host.reads, 40 * count) << withDecodeTimes;
   }
+
+  // Lookups in the order of their times read each fragment once, besides looking at where the next one starts.
+  std::string timed = emptyMovie(notSync);
+  for (std::uint32_t i = 0; i < count; ++i) timed += moof(tfdt(10 * i) + trun(1, 0x4, {0}));
+  Client ordered(timed);
+  const std::uint64_t opened = ordered.use(1).host.reads;
+  for (std::uint32_t i = 0; i < count; ++i) ASSERT_THAT(sampleAt(ordered, 10 * i + 5), FieldsAre(10 * i, _)) << i;
+  EXPECT_LT(ordered.host.reads - opened, 16 * count);
 
   Client oneEntry(bytes + mfra(1, {{0, emptyMovie().size()}}));
   EXPECT_EQ(oneEntry.use(1).get(zr7_play_search_sync_sample_by_mediatime, 1, 10 * count, 0, 0), 0u);
@@ -642,6 +748,29 @@ TEST(FragmentDurations, OfTheMovieCountWhatTheEditsShowOnce) {
     Client file(emptyMovie(0, delayed) + box("moof", traf(1, run) + traf(2, trun(1))));
     EXPECT_EQ(file.get(zr7_play_get_movie_duration, 1), duration) << duration;
     EXPECT_EQ(file.get(zr7_play_get_movie_media_duration, 1), 40u);
+  }
+}
+
+// A track ends where its samples do, converted to the movie's time scale once: the sound of ffmpeg's fragmented files
+// ends neither its "moov" samples nor its fragments on a whole millisecond. A writer may give an "mdhd" duration that
+// ends before the samples, as mp4-muxer does for sound.
+TEST(FragmentDurations, ConvertTheEndOfEachTrackOnce) {
+  const auto sound = [](std::uint64_t headerDuration, std::uint32_t sampleDuration) {
+    return Track{
+        .handler = "soun", .timescale = 48000, .duration = headerDuration, .tables = oneChunk({1}, sampleDuration, 0)};
+  };
+  Client fragmented(moov(trak(sound(48896, 48896)) + box("mvex", trex(1, 1024, 3))) + moof(trun(143)));
+  EXPECT_EQ(fragmented.get(zr7_play_get_movie_duration, 1), 4069u);
+  EXPECT_EQ(fragmented.get(zr7_play_get_movie_media_duration, 1), 4069u);
+
+  for (const std::uint32_t mode : {0u, 1u}) {
+    Client cutShort(moov(trak(sound(145104, 145968))));
+    EXPECT_EQ(cutShort.get(zr7_play_get_movie_duration, mode), 3041u);
+    EXPECT_EQ(cutShort.get(zr7_play_get_movie_media_duration, mode), 3041u);
+    EXPECT_EQ(cutShort.use(1).get(zr7_play_calc_track_media_duration, 1, mode), 145968u);
+    Client longer(moov(trak(sound(145968, 145104))));
+    EXPECT_EQ(longer.get(zr7_play_get_movie_duration, mode), 3041u);
+    EXPECT_EQ(longer.get(zr7_play_get_movie_media_duration, mode), 3041u);
   }
 }
 

@@ -210,6 +210,26 @@ TEST(MP4Clips, EditRatesOfTimeScalesThatDoNotHoldTheFrameRate) {
   }
 }
 
+// Their "mdhd" durations end before or after the "moov" samples; with sound, ffmpeg lengthens the first picture to the
+// start of the sound.
+TEST(MP4Clips, FragmentedCountEveryPictureAtTheRateOfMostOfThem) {
+  const std::string sound = "-f lavfi -i sine=r=44100:d=2 -c:a aac ";
+  const std::tuple<std::string, std::int32_t, std::int32_t, std::int64_t> cases[] = {
+      {"r=60000/1001:d=3 " + x264 + "-g 30 -video_track_timescale 1000 -movflags frag_keyframe", 60000, 1001, 180},
+      {"r=60000/1001:d=3 " + x264 + "-video_track_timescale 1000 -movflags frag_every_frame", 60000, 1001, 180},
+      {"r=24000/1001:d=5 " + x265 + ":keyint=24 -movflags frag_keyframe", 24000, 1001, 120},
+      {"r=25:d=2 " + x264 + "-movflags frag_keyframe -frag_duration 300000 -min_frag_duration 200000", 12800, 512, 50},
+      {"r=30000/1001:d=2 " + sound + x264 + "-bf 0 -movflags frag_keyframe+separate_moof", 30000, 1001, 60},
+      {"r=25:d=2 " + sound + x264 + "-bf 0 -movflags frag_every_frame+separate_moof", 25, 1, 50},
+  };
+  for (const auto& [options, numerator, denominator, duration] : cases) {
+    const Clip got(clip("fragmented.mp4", "-f lavfi -i testsrc2=s=160x120:" + options));
+    EXPECT_THAT(got.record->getEditRate(), FieldsAre(numerator, denominator)) << options;
+    EXPECT_EQ(got.record->getDuration(), duration) << options;
+    EXPECT_THAT(got.errors.reports, ElementsAre()) << options;
+  }
+}
+
 TEST(MP4Clips, CutShortAreRefusedOrReported) {
   const std::string whole = readFile(clip("a.mp4", stereoAVC + "-c:a aac"));
   const std::size_t moov = whole.rfind("moov") - 4;

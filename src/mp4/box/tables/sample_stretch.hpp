@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace qorm::zr7 {
+
+/// `count` consecutive samples of a track that last `duration` each, from `time`. Those of a track run also tell where
+/// their data lie, together; those of "moov", whose chunks may lie apart, give a `size` of 0.
+struct SampleStretch {
+  std::uint64_t time;
+  std::uint64_t count;
+  std::uint32_t duration;
+  std::uint64_t offset;
+  std::uint64_t size;
+};
+
+/// Is given the samples of a track, stretch by stretch. It must not throw.
+class SampleStretchVisitor {
+ public:
+  virtual void visit(const SampleStretch& stretch) = 0;
+
+ protected:
+  ~SampleStretchVisitor() = default;
+};
+
+}  // namespace qorm::zr7
