@@ -1,4 +1,4 @@
-// The small boxes inside audio, graphics and subtitle sample entries. Each reader sets the fields of a zero-filled
+// The small boxes inside visual, audio, graphics and subtitle sample entries. Each reader sets the fields of a zero-filled
 // record.
 #pragma once
 
@@ -15,5 +15,6 @@ Status readCodecBox(const Source& source, zr7_location payload, zr7_play_fcfg_in
 Status readCodecBox(const Source& source, zr7_location payload, zr7_play_srat_info& info);
 Status readCodecBox(const Source& source, zr7_location payload, zr7_play_3stp_info& info);
 Status readCodecBox(const Source& source, zr7_location payload, zr7_play_btrt_info& info);
+Status readCodecBox(const Source& source, zr7_location payload, zr7_play_pasp_info& info);
 
 }  // namespace qorm::zr7
