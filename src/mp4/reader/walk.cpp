@@ -70,7 +70,7 @@ std::shared_ptr<QormDefaultMetadata> createMasterMetadata() {
 class MP4Walk {
  public:
   MP4Walk(std::istream& stream, ErrorHandler* errorHandler)
-      : stream_(stream), errorHandler_(errorHandler), play_(zrwrap::openPlay(com_, stream, boxStatus_)) {
+      : stream_(stream), errorHandler_(errorHandler), play_(zrwrap::openPlay(com_, window_, boxStatus_)) {
     contents_.masterMetadata = createMasterMetadata();
   }
 
@@ -178,9 +178,9 @@ class MP4Walk {
                           errorHandler_);
   }
 
-  std::uint64_t fileSize() const {
+  std::uint64_t fileSize() {
     std::uint64_t size = 0;
-    util::assert_true(zrwrap::streamCallbacks.fsize(&stream_, &size) == ZR7_OK, "successful seekg()");
+    util::assert_true(window_.measure(size) == ZR7_OK, "successful seekg()");
     return size;
   }
 
@@ -201,6 +201,7 @@ class MP4Walk {
   }
 
   std::istream& stream_;
+  zrwrap::StreamWindow window_{stream_};
   ErrorHandler* errorHandler_;
   std::uint32_t boxStatus_ = 0;
   zrwrap::Handle_zr7_com_t com_ = zrwrap::openCommon();

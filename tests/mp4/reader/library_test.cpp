@@ -12,7 +12,8 @@ const zr7_init& calls = zrwrap::streamCallbacks;
 
 TEST(MP4StreamCallbacks, TellTheEndOfTheFileFromAFailure) {
   WatchedStream stream("0123456789");
-  std::istream* file = &stream;
+  zrwrap::StreamWindow window(stream);
+  auto* file = &window;
   char buffer[100] = {};
   std::uint64_t answer = 0;
   EXPECT_EQ(calls.fseek(file, -6, 2), ZR7_OK);
@@ -33,6 +34,34 @@ TEST(MP4StreamCallbacks, TellTheEndOfTheFileFromAFailure) {
   EXPECT_EQ(calls.fread(file, buffer, 1, &answer), ZR7_ERR_IO);
 }
 
+TEST(MP4StreamCallbacks, SeekWithinWhatTheyHaveReadWithoutTheStream) {
+  std::string bytes;
+  for (int i = 0; i < 50'000; ++i) bytes += static_cast<char>(i % 251);
+  WatchedStream stream(bytes);
+  zrwrap::StreamWindow window(stream);
+  std::string buffer(20'000, '\0');
+  std::uint64_t count = 0;
+  const auto readAt = [&](std::int64_t offset, std::uint64_t size) {
+    EXPECT_EQ(calls.fseek(&window, offset, 0), ZR7_OK);
+    EXPECT_EQ(calls.fread(&window, buffer.data(), size, &count), ZR7_OK);
+    return buffer.substr(0, count);
+  };
+  EXPECT_EQ(readAt(10, 4), bytes.substr(10, 4));
+  const auto seeks = stream.seeks;
+  const auto reads = stream.reads;
+  for (const std::int64_t offset : {12, 5'000, 10}) EXPECT_EQ(readAt(offset, 8), bytes.substr(offset, 8));
+  EXPECT_EQ(std::pair(stream.seeks, stream.reads), std::pair(seeks, reads)) << "the stream is not called";
+
+  // Past the window's end it is filled again from there, and a read larger than it goes straight to the stream.
+  EXPECT_EQ(readAt(16'390, 8), bytes.substr(16'390, 8));
+  EXPECT_EQ(stream.reads, reads + 1);
+  EXPECT_EQ(readAt(1, 20'000), bytes.substr(1, 20'000));
+  EXPECT_EQ(stream.reads, reads + 2);
+  EXPECT_EQ(readAt(49'990, 100), bytes.substr(49'990));
+  EXPECT_EQ(calls.ftell(&window, &count), ZR7_OK);
+  EXPECT_EQ(count, 50'000u);
+}
+
 TEST(MP4StreamCallbacks, CopyNothingThatDoesNotFit) {
   char text[] = "abc";
   EXPECT_EQ(calls.strncpy(nullptr, text, 2, "xyz", 3), nullptr);
@@ -42,7 +71,8 @@ TEST(MP4StreamCallbacks, CopyNothingThatDoesNotFit) {
 }
 
 TEST(MP4Handles, KeepTheContextsThatTheyWereMadeFrom) {
-  std::istringstream stream(moov(traks({videoTrack()})));
+  std::istringstream bytes(moov(traks({videoTrack()})));
+  zrwrap::StreamWindow stream(bytes);
   std::uint32_t boxStatus = 0;
   auto com = zrwrap::openCommon();
   auto play = zrwrap::openPlay(com, stream, boxStatus);
