@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -150,6 +151,74 @@ Pass lookingUp(int minutes, bool indexed, Stream stream) {
   };
 }
 
+constexpr Target sameAsThroughTheLibrary{1.5, "ms to open; the durations of the same file through the C interface"};
+
+/// Eight minutes of small pictures in a fragment each, as ffmpeg's frag_every_frame writes them: 12,000 fragments of a
+/// few small boxes. Without the random-access index, a duration through the C interface walks them all, as the
+/// model's count does; with it, the duration starts at the last fragment.
+std::filesystem::path everyFrameFragmented() {
+  const auto whole = test::clip("eight-minutes.mp4", "-f lavfi -i testsrc2=size=64x48:rate=25:duration=480 "
+                                                     "-c:v libx264 -preset ultrafast -g 25");
+  return test::clip("every-frame.mp4",
+                    "-i " + test::quote(whole) + " -c copy -movflags frag_every_frame+skip_trailer");
+}
+
+Pass openingModel(const std::filesystem::path& path, Stream stream) {
+  return [=] {
+    return milliseconds([&] {
+      const auto reader = createQormMP4RandomReader(openToRead(path, stream));
+      const auto client = attachClient(*reader);
+      reader->readMetadata(QormRandomReader::automaticPartition);
+      util::assert_true(client->models == 1, "the model is read");
+    });
+  };
+}
+
+/// The callbacks of docs/mp4.md, over a C stream.
+zr7_init cStreamCallbacks() {
+  auto init = streamCallbacks();
+  init.fread = [](void* file, void* buffer, Size count, Size* countRead) {
+    *countRead = std::fread(buffer, 1, count, static_cast<std::FILE*>(file));
+    return std::ferror(static_cast<std::FILE*>(file));
+  };
+  init.fseek = [](void* file, std::int64_t offset, std::uint32_t) {
+    return std::fseek(static_cast<std::FILE*>(file), static_cast<long>(offset), SEEK_SET);
+  };
+  init.fsize = [](void* file, Size* size) {
+    auto* stream = static_cast<std::FILE*>(file);
+    if (std::fseek(stream, 0, SEEK_END) != 0) return 1;
+    *size = static_cast<Size>(std::ftell(stream));
+    return 0;
+  };
+  return init;
+}
+
+/// What the model's walk works out of the fragments: the movie's duration, and each track's.
+Pass workingOutDurations(const std::filesystem::path& path) {
+  return [=] {
+    const auto check = [](zr7_retcode code) { util::assert_true(code == ZR7_OK, "the box library succeeds"); };
+    return milliseconds([&] {
+      const auto callbacks = cStreamCallbacks();
+      const zr7_play_init_opt options{};
+      std::FILE* const file = std::fopen(path.c_str(), "rb");
+      void *com = nullptr, *play = nullptr;
+      std::uint32_t boxes = 0, tracks = 0;
+      std::uint64_t duration = 0;
+      check(zr7_com_init(&callbacks, &com));
+      check(zr7_play_init(com, file, &options, &play, &boxes));
+      check(zr7_play_get_movie_duration(play, ZR7_DURATION_WITH_FRAGMENTS, &duration));
+      check(zr7_play_get_track_num(play, &tracks));
+      for (std::uint32_t track = 1; track <= tracks; ++track) {
+        check(zr7_play_use_track(play, track));
+        check(zr7_play_calc_track_media_duration(play, track, ZR7_DURATION_WITH_FRAGMENTS, &duration));
+      }
+      check(zr7_play_fin(play));
+      check(zr7_com_fin(com));
+      std::fclose(file);
+    });
+  };
+}
+
 Case scaling(Pass (*everySample)(std::uint32_t, Stream)) {
   return [=](benchmark::State& state, Stream stream) {
     compare(state, everySample(longTrack, stream), everySample(shortTrack, stream), sameForEachSample);
@@ -166,6 +235,11 @@ const bool added[] = {
     addCase("mp4/look-up-scaling", 9,
             [](benchmark::State& state, Stream stream) {
               compare(state, lookingUp(20, false, stream), lookingUp(10, false, stream), sameForEachFragment);
+            }),
+    addCase("mp4/open-every-frame", 9,
+            [](benchmark::State& state, Stream stream) {
+              const auto path = everyFrameFragmented();
+              compare(state, openingModel(path, stream), workingOutDurations(path), sameAsThroughTheLibrary);
             }),
 };
 
