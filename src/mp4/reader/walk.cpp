@@ -9,6 +9,7 @@
 #include <qorm/product/metadata/metadata_model.hpp>
 #include <qorm/product/validation/diagnostics.hpp>
 
+#include "klv/reading/streams.hpp"
 #include "klv/report.hpp"
 #include "mp4/reader/realtime_metadata.hpp"
 #include "mp4/reader/sample_entries.hpp"
@@ -220,6 +221,10 @@ class MP4Walk {
 }  // namespace
 
 MP4FileContents walkMP4File(std::istream& stream, ErrorHandler* errorHandler, InputLocator& locator) {
+  // As the MXF readers say it, for a file that could not be opened. The boxes then lead all over the file.
+  klvutil::report_fatal(stream.good(), MXFDiagnosticIds::klvStreamFailure, "input stream is not good()", errorHandler);
+  klvutil::report_fatal(klvutil::is_seekable(stream), MXFDiagnosticIds::klvStreamFailure,
+                        "MP4 needs an input stream that can seek", errorHandler);
   return MP4Walk(stream, errorHandler).run(locator);
 }
 
