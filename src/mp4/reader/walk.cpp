@@ -160,12 +160,13 @@ class MP4Walk {
     }
   }
 
-  /// A box that claims more bytes than there are is read as far as it goes, and the client is told.
+  /// A box that claims more bytes than there are is read as far as it goes, and the client is told. A "moof" box that
+  /// the end of the file cuts short takes the media of its fragment with it, as a cut into them does.
   void reportClampedBox() const {
     std::uint32_t type = 0;
     std::uint64_t missing = 0;
     if (!zrwrap::found(zr7_play_get_clamped_box(play_.get(), &type, &missing), "zr7_play_get_clamped_box")) return;
-    klvutil::report_error(QormDiagnosticIds::MovieBoxCutShort,
+    klvutil::report_error(type == fourCC("moof") ? QormDiagnosticIds::MediaDataCutShort : QormDiagnosticIds::MovieBoxCutShort,
                           "MP4 box " + typeText(type) + " cut short by " + std::to_string(missing) + " bytes",
                           errorHandler_);
   }
@@ -221,10 +222,13 @@ class MP4Walk {
 }  // namespace
 
 MP4FileContents walkMP4File(std::istream& stream, ErrorHandler* errorHandler, InputLocator& locator) {
-  // As the MXF readers say it, for a file that could not be opened. The boxes then lead all over the file.
-  klvutil::report_fatal(stream.good(), MXFDiagnosticIds::klvStreamFailure, "input stream is not good()", errorHandler);
-  klvutil::report_fatal(klvutil::is_seekable(stream), MXFDiagnosticIds::klvStreamFailure,
-                        "MP4 needs an input stream that can seek", errorHandler);
+  // The boxes lead all over the file. A stream that cannot seek because it failed, as that of a file that could not
+  // be opened, is named as the MXF readers name it; one that failed in an earlier read is read again.
+  if (!klvutil::is_seekable(stream)) {
+    klvutil::fail_parse(MXFDiagnosticIds::klvStreamFailure,
+                        stream.good() ? "MP4 needs an input stream that can seek" : "input stream is not good()",
+                        errorHandler);
+  }
   return MP4Walk(stream, errorHandler).run(locator);
 }
 

@@ -424,6 +424,22 @@ TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
   EXPECT_LT(many.reads, 4000) << "a look-up of each run for the cut check reads some 2,900 times more";
 }
 
+TEST(MP4Walk, ReportsAFragmentWhoseMoofTheEndCutsShort) {
+  const auto whole = withFragments(2);
+  const auto last = whole.rfind("moof") - 4;
+  const auto end = whole.rfind("mdat") - 4;
+  // A last box of no more than its header is not one.
+  for (const std::size_t cut : {last + 1, last + 8}) EXPECT_EQ(walk(whole.substr(0, cut)).masterMetadata->duration, 4);
+  for (std::size_t cut = last + 9; cut < end; ++cut) {
+    ErrorRecorder errors;
+    EXPECT_EQ(walk(whole.substr(0, cut), &errors).masterMetadata->duration, 4) << cut;
+    EXPECT_THAT(errors.reports, ElementsAre("error: MP4 box \"moof\" cut short by " + std::to_string(end - cut) +
+                                            " bytes"))
+        << cut;
+    EXPECT_THAT(errors.ids, ElementsAre(QormDiagnosticIds::MediaDataCutShort));
+  }
+}
+
 TEST(MP4Walk, NamesWhatItRefuses) {
   auto shortTable = audioTrack("twos");  // Its second chunk claims a sample too many.
   shortTable.tables =

@@ -81,7 +81,9 @@ ZR7_EXPORT zr7_retcode zr7_play_init(void* com, void* file, const zr7_play_init_
 /// ("moov" itself, or a box in it), and how many of the bytes that its size claims are missing. zr7_play_init looks at
 /// "moov" and at the headers of the tracks, and zr7_play_use_track at the rest of the track's boxes down to the sample
 /// tables, in whatever order the tracks are put in use; the sample descriptions and the maker's boxes are not looked
-/// at. ZR7_ERR_NOT_FOUND if no box has been clamped.
+/// at. Only if none of those is, the first "moof" box that walks over the fragments have met cut short by the end of
+/// the file: the fragment that it holds is not known, as if the end had cut it away. ZR7_ERR_NOT_FOUND if no box has
+/// been clamped.
 ZR7_EXPORT zr7_retcode zr7_play_get_clamped_box(void* play, uint32_t* type, uint64_t* missing);
 
 /// Does not release handles that are still open.

@@ -232,6 +232,9 @@ class FragmentWalk {
   /// Opens the track's next fragment. False at the end of the file.
   Result<bool> openNext(Children& boxes, Timeline before) {
     while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
+      // The end of the file cuts it short, and its media are gone: it is not known, as one that the end cut away.
+      play_.fragments->clamped.look(*moof);
+      if (moof->missing != 0) return false;
       const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, *moof, track_.index));
       if (!header) continue;
       ZR7_TRY(open(*moof, *header, before, true));
