@@ -107,6 +107,14 @@ Pass reading(std::uint32_t samples, Stream stream) {
 constexpr int lookups = 200;
 constexpr Target sameAsWithAnIndex{3, "us a lookup by time; of the same fragments and a random-access index"};
 constexpr Target sameForEachFragment{1.3, "us a lookup by time; of half as many fragments"};
+/// Past the fragments that a track's share remembers, a lookup walks from the nearest that it does, which lie further
+/// apart the more fragments there are.
+constexpr Target inProportionPastTheBudget{2, "us a lookup by time; of half as many fragments, by the default budget"};
+
+/// A cap that holds a place for each fragment of 20 minutes, and the default, whose 128 KiB remember 818 fragments of
+/// a single track in use.
+constexpr zr7_play_init_opt largeBudget{1 << 20, 50, 0, 0, 0};
+constexpr zr7_play_init_opt defaultBudget{};
 
 /// A second of small pictures and their sound in each fragment, as ffmpeg writes them for streaming, with or without
 /// the random-access index at the end.
@@ -121,15 +129,14 @@ std::filesystem::path fragmentedMovie(int minutes, bool indexed) {
       "-i " + test::quote(whole) + " -map 0 -c copy -movflags +frag_keyframe+empty_moov+default_base_moof" + flags);
 }
 
-/// Opens a movie through the C interface with a cache that holds a place for each fragment, works out the duration of
-/// its pictures with their fragments, as clients do first, and then times lookups of the pictures at random times.
-Pass lookingUp(int minutes, bool indexed, Stream stream) {
+/// Opens a movie through the C interface with the caches of `options`, works out the duration of its pictures with
+/// their fragments, as clients do first, and then times lookups of the pictures at random times.
+Pass lookingUp(int minutes, bool indexed, Stream stream, const zr7_play_init_opt& options = largeBudget) {
   const auto path = fragmentedMovie(minutes, indexed);
   return [=] {
     const auto check = [](zr7_retcode code) { util::assert_true(code == ZR7_OK, "the box library succeeds"); };
     const auto file = openToRead(path, stream);
     const auto callbacks = streamCallbacks();
-    const zr7_play_init_opt options{1 << 20, 50, 0, 0, 0};
     void *com = nullptr, *play = nullptr;
     std::uint32_t boxes = 0;
     std::uint64_t duration = 0;
@@ -235,6 +242,11 @@ const bool added[] = {
     addCase("mp4/look-up-scaling", 9,
             [](benchmark::State& state, Stream stream) {
               compare(state, lookingUp(20, false, stream), lookingUp(10, false, stream), sameForEachFragment);
+            }),
+    addCase("mp4/look-up-scaling-by-default", 9,
+            [](benchmark::State& state, Stream stream) {
+              compare(state, lookingUp(20, false, stream, defaultBudget), lookingUp(10, false, stream, defaultBudget),
+                      inProportionPastTheBudget);
             }),
     addCase("mp4/open-every-frame", 9,
             [](benchmark::State& state, Stream stream) {

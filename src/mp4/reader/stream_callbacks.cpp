@@ -17,14 +17,17 @@ using Size = std::uint64_t;
 
 StreamWindow& windowOf(void* file) { return *static_cast<StreamWindow*>(file); }
 
+/// The callbacks answer with the codes of the library.
+int answer(zr7_retcode code) { return static_cast<int>(code); }
+
 int readStream(void* file, void* buffer, Size count, Size* countRead) {
   if (!file || !buffer || !countRead) return ZR7_ERR_ARGUMENT;
-  return windowOf(file).read(static_cast<char*>(buffer), count, *countRead);
+  return answer(windowOf(file).read(static_cast<char*>(buffer), count, *countRead));
 }
 
 int seekStream(void* file, std::int64_t offset, std::uint32_t origin) {
   if (!file) return ZR7_ERR_ARGUMENT;
-  return windowOf(file).seek(offset, origin);
+  return answer(windowOf(file).seek(offset, origin));
 }
 
 int tellStream(void* file, Size* position) {
@@ -35,7 +38,7 @@ int tellStream(void* file, Size* position) {
 
 int measureStream(void* file, Size* size) {
   if (!file || !size) return ZR7_ERR_ARGUMENT;
-  return windowOf(file).measure(*size);
+  return answer(windowOf(file).measure(*size));
 }
 
 char* copyString(void*, char* destination, Size capacity, const char* source, Size count) {

@@ -10,6 +10,15 @@
 /// in use remembers where the fragments that walks have passed lie and when they start, as many as its share of the
 /// caches for "tfra" entries holds beside its entries, and a later lookup walks only from the nearest of them. When the
 /// share is short, every other one is forgotten, so that those kept stay evenly spread.
+///
+/// A track's share of the cache pool is what is free in it over the tracks in use plus one; the "tfra" rate of it, 30 %
+/// unless ZR7_CACHE_CTRL_TFRA_RATE sets another, less 24 bytes for each "tfra" entry that it keeps, holds a fragment
+/// for each 24 bytes. The default caches of 128 KiB so remember 818 fragments of one track in use, or 545 of each of
+/// two; a `total_memory` of 1 MiB with a `cache_percent` of 50 remembers some 3,270 of one. Past that, the fragments
+/// kept lie up to twice as many fragments apart as there are fragments for each one kept, and a lookup by time in a
+/// file without "mfra" walks from the nearest one before its time, reading each "moof" on the way: its cost grows with
+/// the file. In ffmpeg's one-second fragments, a lookup at the default budget takes 1.6 times as long in 20 minutes as
+/// in 10, where the larger budget above keeps it the same.
 #pragma once
 
 #include <qorm/mp4/zr7/common.h>
