@@ -99,7 +99,8 @@ ZR7_EXPORT zr7_retcode zr7_play_get_clamped_box(void* play, uint32_t* type, uint
 ZR7_EXPORT zr7_retcode zr7_play_fin(void* play);
 
 /// Locates the sample tables of a track and divides the caches among the tracks now in use. After a failure the
-/// other tracks keep answering.
+/// other tracks keep answering. ZR7_ERR_MEMORY where a track's share cannot hold its tables, or, in a fragmented
+/// file, a track fragment with a run of one sample: lookups could not reach its fragments.
 ZR7_EXPORT zr7_retcode zr7_play_use_track(void* play, uint32_t track);
 
 /// Handles made for the track stay valid.
