@@ -164,10 +164,10 @@ constexpr Target sameAsThroughTheLibrary{1.5, "ms to open; the durations of the 
 /// few small boxes. Without the random-access index, a duration through the C interface walks them all, as the
 /// model's count does; with it, the duration starts at the last fragment.
 std::filesystem::path everyFrameFragmented() {
-  const auto whole = test::clip("eight-minutes.mp4", "-f lavfi -i testsrc2=size=64x48:rate=25:duration=480 "
-                                                     "-c:v libx264 -preset ultrafast -g 25");
-  return test::clip("every-frame.mp4",
-                    "-i " + test::quote(whole) + " -c copy -movflags frag_every_frame+skip_trailer");
+  const auto whole = test::clip("eight-minutes.mp4",
+                                "-f lavfi -i testsrc2=size=64x48:rate=25:duration=480 "
+                                "-c:v libx264 -preset ultrafast -g 25");
+  return test::clip("every-frame.mp4", "-i " + test::quote(whole) + " -c copy -movflags frag_every_frame+skip_trailer");
 }
 
 Pass openingModel(const std::filesystem::path& path, Stream stream) {

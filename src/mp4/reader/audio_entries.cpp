@@ -70,9 +70,9 @@ std::uint32_t countProgramChannels(Bits& bits) {
 
 /// The channels that a GASpecificConfig with channel configuration 0 lists.
 std::uint32_t countConfiguredChannels(Bits& bits) {
-  bits.read_bits(1);               // frameLengthFlag
+  bits.read_bits(1);                         // frameLengthFlag
   if (bits.read_flag()) bits.read_bits(14);  // coreCoderDelay
-  bits.read_bits(1);               // extensionFlag
+  bits.read_bits(1);                         // extensionFlag
   return countProgramChannels(bits);
 }
 

@@ -4,7 +4,6 @@
 
 #include <qorm/util/assertion.hpp>
 
-
 namespace qorm::zrwrap {
 namespace {
 

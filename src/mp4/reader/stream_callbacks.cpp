@@ -1,12 +1,12 @@
 #include "mp4/reader/stream_callbacks.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <utility>
-#include <algorithm>
 
 #include <boost/numeric/conversion/cast.hpp>
 

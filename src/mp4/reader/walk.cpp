@@ -166,8 +166,9 @@ class MP4Walk {
     std::uint32_t type = 0;
     std::uint64_t missing = 0;
     if (!zrwrap::found(zr7_play_get_clamped_box(play_.get(), &type, &missing), "zr7_play_get_clamped_box")) return;
-    klvutil::report_error(type == fourCC("moof") ? QormDiagnosticIds::MediaDataCutShort : QormDiagnosticIds::MovieBoxCutShort,
-                          "MP4 box " + typeText(type) + " cut short by " + std::to_string(missing) + " bytes",
+    const auto& id =
+        type == fourCC("moof") ? QormDiagnosticIds::MediaDataCutShort : QormDiagnosticIds::MovieBoxCutShort;
+    klvutil::report_error(id, "MP4 box " + typeText(type) + " cut short by " + std::to_string(missing) + " bytes",
                           errorHandler_);
   }
 

@@ -433,8 +433,8 @@ TEST(MP4Walk, ReportsAFragmentWhoseMoofTheEndCutsShort) {
   for (std::size_t cut = last + 9; cut < end; ++cut) {
     ErrorRecorder errors;
     EXPECT_EQ(walk(whole.substr(0, cut), &errors).masterMetadata->duration, 4) << cut;
-    EXPECT_THAT(errors.reports, ElementsAre("error: MP4 box \"moof\" cut short by " + std::to_string(end - cut) +
-                                            " bytes"))
+    EXPECT_THAT(errors.reports,
+                ElementsAre("error: MP4 box \"moof\" cut short by " + std::to_string(end - cut) + " bytes"))
         << cut;
     EXPECT_THAT(errors.ids, ElementsAre(QormDiagnosticIds::MediaDataCutShort));
   }

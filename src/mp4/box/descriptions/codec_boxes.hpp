@@ -1,5 +1,5 @@
-// The small boxes inside visual, audio, graphics and subtitle sample entries. Each reader sets the fields of a zero-filled
-// record.
+// The small boxes inside visual, audio, graphics and subtitle sample entries. Each reader sets the fields of a
+// zero-filled record.
 #pragma once
 
 #include <qorm/mp4/zr7/descriptions.h>

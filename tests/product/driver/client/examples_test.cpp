@@ -24,8 +24,9 @@ std::string probedTimecode(const ScratchFile& file) {
 TEST(Examples, WriteInspectAndRetimeAClip) {
   const ScratchFile file("bars.mxf");
   ASSERT_EQ(example("write_clip", file.quoted() + " 3"), "exit 0\n");
-  EXPECT_THAT(example("inspect", file.quoted()),
-              EndsWith("\nduration: 3 edit units\nedit units read: 3\nstart timecode: 10:00:00:00\nfindings: 0\nexit 0\n"));
+  EXPECT_THAT(
+      example("inspect", file.quoted()),
+      EndsWith("\nduration: 3 edit units\nedit units read: 3\nstart timecode: 10:00:00:00\nfindings: 0\nexit 0\n"));
 
   // The second bar is yellow.
   const auto pixel = run("ffmpeg -v error -i " + file.quoted() +
@@ -66,13 +67,15 @@ TEST(Examples, WorkOnAnotherProgramsFile) {
 }
 
 TEST(Examples, InspectAnMP4FileButNotFromAPipe) {
-  const auto path = clip("mono.mp4", "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -f lavfi -i sine=r=48000:d=2 "
-                                     "-c:v libx264 -c:a aac");
+  const auto path = clip("mono.mp4",
+                         "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -f lavfi -i sine=r=48000:d=2 "
+                         "-c:v libx264 -c:a aac");
   EXPECT_EQ(example("inspect", quote(path)),
             "picture: AVC, 320 x 180\nsound: 1 channel of 16 bits\nedit rate: 12800/512\nduration: 50 edit units\n"
             "timed-metadata samples read: 0\nstart timecode: 00:00:00:00\nfindings: 0\nexit 0\n");
-  EXPECT_EQ(example("inspect", "/dev/stdin", "cat " + quote(path)),
-            "fatal: MP4 needs an input stream that can seek\ninspect: MP4 needs an input stream that can seek\nexit 2\n");
+  EXPECT_EQ(
+      example("inspect", "/dev/stdin", "cat " + quote(path)),
+      "fatal: MP4 needs an input stream that can seek\ninspect: MP4 needs an input stream that can seek\nexit 2\n");
   EXPECT_THAT(example("inspect", quote(clip("silent.mp4", "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -c:v libx264"))),
               HasSubstr("\nsound: none\n"));
 }
