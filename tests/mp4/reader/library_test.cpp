@@ -41,15 +41,15 @@ TEST(MP4StreamCallbacks, SeekWithinWhatTheyHaveReadWithoutTheStream) {
   zrwrap::StreamWindow window(stream);
   std::string buffer(20'000, '\0');
   std::uint64_t count = 0;
-  const auto readAt = [&](std::int64_t offset, std::uint64_t size) {
-    EXPECT_EQ(calls.fseek(&window, offset, 0), ZR7_OK);
+  const auto readAt = [&](std::size_t offset, std::uint64_t size) {
+    EXPECT_EQ(calls.fseek(&window, static_cast<std::int64_t>(offset), 0), ZR7_OK);
     EXPECT_EQ(calls.fread(&window, buffer.data(), size, &count), ZR7_OK);
     return buffer.substr(0, count);
   };
   EXPECT_EQ(readAt(10, 4), bytes.substr(10, 4));
   const auto seeks = stream.seeks;
   const auto reads = stream.reads;
-  for (const std::int64_t offset : {12, 5'000, 10}) EXPECT_EQ(readAt(offset, 8), bytes.substr(offset, 8));
+  for (const std::size_t offset : {12U, 5'000U, 10U}) EXPECT_EQ(readAt(offset, 8), bytes.substr(offset, 8));
   EXPECT_EQ(std::pair(stream.seeks, stream.reads), std::pair(seeks, reads)) << "the stream is not called";
 
   // Past the window's end it is filled again from there, and a read larger than it goes straight to the stream.
