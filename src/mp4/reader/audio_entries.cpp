@@ -90,6 +90,8 @@ std::optional<std::uint16_t> channelsOfAudioSpecificConfig(const util::Bytes& co
     if (util::is_one_of(signalledType, {spectralBandReplication, parametricStereo})) {
       skipSamplingFrequency(bits);  // of the extension
       coreType = readObjectType(bits);
+      constexpr std::uint32_t bitSlicedArithmetic = 22;
+      if (coreType == bitSlicedArithmetic) bits.read_bits(4);  // extensionChannelConfiguration
     }
     if (util::contains(generalAudioObjectTypes, coreType)) channels = countConfiguredChannels(bits);
   }

@@ -81,13 +81,14 @@ zr7_retcode StreamWindow::read(char* destination, std::uint64_t count, std::uint
 }
 
 zr7_retcode StreamWindow::seek(std::int64_t offset, std::uint32_t origin) {
-  if (origin == 1) offset += static_cast<std::int64_t>(position());
-  const auto target = static_cast<Size>(offset);
-  if (origin <= 1 && offset >= 0 && target >= windowStart_ && target - windowStart_ < filled_) {
+  if (origin > 1) return seekStream(offset, origin);
+  // Modulo 2^64: a target before the start lies outside the window, and the stream refuses it.
+  const Size target = static_cast<Size>(offset) + (origin == 1 ? position() : 0);
+  if (target >= windowStart_ && target - windowStart_ < filled_) {
     consumed_ = target - windowStart_;
     return ZR7_OK;
   }
-  return seekStream(offset, origin == 1 ? 0 : origin);
+  return seekStream(static_cast<std::int64_t>(target), 0);
 }
 
 /// Any seek that leaves the window is the stream's to judge, so that one past its end fails where the stream refuses
