@@ -56,19 +56,17 @@ zr7_retcode StreamWindow::read(char* destination, std::uint64_t count, std::uint
   countRead = 0;
   while (wanted > 0) {
     if (consumed_ == filled_) {
-      // A read that would fill the window goes past it, and leaves it as it was.
-      if (std::cmp_greater_equal(wanted, window_.size())) {
-        auto& stream = positionedStream().read(destination + countRead, wanted);
-        countRead += static_cast<Size>(stream.gcount());
-        windowStart_ += consumed_ + static_cast<Size>(stream.gcount());
-        filled_ = consumed_ = 0;
-        return !stream.fail() || stream.eof() ? ZR7_OK : ZR7_ERR_IO;
-      }
+      // A read that would fill the window goes past it.
+      if (std::cmp_greater_equal(wanted, window_.size())) return readPast(destination + countRead, wanted, countRead);
       auto& stream = positionedStream().read(window_.data(), std::ssize(window_));
       windowStart_ += consumed_;
       filled_ = static_cast<Size>(stream.gcount());
       consumed_ = 0;
-      if (stream.fail() && !stream.eof()) return ZR7_ERR_IO;
+      // What fails may lie past the bytes asked for: they are the stream's to give or refuse, as without the window.
+      if (stream.fail() && !stream.eof()) {
+        filled_ = 0;
+        return readPast(destination + countRead, wanted, countRead);
+      }
       if (filled_ == 0) return ZR7_OK;  // The end of the stream.
     }
     const auto chunk = std::min<Size>(filled_ - consumed_, static_cast<Size>(wanted));
@@ -78,6 +76,14 @@ zr7_retcode StreamWindow::read(char* destination, std::uint64_t count, std::uint
     wanted -= static_cast<std::streamsize>(chunk);
   }
   return ZR7_OK;
+}
+
+zr7_retcode StreamWindow::readPast(char* destination, std::int64_t count, std::uint64_t& countRead) {
+  auto& stream = positionedStream().read(destination, count);
+  countRead += static_cast<Size>(stream.gcount());
+  windowStart_ = position() + static_cast<Size>(stream.gcount());
+  filled_ = consumed_ = 0;
+  return !stream.fail() || stream.eof() ? ZR7_OK : ZR7_ERR_IO;
 }
 
 zr7_retcode StreamWindow::seek(std::int64_t offset, std::uint32_t origin) {

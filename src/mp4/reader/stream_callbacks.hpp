@@ -29,6 +29,8 @@ class StreamWindow {
  private:
   /// The stream, positioned at `position()` with its state cleared.
   std::istream& positionedStream();
+  /// Reads straight from the stream, and leaves the window empty after what it read.
+  zr7_retcode readPast(char* destination, std::int64_t count, std::uint64_t& countRead);
   zr7_retcode seekStream(std::int64_t offset, std::uint32_t origin);
 
   std::istream& stream_;

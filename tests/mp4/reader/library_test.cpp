@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <ios>
+#include <sstream>
+#include <string>
+
 #include <boost/numeric/conversion/cast.hpp>
 
 #include "movies.hpp"
@@ -60,6 +65,35 @@ TEST(MP4StreamCallbacks, SeekWithinWhatTheyHaveReadWithoutTheStream) {
   EXPECT_EQ(readAt(49'990, 100), bytes.substr(49'990));
   EXPECT_EQ(calls.ftell(&window, &count), ZR7_OK);
   EXPECT_EQ(count, 50'000u);
+}
+
+/// Bytes of which those from `damaged` on cannot be read: a read that reaches them fails whole, as a device's may.
+class DamagedBytes : public std::stringbuf {
+ public:
+  DamagedBytes(const std::string& bytes, std::streamoff damaged)
+      : std::stringbuf(bytes, std::ios::in), damaged_(damaged) {}
+
+ private:
+  std::streamsize xsgetn(char* destination, std::streamsize size) override {
+    if (gptr() - eback() + std::min(size, egptr() - gptr()) > damaged_) throw std::ios::failure("disc error");
+    return std::stringbuf::xsgetn(destination, size);
+  }
+
+  std::streamoff damaged_;
+};
+
+TEST(MP4StreamCallbacks, FailOnlyWhereTheBytesAskedForCannotBeRead) {
+  DamagedBytes bytes(std::string(50'000, 'x'), 100);
+  std::istream stream(&bytes);
+  zrwrap::StreamWindow window(stream);
+  char buffer[8] = {};
+  std::uint64_t count = 0;
+  EXPECT_EQ(calls.fseek(&window, 10, 0), ZR7_OK);
+  EXPECT_EQ(calls.fread(&window, buffer, 8, &count), ZR7_OK) << "the window reaches the damage, but the read does not";
+  EXPECT_EQ(std::string(buffer, count), "xxxxxxxx");
+  EXPECT_EQ(calls.fread(&window, buffer, 8, &count), ZR7_OK);
+  EXPECT_EQ(calls.fseek(&window, 96, 0), ZR7_OK);
+  EXPECT_EQ(calls.fread(&window, buffer, 8, &count), ZR7_ERR_IO);
 }
 
 TEST(MP4StreamCallbacks, CopyNothingThatDoesNotFit) {
