@@ -56,9 +56,10 @@ zr7_retcode StreamWindow::read(char* destination, std::uint64_t count, std::uint
   countRead = 0;
   while (wanted > 0) {
     if (consumed_ == filled_) {
-      // A read that would fill the window goes past it.
-      if (std::cmp_greater_equal(wanted, window_.size())) return readPast(destination + countRead, wanted, countRead);
-      auto& stream = positionedStream().read(window_.data(), std::ssize(window_));
+      // A read that would fill the window goes past it, and so does one that reaches the end of the stream.
+      const auto room = std::min<Size>(window_.size(), size_ ? *size_ - std::min(*size_, position()) : window_.size());
+      if (std::cmp_greater_equal(wanted, room)) return readPast(destination + countRead, wanted, countRead);
+      auto& stream = positionedStream().read(window_.data(), static_cast<std::streamsize>(room));
       windowStart_ += consumed_;
       filled_ = static_cast<Size>(stream.gcount());
       consumed_ = 0;
@@ -113,7 +114,9 @@ zr7_retcode StreamWindow::seekStream(std::int64_t offset, std::uint32_t origin) 
 zr7_retcode StreamWindow::measure(std::uint64_t& size) {
   stream_.clear();
   size = static_cast<Size>(std::streamoff(stream_.seekg(0, std::ios::end).tellg()));
-  return stream_.good() ? ZR7_OK : ZR7_ERR_IO;
+  if (!stream_.good()) return ZR7_ERR_IO;
+  size_ = size;
+  return ZR7_OK;
 }
 
 std::istream& StreamWindow::positionedStream() {

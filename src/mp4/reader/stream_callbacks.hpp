@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 
 #include <qorm/mp4/zr7/common.h>
 
@@ -38,6 +39,8 @@ class StreamWindow {
   std::uint64_t windowStart_ = 0;  ///< Where the window's first byte lies in the stream.
   std::uint64_t filled_ = 0;       ///< Bytes of the window that came from the stream.
   std::uint64_t consumed_ = 0;     ///< Bytes of the window before the position.
+  /// As last measured. Refills stop there: a read past the end sets the fail bit, which the client may make throw.
+  std::optional<std::uint64_t> size_;
 };
 
 /// The callbacks for a file that is a `StreamWindow`, with memory from the C library. They let the stream's

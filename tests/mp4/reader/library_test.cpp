@@ -96,6 +96,20 @@ TEST(MP4StreamCallbacks, FailOnlyWhereTheBytesAskedForCannotBeRead) {
   EXPECT_EQ(calls.fread(&window, buffer, 8, &count), ZR7_ERR_IO);
 }
 
+TEST(MP4StreamCallbacks, ReadNoFurtherThanTheEndThatTheyMeasured) {
+  std::istringstream stream(std::string(20'000, 'x'));
+  stream.exceptions(std::ios::failbit | std::ios::badbit);
+  zrwrap::StreamWindow window(stream);
+  char buffer[8] = {};
+  std::uint64_t count = 0;
+  EXPECT_EQ(calls.fsize(&window, &count), ZR7_OK);
+  EXPECT_EQ(calls.fseek(&window, 19'000, 0), ZR7_OK);
+  EXPECT_EQ(calls.fread(&window, buffer, 8, &count), ZR7_OK) << "a stream that throws at its end is not read past it";
+  EXPECT_EQ(calls.fseek(&window, 19'992, 0), ZR7_OK);
+  EXPECT_EQ(calls.fread(&window, buffer, 8, &count), ZR7_OK);
+  EXPECT_THROW(calls.fread(&window, buffer, 8, &count), std::ios::failure) << "as the stream itself does past it";
+}
+
 TEST(MP4StreamCallbacks, CopyNothingThatDoesNotFit) {
   char text[] = "abc";
   EXPECT_EQ(calls.strncpy(nullptr, text, 2, "xyz", 3), nullptr);

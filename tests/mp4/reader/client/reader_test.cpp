@@ -57,6 +57,15 @@ TEST(MP4RandomReader, SaysWhyItCannotReadAStream) {
   }
 }
 
+TEST(MP4RandomReader, ReadsAStreamThatThrowsWhereItFails) {
+  Opened file(threeEditUnits + xmlBox("<a/>"));
+  file.stream.exceptions(std::ios::failbit | std::ios::badbit);
+  file.reader->readMetadata(0);
+  EXPECT_THAT(file.metadata.events, ElementsAre("start", "model", "xml <a/>", "end"));
+  file.reader->readAllEditUnits(1);
+  EXPECT_THAT(file.errors.reports, ElementsAre("error: invalid realtime metadata set length form"));  // The samples'.
+}
+
 TEST(MP4RandomReader, ReadsAnyRangeThatExists) {
   constexpr auto most = std::numeric_limits<std::int64_t>::max();
   const std::tuple<std::int64_t, std::int64_t, std::string> cases[] = {
