@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -106,6 +107,14 @@ Pass reading(std::uint32_t samples, Stream stream) {
 constexpr int lookups = 200;
 constexpr Target sameAsWithAnIndex{3, "us a lookup by time; of the same fragments and a random-access index"};
 constexpr Target sameForEachFragment{1.3, "us a lookup by time; of half as many fragments"};
+/// Past the fragments that a track's share remembers, a lookup walks from the nearest that it does, which lie further
+/// apart the more fragments there are.
+constexpr Target inProportionPastTheBudget{2, "us a lookup by time; of half as many fragments, by the default budget"};
+
+/// A cap that holds a place for each fragment of 20 minutes, and the default, whose 128 KiB remember 818 fragments of
+/// a single track in use.
+constexpr zr7_play_init_opt largeBudget{1 << 20, 50, 0, 0, 0};
+constexpr zr7_play_init_opt defaultBudget{};
 
 /// A second of small pictures and their sound in each fragment, as ffmpeg writes them for streaming, with or without
 /// the random-access index at the end.
@@ -120,15 +129,14 @@ std::filesystem::path fragmentedMovie(int minutes, bool indexed) {
       "-i " + test::quote(whole) + " -map 0 -c copy -movflags +frag_keyframe+empty_moov+default_base_moof" + flags);
 }
 
-/// Opens a movie through the C interface with a cache that holds a place for each fragment, works out the duration of
-/// its pictures with their fragments, as clients do first, and then times lookups of the pictures at random times.
-Pass lookingUp(int minutes, bool indexed, Stream stream) {
+/// Opens a movie through the C interface with the caches of `options`, works out the duration of its pictures with
+/// their fragments, as clients do first, and then times lookups of the pictures at random times.
+Pass lookingUp(int minutes, bool indexed, Stream stream, const zr7_play_init_opt& options = largeBudget) {
   const auto path = fragmentedMovie(minutes, indexed);
   return [=] {
     const auto check = [](zr7_retcode code) { util::assert_true(code == ZR7_OK, "the box library succeeds"); };
     const auto file = openToRead(path, stream);
     const auto callbacks = streamCallbacks();
-    const zr7_play_init_opt options{1 << 20, 50, 0, 0, 0};
     void *com = nullptr, *play = nullptr;
     std::uint32_t boxes = 0;
     std::uint64_t duration = 0;
@@ -150,6 +158,74 @@ Pass lookingUp(int minutes, bool indexed, Stream stream) {
   };
 }
 
+constexpr Target sameAsThroughTheLibrary{1.5, "ms to open; the durations of the same file through the C interface"};
+
+/// Eight minutes of small pictures in a fragment each, as ffmpeg's frag_every_frame writes them: 12,000 fragments of a
+/// few small boxes. Without the random-access index, a duration through the C interface walks them all, as the
+/// model's count does; with it, the duration starts at the last fragment.
+std::filesystem::path everyFrameFragmented() {
+  const auto whole = test::clip("eight-minutes.mp4",
+                                "-f lavfi -i testsrc2=size=64x48:rate=25:duration=480 "
+                                "-c:v libx264 -preset ultrafast -g 25");
+  return test::clip("every-frame.mp4", "-i " + test::quote(whole) + " -c copy -movflags frag_every_frame+skip_trailer");
+}
+
+Pass openingModel(const std::filesystem::path& path, Stream stream) {
+  return [=] {
+    return milliseconds([&] {
+      const auto reader = createQormMP4RandomReader(openToRead(path, stream));
+      const auto client = attachClient(*reader);
+      reader->readMetadata(QormRandomReader::automaticPartition);
+      util::assert_true(client->models == 1, "the model is read");
+    });
+  };
+}
+
+/// The callbacks of docs/mp4.md, over a C stream.
+zr7_init cStreamCallbacks() {
+  auto init = streamCallbacks();
+  init.fread = [](void* file, void* buffer, Size count, Size* countRead) {
+    *countRead = std::fread(buffer, 1, count, static_cast<std::FILE*>(file));
+    return std::ferror(static_cast<std::FILE*>(file));
+  };
+  init.fseek = [](void* file, std::int64_t offset, std::uint32_t) {
+    return std::fseek(static_cast<std::FILE*>(file), static_cast<long>(offset), SEEK_SET);
+  };
+  init.fsize = [](void* file, Size* size) {
+    auto* stream = static_cast<std::FILE*>(file);
+    if (std::fseek(stream, 0, SEEK_END) != 0) return 1;
+    *size = static_cast<Size>(std::ftell(stream));
+    return 0;
+  };
+  return init;
+}
+
+/// What the model's walk works out of the fragments: the movie's duration, and each track's.
+Pass workingOutDurations(const std::filesystem::path& path) {
+  return [=] {
+    const auto check = [](zr7_retcode code) { util::assert_true(code == ZR7_OK, "the box library succeeds"); };
+    return milliseconds([&] {
+      const auto callbacks = cStreamCallbacks();
+      const zr7_play_init_opt options{};
+      std::FILE* const file = std::fopen(path.c_str(), "rb");
+      void *com = nullptr, *play = nullptr;
+      std::uint32_t boxes = 0, tracks = 0;
+      std::uint64_t duration = 0;
+      check(zr7_com_init(&callbacks, &com));
+      check(zr7_play_init(com, file, &options, &play, &boxes));
+      check(zr7_play_get_movie_duration(play, ZR7_DURATION_WITH_FRAGMENTS, &duration));
+      check(zr7_play_get_track_num(play, &tracks));
+      for (std::uint32_t track = 1; track <= tracks; ++track) {
+        check(zr7_play_use_track(play, track));
+        check(zr7_play_calc_track_media_duration(play, track, ZR7_DURATION_WITH_FRAGMENTS, &duration));
+      }
+      check(zr7_play_fin(play));
+      check(zr7_com_fin(com));
+      std::fclose(file);
+    });
+  };
+}
+
 Case scaling(Pass (*everySample)(std::uint32_t, Stream)) {
   return [=](benchmark::State& state, Stream stream) {
     compare(state, everySample(longTrack, stream), everySample(shortTrack, stream), sameForEachSample);
@@ -166,6 +242,16 @@ const bool added[] = {
     addCase("mp4/look-up-scaling", 9,
             [](benchmark::State& state, Stream stream) {
               compare(state, lookingUp(20, false, stream), lookingUp(10, false, stream), sameForEachFragment);
+            }),
+    addCase("mp4/look-up-scaling-by-default", 9,
+            [](benchmark::State& state, Stream stream) {
+              compare(state, lookingUp(20, false, stream, defaultBudget), lookingUp(10, false, stream, defaultBudget),
+                      inProportionPastTheBudget);
+            }),
+    addCase("mp4/open-every-frame", 9,
+            [](benchmark::State& state, Stream stream) {
+              const auto path = everyFrameFragmented();
+              compare(state, openingModel(path, stream), workingOutDurations(path), sameAsThroughTheLibrary);
             }),
 };
 

@@ -85,13 +85,25 @@ const char* nameOf(qorm::QormPictureFormat format) {
   return "none";
 }
 
+void printSound(const qorm::QormMasterMetadata& clip) {
+  const auto channels = clip.getAudioChannelCount();
+  std::cout << "sound: ";
+  if (channels == 0) {
+    std::cout << "none\n";
+  } else {
+    std::cout << channels << (channels == 1 ? " channel" : " channels") << " of " << clip.getQuantizationBits()
+              << " bits\n";
+  }
+}
+
 void printEssence(const HeaderMetadata& metadata) {
   const auto clip = qorm::createQormMasterMetadata(metadata.preface());
   const auto size = clip->getSampledSize();
   std::cout << "picture: " << nameOf(qorm::getPictureFormat(clip->getEssenceFormat())) << ", " << size.width << " x "
             << size.height << (clip->isProgressive() ? "\n" : " a field\n");
-  std::cout << "sound: " << clip->getAudioChannelCount() << " channels of " << clip->getQuantizationBits() << " bits\n";
+  printSound(*clip);
   std::cout << "edit rate: " << clip->getEditRate().numerator << '/' << clip->getEditRate().denominator << '\n';
+  std::cout << "duration: " << clip->getDuration() << " edit units\n";
 }
 
 void printStartTimecode(const HeaderMetadata& metadata) {
@@ -146,7 +158,10 @@ void inspect(const std::string& path) {
   file.open(path, std::ios::in);
   // The device's own buffer size, and room to put back what isMP4 reads: a pipe cannot seek back.
   const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_source>>(file, -1, boxHeaderSize);
+  // Those of MXF carry its essence; those of MP4 only the samples of its timed-metadata track.
+  const char* counted = "edit units read";
   if (isMP4(*stream)) {
+    counted = "timed-metadata samples read";
     const auto reader = qorm::createQormMP4RandomReader(stream);
     setHandlers(*reader);
     reader->readMetadata(qorm::QormRandomReader::automaticPartition);
@@ -158,7 +173,7 @@ void inspect(const std::string& path) {
   }
 
   printIfKnown("essence", printEssence, *metadata);
-  std::cout << "edit units: " << editUnits->count << '\n';
+  std::cout << counted << ": " << editUnits->count << '\n';
   printIfKnown("start timecode", printStartTimecode, *metadata);
   std::cout << "findings: " << findings->count << '\n';
 }

@@ -17,6 +17,7 @@ class WatchedStream : private std::streambuf, public std::istream {
 
   std::streamsize bytesRead = 0;
   int reads = 0;
+  int seeks = 0;
   std::optional<int> failingRead;
   std::function<void()> onRead = [] {};  ///< Called before each read. What it throws sets the bad flag.
   /// Reads find nothing from here on, as those of a failing device may; seeks still go anywhere.
@@ -51,9 +52,11 @@ class WatchedStream : private std::streambuf, public std::istream {
     return count;
   }
   std::streampos seekoff(std::streamoff offset, std::ios::seekdir way, std::ios::openmode) override {
+    ++seeks;
     return bytes_.pubseekoff(offset, way, std::ios::in);
   }
   std::streampos seekpos(std::streampos position, std::ios::openmode) override {
+    ++seeks;
     return bytes_.pubseekpos(position, std::ios::in);
   }
 

@@ -4,8 +4,6 @@
 
 #include <qorm/util/assertion.hpp>
 
-#include "mp4/reader/stream_callbacks.hpp"
-
 namespace qorm::zrwrap {
 namespace {
 
@@ -35,7 +33,7 @@ Handle_zr7_com_t openCommon() {
                     {nullptr, [](void*, void* com) { return zr7_com_fin(com); }});
 }
 
-Handle_zr7_play_t openPlay(const Handle_zr7_com_t& com, std::istream& stream, std::uint32_t& boxStatus) {
+Handle_zr7_play_t openPlay(const Handle_zr7_com_t& com, StreamWindow& stream, std::uint32_t& boxStatus) {
   const zr7_play_init_opt options{};
   return initialise([&](void** play) { return zr7_play_init(com.get(), &stream, &options, play, &boxStatus); },
                     {com, [](void*, void* play) { return zr7_play_fin(play); }});

@@ -3,11 +3,12 @@
 // The contexts of the box library under shared ownership, and its return codes as exceptions.
 
 #include <cstdint>
-#include <iosfwd>
 #include <memory>
 #include <string_view>
 
 #include <qorm/mp4/zr7.h>
+
+#include "mp4/reader/stream_callbacks.hpp"
 
 namespace qorm::zrwrap {
 
@@ -22,7 +23,7 @@ using Handle_zr7_stsd_t = Handle;
 // These throw `util::assertion_failure` if the library refuses.
 Handle_zr7_com_t openCommon();
 /// `stream` must outlive the handle.
-Handle_zr7_play_t openPlay(const Handle_zr7_com_t& com, std::istream& stream, std::uint32_t& boxStatus);
+Handle_zr7_play_t openPlay(const Handle_zr7_com_t& com, StreamWindow& stream, std::uint32_t& boxStatus);
 /// Empty if `container` has no "meta" box.
 Handle_zr7_meta_t openMeta(const Handle_zr7_play_t& play, zr7_com_container_type container);
 Handle_zr7_stsd_t openSampleDescriptions(const Handle_zr7_play_t& play, std::uint32_t track);

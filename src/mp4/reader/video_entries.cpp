@@ -70,10 +70,10 @@ class VideoEntry {
   }
 
   void describePicture(const std::optional<zr7_play_vprf_info>& profile) {
-    const auto pixel = profile ? profile->pair10 : zr7_word_pair{1, 1};
+    const auto pixel = profile ? zr7_play_pasp_info{profile->pair10.high, profile->pair10.low} : pixelShape();
     metadata_.sampledSize = {info_.width, info_.height};
     metadata_.aspectRatio =
-        toAspectRatio(std::uint64_t{info_.width} * pixel.high, std::uint64_t{info_.height} * pixel.low);
+        toAspectRatio(std::uint64_t{info_.width} * pixel.h_spacing, std::uint64_t{info_.height} * pixel.v_spacing);
     if (profile) metadata_.bitRate = util::checked_multiply<std::uint32_t>(profile->word6, 1000).value_or(0);
   }
 
@@ -90,6 +90,14 @@ class VideoEntry {
   }
 
  private:
+  /// The entry's "pasp" box, or square pixels where it has none that gives a shape.
+  zr7_play_pasp_info pixelShape() const {
+    zr7_play_pasp_info pasp{};
+    const auto code = zr7_play_get_stsd_visual_pasp_info(play_, stsd_, index_, &pasp);
+    if (!found(code, "zr7_play_get_stsd_visual_pasp_info") || pasp.h_spacing == 0 || pasp.v_spacing == 0) return {1, 1};
+    return pasp;
+  }
+
   void setPictureFormat(QormPictureFormat format) {
     metadata_.essenceFormat = makeEssenceFormat(format, getSoundFormat(metadata_.essenceFormat));
   }

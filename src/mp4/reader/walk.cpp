@@ -9,6 +9,7 @@
 #include <qorm/product/metadata/metadata_model.hpp>
 #include <qorm/product/validation/diagnostics.hpp>
 
+#include "klv/reading/streams.hpp"
 #include "klv/report.hpp"
 #include "mp4/reader/realtime_metadata.hpp"
 #include "mp4/reader/sample_entries.hpp"
@@ -70,7 +71,7 @@ std::shared_ptr<QormDefaultMetadata> createMasterMetadata() {
 class MP4Walk {
  public:
   MP4Walk(std::istream& stream, ErrorHandler* errorHandler)
-      : stream_(stream), errorHandler_(errorHandler), play_(zrwrap::openPlay(com_, stream, boxStatus_)) {
+      : stream_(stream), errorHandler_(errorHandler), play_(zrwrap::openPlay(com_, window_, boxStatus_)) {
     contents_.masterMetadata = createMasterMetadata();
   }
 
@@ -159,13 +160,15 @@ class MP4Walk {
     }
   }
 
-  /// A box that claims more bytes than there are is read as far as it goes, and the client is told.
+  /// A box that claims more bytes than there are is read as far as it goes, and the client is told. A "moof" box that
+  /// the end of the file cuts short takes the media of its fragment with it, as a cut into them does.
   void reportClampedBox() const {
     std::uint32_t type = 0;
     std::uint64_t missing = 0;
     if (!zrwrap::found(zr7_play_get_clamped_box(play_.get(), &type, &missing), "zr7_play_get_clamped_box")) return;
-    klvutil::report_error(QormDiagnosticIds::MovieBoxCutShort,
-                          "MP4 box " + typeText(type) + " cut short by " + std::to_string(missing) + " bytes",
+    const auto& id =
+        type == fourCC("moof") ? QormDiagnosticIds::MediaDataCutShort : QormDiagnosticIds::MovieBoxCutShort;
+    klvutil::report_error(id, "MP4 box " + typeText(type) + " cut short by " + std::to_string(missing) + " bytes",
                           errorHandler_);
   }
 
@@ -178,9 +181,9 @@ class MP4Walk {
                           errorHandler_);
   }
 
-  std::uint64_t fileSize() const {
+  std::uint64_t fileSize() {
     std::uint64_t size = 0;
-    util::assert_true(zrwrap::streamCallbacks.fsize(&stream_, &size) == ZR7_OK, "successful seekg()");
+    util::assert_true(window_.measure(size) == ZR7_OK, "successful seekg()");
     return size;
   }
 
@@ -201,6 +204,7 @@ class MP4Walk {
   }
 
   std::istream& stream_;
+  zrwrap::StreamWindow window_{stream_};
   ErrorHandler* errorHandler_;
   std::uint32_t boxStatus_ = 0;
   zrwrap::Handle_zr7_com_t com_ = zrwrap::openCommon();
@@ -219,6 +223,13 @@ class MP4Walk {
 }  // namespace
 
 MP4FileContents walkMP4File(std::istream& stream, ErrorHandler* errorHandler, InputLocator& locator) {
+  // The boxes lead all over the file. A stream that cannot seek because it failed, as that of a file that could not
+  // be opened, is named as the MXF readers name it; one that failed in an earlier read is read again.
+  if (!klvutil::is_seekable(stream)) {
+    klvutil::fail_parse(MXFDiagnosticIds::klvStreamFailure,
+                        stream.good() ? "MP4 needs an input stream that can seek" : "input stream is not good()",
+                        errorHandler);
+  }
   return MP4Walk(stream, errorHandler).run(locator);
 }
 

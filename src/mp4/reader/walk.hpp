@@ -24,6 +24,7 @@ struct MP4FileContents {
 
 /// Reads the headers and tables of the file, and its first realtime-metadata sample for the start timecode.
 /// `errorHandler`, which may be null, is given `locator` for that sample. No context of the box library is left open.
+/// @throws klvutil::parse_error, reported as fatal, for a stream that cannot seek.
 MP4FileContents walkMP4File(std::istream& stream, ErrorHandler* errorHandler, InputLocator& locator);
 
 }  // namespace qorm

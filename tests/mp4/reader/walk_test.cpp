@@ -102,6 +102,23 @@ std::string audioSpecificConfig(std::uint32_t channelConfiguration) {
   return u16(2 << 11 | 3 << 7 | channelConfiguration << 3);
 }
 
+/// The bytes of `bits`, a text of 0s, 1s and spaces, with 0s to fill the last byte.
+std::string packBits(std::string_view bits) {
+  std::string bytes;
+  int count = 0;
+  for (const char bit : bits) {
+    if (bit == ' ') continue;
+    if (count++ % 8 == 0) bytes += '\0';
+    bytes.back() = static_cast<char>(bytes.back() | (bit == '1') << (8 - count % 8) % 8);
+  }
+  return bytes;
+}
+
+/// A program config element (ISO/IEC 14496-3) without mixdowns, whose elements follow after its counts.
+std::string programConfig(const std::string& counts, const std::string& elements) {
+  return "0000 01 0011 " + counts + " 000 0000 0 0 0 " + elements + " 0000 0000";
+}
+
 TEST(MP4Walk, CountsTheChannelsOfAACByItsConfiguration) {
   const auto escaped = u32(31U << 27 | 10U << 21 | 15U << 17 | 44100U >> 7) + u8((44100 & 0x7F) << 1) + u8(1 << 5);
   const std::pair<std::string, std::uint32_t> cases[] = {
@@ -114,7 +131,17 @@ TEST(MP4Walk, CountsTheChannelsOfAACByItsConfiguration) {
       {aacEntry(audioSpecificConfig(1), 0x67), 1},
       // Parametric stereo over a mono core at 24 kHz, with the core's object type and the rate of its output.
       {aacEntry(u32(0xEB09'8800)), 2},
+      // Channel configuration 0: a program config element lists the elements. ffmpeg's quad, then its 2.1.
+      {aacEntry(packBits("00010 0011 0000 000 " + programConfig("0001 0000 0001 00", "1 0000 1 0001"))), 4},
+      {aacEntry(packBits("00010 0011 0000 000 " + programConfig("0001 0000 0000 01", "1 0000 0000"))), 3},
+      // With a core coder's delay, mixdowns, and each kind of element; then under spectral band replication.
+      {aacEntry(packBits("00010 0011 0000 0 1 00000000000001 0 0000 01 0011 0010 0001 0001 01 000 0000 1 0001 0 "
+                         "1 10 1  0 0000 1 0001  1 0010  0 0011  0011")),
+       7},
+      {aacEntry(packBits("00101 0110 0000 0011 00010 000 " + programConfig("0001 0000 0001 00", "1 0000 1 0001"))), 4},
       // The decoder configuration, or the count, is not given: the entry's own count stands.
+      {aacEntry(packBits("00010 0011 0000 000 " + programConfig("0001 0000 0001 00", "1 0000").substr(0, 40))), 2},
+      {aacEntry(packBits("01000 0011 0000 000 " + programConfig("0001 0000 0001 00", "1 0000 1 0001"))), 2},
       {aacEntry(audioSpecificConfig(0)), 2},
       {aacEntry(audioSpecificConfig(9)), 2},
       {aacEntry(escaped.substr(0, 4)), 2},
@@ -216,6 +243,23 @@ TEST(MP4Walk, TakesAspectAndBitRateFromTheProfileIfTheyFit) {
   EXPECT_THAT(profiled(64000, 36000, 4'294'968, 0xFFFFFFFF), FieldsAre(16, 9, 0));
   EXPECT_THAT(profiled(65521, 1, 1, 0xFFFF0001), FieldsAre(0, 0, 1000));
   EXPECT_THAT(profiled(1440, 1080, 1, 0x00040000), FieldsAre(5760, 0, 1000));
+}
+
+TEST(MP4Walk, ShapesTheAspectByThePixelsWithoutAProfile) {
+  const auto aspectOf = [](std::uint16_t width, std::uint16_t height, const std::string& pasp,
+                           const std::string& profile = {}) {
+    const auto ratio = recordOf(profile + movie({videoTrack(avcEntry(77, "", width, height, pasp))})).aspectRatio;
+    return std::pair(ratio.numerator, ratio.denominator);
+  };
+  const auto pasp = [](std::uint32_t horizontal, std::uint32_t vertical) {
+    return box("pasp", words({horizontal, vertical}));
+  };
+  EXPECT_THAT(aspectOf(1440, 1080, pasp(4, 3)), FieldsAre(16, 9));
+  EXPECT_THAT(aspectOf(720, 576, pasp(16, 15)), FieldsAre(4, 3));
+  EXPECT_THAT(aspectOf(720, 576, pasp(64, 45)), FieldsAre(16, 9));
+  EXPECT_THAT(aspectOf(720, 576, pasp(0, 45)), FieldsAre(5, 4));
+  EXPECT_THAT(aspectOf(720, 576, ""), FieldsAre(5, 4));
+  EXPECT_THAT(aspectOf(1440, 1080, pasp(4, 3), videoProfile(1, 0x00010001)), FieldsAre(4, 3));
 }
 
 TEST(MP4Walk, LetsALaterEntryReplaceTheCoding) {
@@ -343,8 +387,9 @@ TEST(MP4Walk, CountsThePicturesOfFragmentsBetweenGaps) {
 }
 
 /// Two pictures in "moov", and one in each of `count` fragments, whose decode times are moved on by the fragments
-/// before them times `shift`, while their random-access entries keep the times before the move.
-std::string withMovedFragments(std::size_t count, std::uint64_t shift) {
+/// before them times `shift`, while their random-access entries keep the times before the move. Each "mdat" holds
+/// `padding` bytes after its picture.
+std::string withMovedFragments(std::size_t count, std::uint64_t shift, std::size_t padding = 0) {
   auto video = videoTrack();
   video.duration = 2000;
   auto file = moov(traks({video}) + box("mvex", trex(1, 1000, 3)));
@@ -354,7 +399,7 @@ std::string withMovedFragments(std::size_t count, std::uint64_t shift) {
     const auto moof = [&](std::uint32_t data) {
       return box("moof", traf(1, tfdt(2000 + (1000 + shift) * i) + trun(1, 0x1, {data})));
     };
-    file += moof(static_cast<std::uint32_t>(moof(0).size() + 8)) + box("mdat", "abc");
+    file += moof(static_cast<std::uint32_t>(moof(0).size() + 8)) + box("mdat", "abc" + std::string(padding, 'm'));
   }
   return file + mfra(1, points);
 }
@@ -362,7 +407,8 @@ std::string withMovedFragments(std::size_t count, std::uint64_t shift) {
 TEST(MP4Walk, CountsThePicturesOfFragmentsInOneWalk) {
   std::vector<int> reads;
   for (const std::size_t count : {100U, 400U}) {
-    WatchedStream file(withMovedFragments(count, 1000));
+    // Fragments further apart than the reader's window of the stream cost a read each time a walk visits one.
+    WatchedStream file(withMovedFragments(count, 1000, 20'000));
     InputLocator locator;
     EXPECT_EQ(walkMP4File(file, nullptr, locator).masterMetadata->duration, static_cast<std::int64_t>(count + 2));
     reads.push_back(file.reads);
@@ -423,6 +469,22 @@ TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
   InputLocator locator;
   EXPECT_EQ(walkMP4File(many, nullptr, locator).masterMetadata->duration, 402);
   EXPECT_LT(many.reads, 4000) << "a look-up of each run for the cut check reads some 2,900 times more";
+}
+
+TEST(MP4Walk, ReportsAFragmentWhoseMoofTheEndCutsShort) {
+  const auto whole = withFragments(2);
+  const auto last = whole.rfind("moof") - 4;
+  const auto end = whole.rfind("mdat") - 4;
+  // A last box of no more than its header is not one.
+  for (const std::size_t cut : {last + 1, last + 8}) EXPECT_EQ(walk(whole.substr(0, cut)).masterMetadata->duration, 4);
+  for (std::size_t cut = last + 9; cut < end; ++cut) {
+    ErrorRecorder errors;
+    EXPECT_EQ(walk(whole.substr(0, cut), &errors).masterMetadata->duration, 4) << cut;
+    EXPECT_THAT(errors.reports,
+                ElementsAre("error: MP4 box \"moof\" cut short by " + std::to_string(end - cut) + " bytes"))
+        << cut;
+    EXPECT_THAT(errors.ids, ElementsAre(QormDiagnosticIds::MediaDataCutShort));
+  }
 }
 
 TEST(MP4Walk, NamesWhatItRefuses) {

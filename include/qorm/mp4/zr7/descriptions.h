@@ -204,6 +204,12 @@ typedef struct zr7_play_btrt_info {
   uint32_t avg_bitrate;
 } zr7_play_btrt_info;
 
+/// The shape of a pixel ("pasp", ISO/IEC 14496-12): its width over its height is `h_spacing` over `v_spacing`.
+typedef struct zr7_play_pasp_info {
+  uint32_t h_spacing;
+  uint32_t v_spacing;
+} zr7_play_pasp_info;
+
 typedef struct zr7_play_schm_info {
   uint32_t scheme_type;
   uint32_t scheme_version;
@@ -305,6 +311,10 @@ ZR7_EXPORT zr7_retcode zr7_play_get_stsd_audio_srat_info(void* play, void* stsd,
 /// Graphics entries with "3STP".
 ZR7_EXPORT zr7_retcode zr7_play_get_stsd_graphics_3stp_info(void* play, void* stsd, uint32_t entry,
                                                             zr7_play_3stp_info* info);
+
+/// Visual, AVC and HEVC entries. A "pasp" box of fewer than 8 bytes is passed over.
+ZR7_EXPORT zr7_retcode zr7_play_get_stsd_visual_pasp_info(void* play, void* stsd, uint32_t entry,
+                                                          zr7_play_pasp_info* info);
 
 /// Subtitle entries.
 ZR7_EXPORT zr7_retcode zr7_play_get_stsd_entry_btrt_info(void* play, void* stsd, uint32_t entry,

@@ -10,6 +10,15 @@
 /// in use remembers where the fragments that walks have passed lie and when they start, as many as its share of the
 /// caches for "tfra" entries holds beside its entries, and a later lookup walks only from the nearest of them. When the
 /// share is short, every other one is forgotten, so that those kept stay evenly spread.
+///
+/// A track's share of the cache pool is what is free in it over the tracks in use plus one; the "tfra" rate of it, 30 %
+/// unless ZR7_CACHE_CTRL_TFRA_RATE sets another, less 24 bytes for each "tfra" entry that it keeps, holds a fragment
+/// for each 24 bytes. The default caches of 128 KiB so remember 818 fragments of one track in use, or 545 of each of
+/// two; a `total_memory` of 1 MiB with a `cache_percent` of 50 remembers some 3,270 of one. Past that, the fragments
+/// kept lie up to twice as many fragments apart as there are fragments for each one kept, and a lookup by time in a
+/// file without "mfra" walks from the nearest one before its time, reading each "moof" on the way: its cost grows with
+/// the file. In ffmpeg's one-second fragments, a lookup at the default budget takes 1.6 times as long in 20 minutes as
+/// in 10, where the larger budget above keeps it the same.
 #pragma once
 
 #include <qorm/mp4/zr7/common.h>
@@ -82,14 +91,17 @@ ZR7_EXPORT zr7_retcode zr7_play_init(void* com, void* file, const zr7_play_init_
 /// ("moov" itself, or a box in it), and how many of the bytes that its size claims are missing. zr7_play_init looks at
 /// "moov" and at the headers of the tracks, and zr7_play_use_track at the rest of the track's boxes down to the sample
 /// tables, in whatever order the tracks are put in use; the sample descriptions and the maker's boxes are not looked
-/// at. ZR7_ERR_NOT_FOUND if no box has been clamped.
+/// at. Only if none of those is, the first "moof" box that walks over the fragments have met cut short by the end of
+/// the file: the fragment that it holds is not known, as if the end had cut it away. ZR7_ERR_NOT_FOUND if no box has
+/// been clamped.
 ZR7_EXPORT zr7_retcode zr7_play_get_clamped_box(void* play, uint32_t* type, uint64_t* missing);
 
 /// Does not release handles that are still open.
 ZR7_EXPORT zr7_retcode zr7_play_fin(void* play);
 
 /// Locates the sample tables of a track and divides the caches among the tracks now in use. After a failure the
-/// other tracks keep answering.
+/// other tracks keep answering. ZR7_ERR_MEMORY where a track's share cannot hold its tables, or, in a fragmented
+/// file, a track fragment with a run of one sample: lookups could not reach its fragments.
 ZR7_EXPORT zr7_retcode zr7_play_use_track(void* play, uint32_t track);
 
 /// Handles made for the track stay valid.

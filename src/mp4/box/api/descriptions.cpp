@@ -267,6 +267,12 @@ zr7_retcode zr7_play_get_stsd_graphics_3stp_info(void* play, void* stsd, uint32_
   return getCodecBox(play, stsd, entry, ZR7_ENTRY_GRAPHICS_3STP, &zr7_stsd_entry::stereoPair, info);
 }
 
+zr7_retcode zr7_play_get_stsd_visual_pasp_info(void* play, void* stsd, uint32_t entry, zr7_play_pasp_info* info) {
+  if (!given(play, stsd, entry, info)) return ZR7_ERR_ARGUMENT;
+  return writeIfPresent(play, ZR7_TRY(entryOf(stsd, entry, {ZR7_ENTRY_VISUAL, ZR7_ENTRY_AVC, ZR7_ENTRY_HEVC}))->pasp,
+                        info);
+}
+
 zr7_retcode zr7_play_get_stsd_entry_btrt_info(void* play, void* stsd, uint32_t entry, zr7_play_btrt_info* info) {
   return getCodecBox(play, stsd, entry, ZR7_ENTRY_SUBTITLE, &zr7_stsd_entry::btrt, info);
 }

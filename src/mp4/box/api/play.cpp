@@ -36,7 +36,9 @@ zr7_retcode zr7_play_init(void* com, void* file, const zr7_play_init_opt* opt, v
 
 zr7_retcode zr7_play_get_clamped_box(void* play, uint32_t* type, uint64_t* missing) {
   if (!given(play, type, missing)) return ZR7_ERR_ARGUMENT;
-  const ClampWatch::Box& first = *ZR7_TRY(require(movieOf(play).clamped.first));
+  const auto& fragments = contextOf(play).fragments;
+  const auto& clamped = movieOf(play).clamped.first || !fragments ? movieOf(play).clamped : fragments->clamped;
+  const ClampWatch::Box& first = *ZR7_TRY(require(clamped.first));
   writeOutput(play, type, first.type);
   return writeOutput(play, missing, first.missing);
 }

@@ -82,4 +82,10 @@ Status readCodecBox(const Source& source, zr7_location payload, zr7_play_btrt_in
   return ZR7_OK;
 }
 
+Status readCodecBox(const Source& source, zr7_location payload, zr7_play_pasp_info& info) {
+  Fields in = ZR7_TRY(Fields::read(source, payload, 8));
+  info = {in.u32(), in.u32()};
+  return ZR7_OK;
+}
+
 }  // namespace qorm::zr7

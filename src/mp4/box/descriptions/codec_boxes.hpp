@@ -1,5 +1,5 @@
-// The small boxes inside audio, graphics and subtitle sample entries. Each reader sets the fields of a zero-filled
-// record.
+// The small boxes inside visual, audio, graphics and subtitle sample entries. Each reader sets the fields of a
+// zero-filled record.
 #pragma once
 
 #include <qorm/mp4/zr7/descriptions.h>
@@ -15,5 +15,6 @@ Status readCodecBox(const Source& source, zr7_location payload, zr7_play_fcfg_in
 Status readCodecBox(const Source& source, zr7_location payload, zr7_play_srat_info& info);
 Status readCodecBox(const Source& source, zr7_location payload, zr7_play_3stp_info& info);
 Status readCodecBox(const Source& source, zr7_location payload, zr7_play_btrt_info& info);
+Status readCodecBox(const Source& source, zr7_location payload, zr7_play_pasp_info& info);
 
 }  // namespace qorm::zr7

@@ -69,6 +69,9 @@ Status takeVisualChild(const MemorySource& source, const zr7_box_record& box, zr
   } else if (box.type == "uuid"_cc && !entry.uuid3dds) {
     const zr7_l_uuid_info uuid = ZR7_TRY(zr7_l_play_get_uuid_user_type(source, box));
     if (uuid.isMakerBox("3DDS"_cc)) entry.uuid3dds = ZR7_TRY(zr7_l_play_get_body(source, uuid.box.payload));
+  } else if (box.type == "pasp"_cc && box.payload.size >= 8) {
+    // A shorter one describes no pixel, and a picture can be shown without it.
+    return takeFirst(source, box.payload, entry.pasp);
   } else if (box.type == "rinf"_cc && !std::exchange(entry.restricted, true)) {
     return zr7_l_play_hndl_psr_scheme_info(source, box).code();  // Checked, but no getter hands it out.
   }

@@ -35,6 +35,7 @@ struct zr7_stsd_entry {
   PoolPtr<zr7_play_srat_info> srat;
   PoolPtr<zr7_play_3stp_info> stereoPair;
   PoolPtr<zr7_play_btrt_info> btrt;
+  PoolPtr<zr7_play_pasp_info> pasp;
 };
 
 using SampleEntries = PoolArray<PoolPtr<zr7_stsd_entry>>;

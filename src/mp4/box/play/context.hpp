@@ -16,6 +16,7 @@ namespace qorm::zr7 {
 struct zr7_frag_cache {
   std::uint32_t tfraRate = 30;
   std::optional<std::uint64_t> fileSize;  ///< Asked for when the first fragment is.
+  ClampWatch clamped;                     ///< Of the "moof" boxes that walks meet.
 };
 
 /// The random-access entries of a track, sorted by time. Their times only say where a walk may start, until walks from

@@ -288,6 +288,9 @@ class FragmentWalk {
   /// The track's next fragment in the file. None at the end of the file.
   Result<std::optional<LocatedTrackFragment>> findNext(Children& boxes) const {
     while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
+      // The end of the file cuts it short, and its media are gone: it is not known, as one that the end cut away.
+      play_.fragments->clamped.look(*moof);
+      if (moof->missing != 0) return std::optional<LocatedTrackFragment>();
       const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, *moof, track_.index));
       if (header) return std::optional(LocatedTrackFragment{*moof, *header, std::nullopt});
     }

@@ -49,7 +49,8 @@ Result<TrackBudget> divideShare(std::uint64_t share, std::optional<std::uint32_t
   budget.capacities = ZR7_TRY(fillCapacities(rest - reserved, entriesToCache(track)));
 
   if (tfraRate) {
-    if (rest < trafCost) return ZR7_ERR_MEMORY;
+    // Less than a run of one sample leaves the fragments of the track out of reach of every lookup.
+    if (rest < trafCost + trunCost + largestTrunRecord) return ZR7_ERR_MEMORY;
     budget.trafBudget = rest - trafCost;
   }
   return budget;

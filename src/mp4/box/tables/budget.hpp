@@ -17,6 +17,8 @@ inline constexpr std::uint64_t trikCost = 160;
 inline constexpr std::uint64_t subsCost = 2112;
 inline constexpr std::uint64_t trunCost = 152;  ///< Its records come on top.
 inline constexpr std::uint64_t trafCost = 224;
+/// The record of a sample in a "trun" box: duration, size, flags and composition offset.
+inline constexpr std::uint64_t largestTrunRecord = 16;
 
 /// The entries held of a table that has a fixed cost.
 inline constexpr std::uint32_t smallTableCapacity = 100;

@@ -37,6 +37,18 @@ TEST(SampleEntries, OfEncodedVideo) {
   }
 }
 
+TEST(SampleEntries, GiveTheShapeOfTheirPixels) {
+  const auto pictures = Track{.entries = {visualEntry("apch", box("pasp", words({4, 3})) + box("pasp", words({1, 1}))),
+                                          visualEntry("apch", box("pasp", u32(1))), visualEntry("apch")}};
+  const auto sound = Track{.id = 2, .handler = "soun", .entries = {audioEntry("twos", box("pasp", words({4, 3})))}};
+  Client file(moov(trak(pictures) + trak(sound)));
+  void* const stsd = entriesOf(file, 1);
+  EXPECT_THAT(file.get(zr7_play_get_stsd_visual_pasp_info, stsd, 1), FieldsAre(4, 3));
+  EXPECT_EQ(file.code(zr7_play_get_stsd_visual_pasp_info, stsd, 2), ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(file.code(zr7_play_get_stsd_visual_pasp_info, stsd, 3), ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(file.code(zr7_play_get_stsd_visual_pasp_info, entriesOf(file, 2), 1), ZR7_ERR_STATE);
+}
+
 TEST(SampleEntries, OfEncodedAudioAndTimecode) {
   Client av(readFile(avClip("-timecode 01:00:00:00")));
   void* const stsd = entriesOf(av, 2);

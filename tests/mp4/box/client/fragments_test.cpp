@@ -828,6 +828,25 @@ TEST(FragmentBoxes, FindEverySubSampleOfALongEntry) {
   EXPECT_EQ(file.code(zr7_play_get_moof_subs_entry_info, 1, 3), ZR7_ERR_FORMAT);
 }
 
+TEST(FragmentBudgets, TakeATrackOnlyWhereItsFragmentsCanBeLookedUp) {
+  std::vector<std::uint32_t> records;
+  for (std::uint32_t i = 0; i < 10; ++i) records.insert(records.end(), {10, 3, 0, 0});
+  const auto run = trun(10, 0xF00, records);
+  const auto bytes = emptyMovie() + box("moof", traf(1, run) + traf(2, run));
+  int bothTaken = 0;
+  for (std::uint64_t total = 1000; total <= 20'000; total += 50) {
+    Client file(bytes, {total, 50, 0, 0, 0});
+    if (file.opened != ZR7_OK) continue;
+    std::uint32_t taken = 0;
+    while (taken < 2 && file.code(zr7_play_use_track, taken + 1) == ZR7_OK) ++taken;
+    bothTaken += taken == 2;
+    for (std::uint32_t track = 1; track <= taken; ++track) {
+      EXPECT_EQ(file.code(zr7_play_get_sample_info_by_mediatime, track, 15, 1, 0), ZR7_OK) << total << " " << track;
+    }
+  }
+  EXPECT_GT(bothTaken, 100);
+}
+
 TEST(FragmentBoxes, PairAnUntypedBoxByTheSampleEntryAndChargeTheBudget) {
   const auto fileWith = [](const std::string& type) {
     const std::string aux = table("saio", 1, {100, 200}) + fullBox("saiz", type + u32(0) + u8(8) + u32(4), 0, 1);

@@ -185,6 +185,9 @@ TEST(MP4Clips, ChannelsOfAACFromItsConfiguration) {
       {video + sine + ",aformat=channel_layouts=5.1 -t 0.2 " + x264 + "-c:a aac", {6}},
       {video + sine + " " + sine + " -map 0 -map 1 -map 2 -t 0.2 " + x264 + "-c:a aac", {1, 1}},
       {brief + x264 + "-c:a aac", {2}},
+      // Layouts without a channel configuration of their own, which a program config element gives.
+      {video + sine + ",aformat=channel_layouts=quad -t 0.2 " + x264 + "-c:a aac", {4}},
+      {video + sine + ",aformat=channel_layouts=6.1 -t 0.2 " + x264 + "-c:a aac", {7}},
   };
   for (const auto& [options, channels] : cases) {
     const Clip got(clip("channels.mp4", options));
@@ -194,6 +197,20 @@ TEST(MP4Clips, ChannelsOfAACFromItsConfiguration) {
     }
     EXPECT_EQ(counts, channels) << options;
     EXPECT_EQ(got.record->getAudioChannelCount(), std::reduce(channels.begin(), channels.end())) << options;
+  }
+}
+
+TEST(MP4Clips, AspectRatiosOfPixelsThatAreNotSquare) {
+  const std::tuple<std::string, std::int32_t, std::int32_t> cases[] = {
+      {"s=1440x1080 -vf setsar=4/3 " + x264, 16, 9},
+      {"s=720x576 -vf setsar=16/15 " + x264, 4, 3},
+      {"s=720x576 -vf setsar=64/45 " + x264 + "-f mov", 16, 9},
+      {"s=720x576 -vf setsar=64/45 -c:v prores_ks -f mov", 16, 9},
+      {"s=720x576 " + x264, 5, 4},
+  };
+  for (const auto& [options, numerator, denominator] : cases) {
+    const Clip got(clip("aspect.mp4", "-f lavfi -i testsrc2=r=25:d=0.2:" + options));
+    EXPECT_THAT(got.descriptor<PictureDescriptor>()->getAspectRatio(), FieldsAre(numerator, denominator)) << options;
   }
 }
 

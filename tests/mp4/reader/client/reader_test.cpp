@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include <boost/numeric/conversion/cast.hpp>
 
 #include <qorm/mp4/reader/random_reader.hpp>
@@ -6,6 +8,7 @@
 #include "support/error_recorder.hpp"
 #include "support/expect.hpp"
 #include "support/reading.hpp"
+#include "support/unseekable_stream.hpp"
 
 namespace qorm::test::mp4 {
 namespace {
@@ -37,6 +40,30 @@ TEST(MP4RandomReader, NeedsAStreamAndHasNoInitializingHandlers) {
   const auto condition = "initializing handlers supported for MP4 reader";
   EXPECT_EQ(brokenCondition([&] { reader->getInitializingStructureHandler(); }), condition);
   EXPECT_EQ(brokenCondition([&] { reader->getInitializingIndexHandler(); }), condition);
+}
+
+TEST(MP4RandomReader, SaysWhyItCannotReadAStream) {
+  const std::pair<std::shared_ptr<std::istream>, std::string> cases[] = {
+      {std::make_shared<std::ifstream>("missing.mp4", std::ios::binary), "input stream is not good()"},
+      {std::make_shared<UnseekableStream>(moov(traks({videoTrack()}))), "MP4 needs an input stream that can seek"},
+  };
+  for (const auto& [stream, message] : cases) {
+    const auto reader = createQormMP4RandomReader(stream);
+    ErrorRecorder errors;
+    reader->setErrorHandler(unowned(errors));
+    EXPECT_EQ(thrownMessage<klvutil::parse_error>([&] { reader->readMetadata(0); }), message);
+    EXPECT_THAT(errors.reports, ElementsAre("fatal: " + message));
+    EXPECT_THAT(errors.ids, ElementsAre(MXFDiagnosticIds::klvStreamFailure));
+  }
+}
+
+TEST(MP4RandomReader, ReadsAStreamThatThrowsWhereItFails) {
+  Opened file(threeEditUnits + xmlBox("<a/>"));
+  file.stream.exceptions(std::ios::failbit | std::ios::badbit);
+  file.reader->readMetadata(0);
+  EXPECT_THAT(file.metadata.events, ElementsAre("start", "model", "xml <a/>", "end"));
+  file.reader->readAllEditUnits(1);
+  EXPECT_THAT(file.errors.reports, ElementsAre("error: invalid realtime metadata set length form"));  // The samples'.
 }
 
 TEST(MP4RandomReader, ReadsAnyRangeThatExists) {

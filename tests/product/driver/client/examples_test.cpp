@@ -26,8 +26,9 @@ std::string probedTimecode(const ScratchFile& file) {
 TEST(Examples, WriteInspectAndRetimeAClip) {
   const ScratchFile file("bars.mxf");
   ASSERT_EQ(example("write_clip", file.quoted() + " 3"), "exit 0\n");
-  EXPECT_THAT(example("inspect", file.quoted()),
-              EndsWith("\nedit units: 3\nstart timecode: 10:00:00:00\nfindings: 0\nexit 0\n"));
+  EXPECT_THAT(
+      example("inspect", file.quoted()),
+      EndsWith("\nduration: 3 edit units\nedit units read: 3\nstart timecode: 10:00:00:00\nfindings: 0\nexit 0\n"));
 
   // The second bar is yellow.
   const auto pixel = run("ffmpeg -v error -i " + file.quoted() +
@@ -60,11 +61,25 @@ TEST(Examples, WorkOnAnotherProgramsFile) {
   EXPECT_EQ(example("set_timecode", file.quoted() + " 23:59:59:24"), "exit 0\n");
   EXPECT_EQ(probedTimecode(file), "23:59:59:24\n");
   const auto inspected = example("inspect", file.quoted());
-  EXPECT_THAT(inspected, AllOf(HasSubstr("\nedit units: 4\nstart timecode: 23:59:59:24\n"), EndsWith("exit 0\n")));
+  EXPECT_THAT(inspected, AllOf(HasSubstr("\nedit units read: 4\nstart timecode: 23:59:59:24\n"), EndsWith("exit 0\n")));
   EXPECT_EQ(example("inspect", "/dev/stdin", "cat " + file.quoted()), inspected);
   // The first read from the pipe gets fewer bytes than the stream looks at to tell MP4 from MXF.
   const auto slowly = "(head -c 5 " + file.quoted() + "; sleep 0.1; tail -c +6 " + file.quoted() + ")";
   EXPECT_EQ(example("inspect", "/dev/stdin", slowly), inspected);
+}
+
+TEST(Examples, InspectAnMP4FileButNotFromAPipe) {
+  const auto path = clip("mono.mp4",
+                         "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -f lavfi -i sine=r=48000:d=2 "
+                         "-c:v libx264 -c:a aac");
+  EXPECT_EQ(example("inspect", quote(path)),
+            "picture: AVC, 320 x 180\nsound: 1 channel of 16 bits\nedit rate: 12800/512\nduration: 50 edit units\n"
+            "timed-metadata samples read: 0\nstart timecode: 00:00:00:00\nfindings: 0\nexit 0\n");
+  EXPECT_EQ(
+      example("inspect", "/dev/stdin", "cat " + quote(path)),
+      "fatal: MP4 needs an input stream that can seek\ninspect: MP4 needs an input stream that can seek\nexit 2\n");
+  EXPECT_THAT(example("inspect", quote(clip("silent.mp4", "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -c:v libx264"))),
+              HasSubstr("\nsound: none\n"));
 }
 
 TEST(Examples, WriteDropFrameTimecodeAsTheGuideDoes) {
