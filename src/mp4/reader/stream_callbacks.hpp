@@ -35,7 +35,7 @@ class StreamWindow {
   zr7_retcode seekStream(std::int64_t offset, std::uint32_t origin);
 
   std::istream& stream_;
-  std::array<char, 16 * 1024> window_{};
+  std::array<char, std::size_t{16} * 1024> window_{};
   std::uint64_t windowStart_ = 0;  ///< Where the window's first byte lies in the stream.
   std::uint64_t filled_ = 0;       ///< Bytes of the window that came from the stream.
   std::uint64_t consumed_ = 0;     ///< Bytes of the window before the position.

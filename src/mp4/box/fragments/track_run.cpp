@@ -21,7 +21,7 @@ enum TrunFlag : std::uint16_t {
 
 constexpr std::uint32_t recordFields = durationPresent | sizePresent | flagsPresent | compositionOffsetPresent;
 constexpr std::uint32_t fieldSize = 4;
-static_assert(std::popcount(recordFields) * fieldSize == largestTrunRecord);
+static_assert(static_cast<std::size_t>(std::popcount(recordFields)) * fieldSize == largestTrunRecord);
 
 /// The point `count` samples like `sample` further on.
 Result<RunPoint> advance(RunPoint point, const SampleEntry& sample, std::uint32_t count) {
