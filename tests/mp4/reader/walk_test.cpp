@@ -485,6 +485,15 @@ TEST(MP4Walk, ReportsAFragmentWhoseMoofTheEndCutsShort) {
         << cut;
     EXPECT_THAT(errors.ids, ElementsAre(QormDiagnosticIds::MediaDataCutShort));
   }
+
+  // The "mfra" that ends the file lies inside the "moof" that claims it: its entry leads to a fragment without media.
+  std::vector<RandomAccessPoint> points;
+  auto indexed = withFragments(2, &points);
+  indexed += mfra(1, points);
+  indexed.replace(last, 4, u32(indexed.size() - last + 7));
+  ErrorRecorder errors;
+  EXPECT_EQ(walk(indexed, &errors).masterMetadata->duration, 4);
+  EXPECT_THAT(errors.reports, ElementsAre("error: MP4 box \"moof\" cut short by 7 bytes"));
 }
 
 TEST(MP4Walk, NamesWhatItRefuses) {

@@ -261,7 +261,7 @@ class FragmentWalk {
     auto framed = boxes.next();
     if (framed.code() == ZR7_ERR_FORMAT) return Outcome::entryLeadsNowhere;  // It is not the start of a box.
     const auto moof = ZR7_TRY(framed);
-    if (!moof || moof->type != "moof"_cc) return Outcome::entryLeadsNowhere;
+    if (!moof || moof->type != "moof"_cc || lostToTheEnd(*moof)) return Outcome::entryLeadsNowhere;
     const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, *moof, track_.index));
     if (!header) return Outcome::entryLeadsNowhere;
     const Timeline before = index_.isTimed(entry) ? Timeline::startingAt(entry.time) : moovTimeline();
@@ -288,13 +288,18 @@ class FragmentWalk {
   /// The track's next fragment in the file. None at the end of the file.
   Result<std::optional<LocatedTrackFragment>> findNext(Children& boxes) const {
     while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
-      // The end of the file cuts it short, and its media are gone: it is not known, as one that the end cut away.
-      play_.fragments->clamped.look(*moof);
-      if (moof->missing != 0) return std::optional<LocatedTrackFragment>();
+      if (lostToTheEnd(*moof)) return std::optional<LocatedTrackFragment>();
       const auto header = ZR7_TRY(findTrackFragment(play_.file, play_.top.movie, *moof, track_.index));
       if (header) return std::optional(LocatedTrackFragment{*moof, *header, std::nullopt});
     }
     return std::optional<LocatedTrackFragment>();
+  }
+
+  /// Whether the end of the file cuts the "moof" short. Its media are gone with it: it is not known, as one that the
+  /// end cut away, however the walk came to it.
+  bool lostToTheEnd(const zr7_box_record& moof) const {
+    play_.fragments->clamped.look(moof);
+    return moof.missing != 0;
   }
 
   /// `follows` says that `before` is the timeline of the samples that come just before the track fragment in the file.

@@ -163,6 +163,31 @@ TEST(Fragments, PassOverEntriesThatLeadNowhere) {
   }
 }
 
+// A "moof" that the end of the file cuts short has lost its media: no lookup finds its samples, whether a walk
+// reaches it, the look ahead of the fragment before it or a random-access entry, and the durations end before it.
+TEST(Fragments, CutShortByTheEndOfTheFileAreNotFoundHoweverReached) {
+  std::string bytes = emptyMovie();
+  const std::vector<RandomAccessPoint> points{{0, bytes.size()}, {20, bytes.size() + moof(tfdt(0) + trun(2)).size()}};
+  bytes += moof(tfdt(0) + trun(2)) + moof(tfdt(20) + trun(2));
+  // The second "moof" claims what follows it, the "mfra" too, and 7 bytes more.
+  const auto cut = [&](const std::string& file) {
+    return std::string(file).replace(points[1].moofOffset, 4, u32(file.size() - points[1].moofOffset + 7));
+  };
+  for (const std::string& file : {cut(bytes), cut(bytes + mfra(1, points))}) {
+    for (const std::uint64_t first : {5u, 25u}) {
+      SCOPED_TRACE(testing::Message() << file.size() << " " << first);
+      Client lookups(file);
+      EXPECT_EQ(lookups.use(1).code(zr7_play_get_sample_info_by_mediatime, 1, first, 1, 0),
+                first < 20 ? ZR7_OK : ZR7_ERR_NOT_FOUND);
+      EXPECT_EQ(lookups.code(zr7_play_get_sample_info_by_mediatime, 1, 25, 1, 0), ZR7_ERR_NOT_FOUND);
+      EXPECT_EQ(lookups.get(zr7_play_calc_track_media_duration, 1, 1), 20u);
+      EXPECT_THAT(lookups.call(zr7_play_get_clamped_box), FieldsAre(ZR7_OK, FieldsAre(fourcc("moof"), 7)));
+    }
+    EXPECT_EQ(Client(file).use(1).get(zr7_play_calc_track_media_duration, 1, 1), 20u);
+    EXPECT_EQ(Client(file).get(zr7_play_get_movie_media_duration, 1), 20u);
+  }
+}
+
 // A header's duration of all ones, in the width of its version, is unknown: then the "moov" samples end where their
 // durations do. The fragments may start later, as those of a live stream do.
 TEST(Fragments, FollowAMovieOfUnknownDuration) {
