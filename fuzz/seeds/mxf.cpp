@@ -21,16 +21,20 @@ std::string element(const KLVKey& key, const std::string& value) {
   return textOf(key.bytes) + '\x83' + u24(value.size()) + value;
 }
 
+/// Whether the element's item type (SMPTE ST 379-1) is sound of a content package or of the generic container.
+bool holdsSound(const KLVKey& key) { return key[12] == 0x06 || key[12] == 0x16; }
+
 /// The default layout without its reserves, and with elements of a few bytes.
 class TinyConfiguration : public QormDefaultDriverConfiguration {
  public:
   void setQormSource(std::shared_ptr<QormSource> source) override {
     QormDefaultDriverConfiguration::setQormSource(source);
     elements_ = QormDefaultDriverConfiguration::getEssenceElements();
-    // A picture whose size the descriptor fixes keeps the room that it needs.
+    // A picture whose size the descriptor fixes keeps the room that it needs, and so does sound, which holds the
+    // samples of its edit unit.
     const auto fixedSize = test::fixedPictureSize(*source->getMasterMetadata());
     for (auto& element : elements_) {
-      if (fixedSize && element.size >= *fixedSize) continue;
+      if ((fixedSize && element.size >= *fixedSize) || holdsSound(element.key)) continue;
       element.size = element.cbe || source->isCBE() ? 192 : 1;
     }
   }
@@ -62,18 +66,12 @@ class TinyConfiguration : public QormDefaultDriverConfiguration {
   std::vector<QormEssenceElement> elements_;
 };
 
-struct QuietSource : test::FrameSource {
-  using FrameSource::FrameSource;
-
-  Buffer getSoundBuffer(QormEssenceFormat, std::uint32_t) override { return test::bufferOf(ancData); }
-};
-
-std::shared_ptr<QuietSource> tinySource(const std::shared_ptr<QormDefaultMetadata>& record) {
+std::shared_ptr<test::FrameSource> tinySource(const std::shared_ptr<QormDefaultMetadata>& record) {
   // Pictures whose size the descriptor fixes are large, so such a file holds one.
   const auto fixedSize = test::fixedPictureSize(*record);
   record->duration = fixedSize ? 1 : 3;
   if (record->essenceFormat != QormEssenceFormats::d10) test::setSound(*record, {1}, record->quantizationBits);
-  auto source = std::make_shared<QuietSource>(record, test::Frames{test::noise(fixedSize.value_or(140))});
+  auto source = std::make_shared<test::FrameSource>(record, test::Frames{test::noise(fixedSize.value_or(140))});
   source->ancData = test::noise(24);
   if (record->maxGOP > 1) {
     source->frames = test::packetsOf(*test::encodedStream(*record, 3));
