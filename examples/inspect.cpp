@@ -85,8 +85,20 @@ const char* nameOf(qorm::QormPictureFormat format) {
   return "none";
 }
 
+void printPicture(const qorm::QormMasterMetadata& clip) {
+  std::cout << "picture: " << nameOf(qorm::getPictureFormat(clip.getEssenceFormat()));
+  if (clip.getEssenceFormat() == qorm::QormEssenceFormats::unset) {
+    std::cout << '\n';
+    return;
+  }
+  const auto size = clip.getSampledSize();
+  std::cout << ", " << size.width << " x " << size.height << (clip.isProgressive() ? "\n" : " a field\n");
+}
+
 void printSound(const qorm::QormMasterMetadata& clip) {
   const auto channels = clip.getAudioChannelCount();
+  // Without a picture the record has no sound format, and knows only the sound of an AES3 descriptor.
+  if (channels == 0 && clip.getEssenceFormat() == qorm::QormEssenceFormats::unset) return;
   std::cout << "sound: ";
   if (channels == 0) {
     std::cout << "none\n";
@@ -98,9 +110,7 @@ void printSound(const qorm::QormMasterMetadata& clip) {
 
 void printEssence(const HeaderMetadata& metadata) {
   const auto clip = qorm::createQormMasterMetadata(metadata.preface());
-  const auto size = clip->getSampledSize();
-  std::cout << "picture: " << nameOf(qorm::getPictureFormat(clip->getEssenceFormat())) << ", " << size.width << " x "
-            << size.height << (clip->isProgressive() ? "\n" : " a field\n");
+  printPicture(*clip);
   printSound(*clip);
   std::cout << "edit rate: " << clip->getEditRate().numerator << '/' << clip->getEditRate().denominator << '\n';
   std::cout << "duration: " << clip->getDuration() << " edit units\n";

@@ -82,6 +82,12 @@ TEST(Examples, InspectAnMP4FileButNotFromAPipe) {
               HasSubstr("\nsound: none\n"));
 }
 
+TEST(Examples, InspectAFileOfSoundAloneForWhatItsRecordKnows) {
+  // ffmpeg describes its sound with a Wave descriptor, which a record without a picture leaves out.
+  EXPECT_THAT(example("inspect", quote(soundAtomClip())),
+              AllOf(HasSubstr("\npicture: none\nedit rate: 25/1\nduration: 25 edit units\n"), EndsWith("\nexit 0\n")));
+}
+
 TEST(Examples, WriteDropFrameTimecodeAsTheGuideDoes) {
   const ScratchFile file("ntsc.mxf", readFile(clip("ntsc.mxf",
                                                    "-f lavfi -i testsrc2=s=720x480:r=30000/1001 -t 0.2 "
