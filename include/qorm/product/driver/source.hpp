@@ -28,8 +28,8 @@ class QORM_EXPORT QormSource {
  public:
   /// Null is an element of no bytes. The drive fails on it where bytes are due: in sound whose samples have any (see
   /// `getSoundBuffer`), in a picture whose size the descriptor fixes (DV, VC-3, uncompressed), and in any picture of
-  /// edit units of variable size, which the default configuration looks at for the index. Other pictures, and ANC data,
-  /// are written as empty elements.
+  /// edit units of variable size, which the default configuration looks at for the index. Elsewhere, as in other
+  /// pictures, ANC data and sound whose samples have no bytes, it is written as an empty element.
   using Buffer = std::shared_ptr<const QormSourceBuffer>;
 
   virtual ~QormSource();
