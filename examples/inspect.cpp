@@ -85,20 +85,24 @@ const char* nameOf(qorm::QormPictureFormat format) {
   return "none";
 }
 
+/// Only a picture gives the record an essence format.
+bool hasPicture(const qorm::QormMasterMetadata& clip) {
+  return clip.getEssenceFormat() != qorm::QormEssenceFormats::unset;
+}
+
 void printPicture(const qorm::QormMasterMetadata& clip) {
   std::cout << "picture: " << nameOf(qorm::getPictureFormat(clip.getEssenceFormat()));
-  if (clip.getEssenceFormat() == qorm::QormEssenceFormats::unset) {
-    std::cout << '\n';
-    return;
+  if (hasPicture(clip)) {
+    const auto size = clip.getSampledSize();
+    std::cout << ", " << size.width << " x " << size.height << (clip.isProgressive() ? "" : " a field");
   }
-  const auto size = clip.getSampledSize();
-  std::cout << ", " << size.width << " x " << size.height << (clip.isProgressive() ? "\n" : " a field\n");
+  std::cout << '\n';
 }
 
 void printSound(const qorm::QormMasterMetadata& clip) {
   const auto channels = clip.getAudioChannelCount();
-  // Without a picture the record has no sound format, and knows only the sound of an AES3 descriptor.
-  if (channels == 0 && clip.getEssenceFormat() == qorm::QormEssenceFormats::unset) return;
+  // Without the format of a picture to read it by, the record knows no sound but that of an AES3 descriptor.
+  if (channels == 0 && !hasPicture(clip)) return;
   std::cout << "sound: ";
   if (channels == 0) {
     std::cout << "none\n";
