@@ -85,8 +85,24 @@ const char* nameOf(qorm::QormPictureFormat format) {
   return "none";
 }
 
+/// Only a picture gives the record an essence format.
+bool hasPicture(const qorm::QormMasterMetadata& clip) {
+  return clip.getEssenceFormat() != qorm::QormEssenceFormats::unset;
+}
+
+void printPicture(const qorm::QormMasterMetadata& clip) {
+  std::cout << "picture: " << nameOf(qorm::getPictureFormat(clip.getEssenceFormat()));
+  if (hasPicture(clip)) {
+    const auto size = clip.getSampledSize();
+    std::cout << ", " << size.width << " x " << size.height << (clip.isProgressive() ? "" : " a field");
+  }
+  std::cout << '\n';
+}
+
 void printSound(const qorm::QormMasterMetadata& clip) {
   const auto channels = clip.getAudioChannelCount();
+  // Without the format of a picture to read it by, the record knows no sound but that of an AES3 descriptor.
+  if (channels == 0 && !hasPicture(clip)) return;
   std::cout << "sound: ";
   if (channels == 0) {
     std::cout << "none\n";
@@ -98,9 +114,7 @@ void printSound(const qorm::QormMasterMetadata& clip) {
 
 void printEssence(const HeaderMetadata& metadata) {
   const auto clip = qorm::createQormMasterMetadata(metadata.preface());
-  const auto size = clip->getSampledSize();
-  std::cout << "picture: " << nameOf(qorm::getPictureFormat(clip->getEssenceFormat())) << ", " << size.width << " x "
-            << size.height << (clip->isProgressive() ? "\n" : " a field\n");
+  printPicture(*clip);
   printSound(*clip);
   std::cout << "edit rate: " << clip->getEditRate().numerator << '/' << clip->getEditRate().denominator << '\n';
   std::cout << "duration: " << clip->getDuration() << " edit units\n";

@@ -26,7 +26,10 @@ class QORM_EXPORT QormSourceBuffer {
 /// The operations that are not pure answer "none"; a source overrides those that its format needs.
 class QORM_EXPORT QormSource {
  public:
-  /// Null is written as an empty element.
+  /// Null is an element of no bytes. The drive fails on it where bytes are due: in sound whose samples have any (see
+  /// `getSoundBuffer`), in a picture whose size the descriptor fixes (DV, VC-3, uncompressed), and in any picture of
+  /// edit units of variable size, which the default configuration looks at for the index. Elsewhere, as in other
+  /// pictures, ANC data and sound whose samples have no bytes, it is written as an empty element.
   using Buffer = std::shared_ptr<const QormSourceBuffer>;
 
   virtual ~QormSource();

@@ -1,3 +1,4 @@
+#include <qorm/mxf/descriptors/pcm_audio.hpp>
 #include <qorm/product/metadata/metadata_model.hpp>
 
 #include "support/clips.hpp"
@@ -80,6 +81,52 @@ TEST(Examples, InspectAnMP4FileButNotFromAPipe) {
       "fatal: MP4 needs an input stream that can seek\ninspect: MP4 needs an input stream that can seek\nexit 2\n");
   EXPECT_THAT(example("inspect", quote(clip("silent.mp4", "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -c:v libx264"))),
               HasSubstr("\nsound: none\n"));
+}
+
+/// Describes each file package by its first AES3 sound track alone, as a file without pictures.
+void describeBySoundAlone(Preface& preface) {
+  const auto storage = preface.getContentStorage();
+  for (std::size_t i = 0; i < storage->getPackageCount(); ++i) {
+    const auto package = std::dynamic_pointer_cast<SourcePackage>(storage->getPackageAt(i));
+    const auto multiple = package ? std::dynamic_pointer_cast<MultipleDescriptor>(package->getDescriptor()) : nullptr;
+    for (std::size_t j = 0; multiple && j < multiple->getSubDescriptorCount(); ++j) {
+      if (const auto sound = std::dynamic_pointer_cast<AES3AudioDescriptor>(multiple->getSubDescriptorAt(j))) {
+        multiple->removeSubDescriptorAt(j);
+        package->setDescriptor(sound);
+        break;
+      }
+    }
+  }
+}
+
+/// A clip with ProRes pictures and AES3 sound, whose every header describes it by its sound alone.
+std::string soundAloneInAES3() {
+  const auto stream =
+      streamOf(driven(std::make_shared<FrameSource>(wellFilledRecord(QormPictureFormat::ProRes), Frames{noise(100)})));
+  const Recording clip(stream);
+  const auto rewriter = learnedRewriter(stream);
+  auto model = clip.metadata.kept.models.begin();
+  for (std::uint32_t index = 0; index < clip.structure.partitions.size(); ++index) {
+    if (clip.structure.partitions[index].pack.headerByteCount == 0) continue;
+    const auto& roots = *model++;
+    describeBySoundAlone(dynamic_cast<Preface&>(*roots.at(0)));
+    rewriter->selectMetadataPartition(index, false);
+    auto& handler = *rewriter->getMetadataHandler();
+    handler.startMetadata();
+    handler.model(roots);
+    handler.endMetadata();
+  }
+  return stream->str();
+}
+
+TEST(Examples, InspectAFileOfSoundAloneForWhatItsRecordKnows) {
+  // Without a picture the record has no sound format, and so leaves out the Wave descriptor that ffmpeg writes.
+  EXPECT_THAT(example("inspect", quote(soundAtomClip())),
+              AllOf(HasSubstr("\npicture: none\nedit rate: 25/1\nduration: 25 edit units\n"), EndsWith("\nexit 0\n")));
+  const ScratchFile file("aes3.mxf", soundAloneInAES3());
+  EXPECT_THAT(
+      example("inspect", file.quoted()),
+      AllOf(HasSubstr("\npicture: none\nsound: 1 channel of 24 bits\nedit rate: 25/1\n"), EndsWith("\nexit 0\n")));
 }
 
 TEST(Examples, WriteDropFrameTimecodeAsTheGuideDoes) {
