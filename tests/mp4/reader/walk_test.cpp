@@ -293,8 +293,9 @@ TEST(MP4Walk, ListsTheLastTimedMetadataTrack) {
   EXPECT_THAT(walk(movie({listing(0), videoTrack(), listing(40)}), &errors).editUnits,
               ElementsAre(FieldsAre(0, 0, 40, 2), FieldsAre(70, 5, 40, 2)));
   EXPECT_EQ(errors.streamsStarted, 0) << "the first sample is empty";
+  // Composition offsets count in the durations of the first sample that lasts.
   EXPECT_THAT(walk(movie({videoTrack(), listing(0)})).editUnits,
-              ElementsAre(FieldsAre(0, 0, 0, 0), FieldsAre(70, 5, 40, 0)));
+              ElementsAre(FieldsAre(0, 0, 0, 2), FieldsAre(70, 5, 40, 2)));
   EXPECT_THAT(walk(movie({videoTrack(), listing(40), {.handler = "meta"}})).editUnits, ElementsAre());
 }
 
