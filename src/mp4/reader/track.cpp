@@ -235,7 +235,7 @@ class RateGrids {
     bool fits_ = false;
     std::int64_t low_ = std::numeric_limits<std::int64_t>::max();
     std::int64_t high_ = std::numeric_limits<std::int64_t>::min();
-    std::int64_t next_ = 0;    ///< Where the sample after the last stretch would lie.
+    std::int64_t next_ = 0;     ///< Where the sample after the last stretch would lie.
     std::uint64_t single_ = 0;  ///< Samples that last one frame.
   };
 
@@ -246,20 +246,22 @@ class RateGrids {
   std::uint64_t lasting_ = 0;
 };
 
-/// Of the frame rates that `rates` select from those that the driver and validator name, the one nearest to that of
-/// `samples` that last `time` ticks together.
+/// Of the frame rates that the driver and validator name, the one nearest to that of `samples` that last `time`
+/// ticks together, among those that `accept` takes: it is given the rate's place in `MXFSupportedEditRates::all`, and
+/// how far the time of the samples at that rate lies from `time`, in ticks times the rate's numerator.
+template <class Accept>
 std::optional<MXFRational> findNamedRate(std::uint32_t timeScale, std::uint64_t samples, std::uint64_t time,
-                                         std::uint32_t rates) {
+                                         Accept accept) {
   using Wide = unsigned __int128;
   std::optional<MXFRational> nearest;
-  Wide nearestDistance = 0;  // In ticks times the numerator of the nearest rate.
+  Wide nearestDistance = 0;
   for (std::size_t i = 0; i < MXFSupportedEditRates::all.size(); ++i) {
-    if ((rates >> i & 1) == 0) continue;
     const MXFRational& rate = MXFSupportedEditRates::all[i];
     const auto numerator = static_cast<Wide>(rate.numerator);
     const Wide expected = static_cast<Wide>(samples) * timeScale * static_cast<Wide>(rate.denominator);
     const Wide measured = static_cast<Wide>(time) * numerator;
     const Wide distance = expected > measured ? expected - measured : measured - expected;
+    if (!accept(i, distance)) continue;
     if (nearest && distance * static_cast<Wide>(nearest->numerator) >= nearestDistance * numerator) continue;
     nearest = rate;
     nearestDistance = distance;
@@ -318,7 +320,16 @@ MXFRational MP4Track::rateFor(std::uint32_t delta) const {
 }
 
 MXFRational MP4Track::averageRate(const MP4SampleCount& count) const {
-  if (const auto named = findNamedRate(timeScale(), count.usualSamples, count.usualTime, count.gridRates)) return *named;
+  const auto onGrid = [&](std::size_t rate, unsigned __int128) { return (count.gridRates >> rate & 1) != 0; };
+  // Each sample left out may part those around it, which make no more stretches than they are samples.
+  const std::uint64_t leftOut = count.samples - count.usualSamples;
+  const std::uint64_t stretches = std::min(leftOut, std::max<std::uint64_t>(count.usualSamples, 1) - 1) + 1;
+  const auto withinRounding = [&](std::size_t rate, unsigned __int128 distance) {
+    return distance <= static_cast<unsigned __int128>(stretches) * MXFSupportedEditRates::all[rate].numerator;
+  };
+  auto named = findNamedRate(timeScale(), count.usualSamples, count.usualTime, onGrid);
+  if (!named) named = findNamedRate(timeScale(), count.usualSamples, count.usualTime, withinRounding);
+  if (named) return *named;
   return fitRational(static_cast<unsigned __int128>(timeScale()) * count.usualSamples, count.usualTime);
 }
 
