@@ -188,7 +188,8 @@ class RateGrids {
         : scale_(1000 * static_cast<std::uint64_t>(rate.numerator)),
           step_(std::uint64_t{timeScale} * static_cast<std::uint64_t>(rate.denominator)),
           slack_(2 * std::max<std::uint64_t>(timeScale, 1000) * static_cast<std::uint64_t>(rate.numerator)),
-          // Times that may lie a quarter of a frame either way tell no frame from the next.
+          // A deviation is told only within half a frame: a time scale so coarse that the allowance reaches it holds
+          // no grid to follow.
           fits_(2 * slack_ < 1000 * step_) {}
 
     void add(const zr7::SampleStretch& stretch, bool joins, std::uint64_t reference) {
@@ -199,8 +200,8 @@ class RateGrids {
       if (frames == 1) single_ = addUpTo64Bits(single_, stretch.count);
       const std::int64_t first = joins ? next_ : deviationOf(stretch.time, reference);
       const std::uint64_t rest = stretch.count - 1;
-      const std::uint64_t spread = drift < 0 ? 0 - static_cast<std::uint64_t>(drift) : drift;
-      if (spread != 0 && rest > slack_ / spread) {
+      const auto perSample = static_cast<std::uint64_t>(drift < 0 ? -drift : drift);
+      if (perSample != 0 && rest > slack_ / perSample) {
         fits_ = false;
         return;
       }
