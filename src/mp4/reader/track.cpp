@@ -326,7 +326,8 @@ MXFRational MP4Track::averageRate(const MP4SampleCount& count) const {
   const std::uint64_t leftOut = count.samples - count.usualSamples;
   const std::uint64_t stretches = std::min(leftOut, std::max<std::uint64_t>(count.usualSamples, 1) - 1) + 1;
   const auto withinRounding = [&](std::size_t rate, unsigned __int128 distance) {
-    return distance <= static_cast<unsigned __int128>(stretches) * MXFSupportedEditRates::all[rate].numerator;
+    const auto numerator = static_cast<unsigned __int128>(MXFSupportedEditRates::all[rate].numerator);
+    return distance <= static_cast<unsigned __int128>(stretches) * numerator;
   };
   auto named = findNamedRate(timeScale(), count.usualSamples, count.usualTime, onGrid);
   if (!named) named = findNamedRate(timeScale(), count.usualSamples, count.usualTime, withinRounding);

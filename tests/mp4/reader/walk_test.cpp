@@ -211,8 +211,8 @@ Track pictures(std::uint32_t timescale, const std::vector<std::uint32_t>& runs) 
 std::vector<std::uint32_t> roundedRuns(std::uint32_t timescale, std::uint32_t unit, MXFRational rate,
                                        std::uint32_t count, bool truncated = false, std::uint32_t paused = 0) {
   const auto startOf = [&](std::uint64_t frame) {
-    const std::uint64_t ticks = frame * timescale * rate.denominator;  // over the numerator
-    const std::uint64_t units = std::uint64_t{unit} * rate.numerator;
+    const std::uint64_t ticks = frame * timescale * static_cast<std::uint32_t>(rate.denominator);  // over the numerator
+    const std::uint64_t units = std::uint64_t{unit} * static_cast<std::uint32_t>(rate.numerator);
     return (ticks + (truncated ? 0 : units / 2)) / units * unit;
   };
   std::vector<std::uint32_t> runs;
@@ -272,10 +272,15 @@ TEST(MP4Walk, CountsTheSamplesWhereTheirDurationsDiffer) {
       {pictures(90000, handBrakeRuns()), 24000, 1001, 72},
       {pictures(90000, {1, 3753, 3, 3754, 1, 3753, 3, 3754}), 24000, 1001, 8},
       {pictures(90000, {1, 0, 248, 3600}), 25, 1, 249},
+      // VLC's MP4 of Matroska, whose second picture of each GOP lasts no time and whose last lasts two frames.
+      {pictures(90000, {1, 3600, 1, 0, 9, 3600, 1, 7200, 1, 3600, 1, 0, 9, 3600, 1, 7200, 1, 3600, 1, 0, 7, 3600}), 25,
+       1, 33},
       // A pause of whole frames on a grid of milliseconds.
       {pictures(16000, roundedRuns(16000, 16, MXFSupportedEditRates::fps29_97, 60, false, 30)), 30000, 1001, 60},
       // Pictures of 15 Hz step two frames of 30 each, but most pictures of a track at a rate step one.
       {pictures(1000, roundedRuns(1000, 1, {15, 1}, 30)), 15, 1, 30},
+      // The largest time scale that a rate holds, on the grid of 30 Hz.
+      {pictures(0x7FFF'FFFF, {1, 1, 5, 71'582'788, 1, 71'582'789}), 30, 1, 7},
       // A phone's variable rate keeps the average of the usual pictures.
       {pictures(90000, {5, 3036, 5, 3052, 6, 3018, 5, 3044, 5, 3020, 5, 3060}), 15000, 503, 31},
   };
