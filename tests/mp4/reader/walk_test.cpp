@@ -299,6 +299,17 @@ TEST(MP4Walk, CountsTheSamplesWhereTheirDurationsDiffer) {
   const auto record = recordOf(late);
   EXPECT_EQ(record.duration, 8);
   EXPECT_THAT(record.editRate, FieldsAre(25, 1));
+
+  // Two pictures in "moov" that last no time, and six in a fragment after them.
+  auto still = videoTrack();
+  still.tables = oneChunk({1, 1}, 0, 8);
+  const auto stillHead = moov(traks({still}) + box("mvex", trex(1, 1000, 3)));
+  const auto stillMoof = [](std::uint32_t data) { return box("moof", traf(1, trun(6, 0x1, {data}))); };
+  const auto after =
+      stillHead + stillMoof(static_cast<std::uint32_t>(stillMoof(0).size() + 8)) + box("mdat", std::string(18, 'f'));
+  const auto stillRecord = recordOf(after);
+  EXPECT_EQ(stillRecord.duration, 8);
+  EXPECT_THAT(stillRecord.editRate, FieldsAre(25, 1));
 }
 
 TEST(MP4Walk, TakesAspectAndBitRateFromTheProfileIfTheyFit) {
