@@ -201,6 +201,7 @@ class RateGrids {
       const std::int64_t first = joins ? next_ : deviationOf(stretch.time, reference);
       const std::uint64_t rest = stretch.count - 1;
       const auto perSample = static_cast<std::uint64_t>(drift < 0 ? -drift : drift);
+      rounded_ = rounded_ || perSample > scale_;
       if (perSample != 0 && rest > slack_ / perSample) {
         fits_ = false;
         return;
@@ -210,7 +211,10 @@ class RateGrids {
       next_ = first + static_cast<std::int64_t>(rest + 1) * drift;
     }
 
-    bool fits() const { return fits_; }
+    bool fits() const {
+      const std::uint64_t slack = rounded_ ? slack_ : 2 * scale_;
+      return fits_ && low_ <= high_ && static_cast<std::uint64_t>(high_ - low_) <= slack;
+    }
     std::uint64_t singleSteps() const { return single_; }
 
    private:
@@ -232,8 +236,11 @@ class RateGrids {
 
     std::uint64_t scale_ = 0;  ///< A tick.
     std::uint64_t step_ = 0;   ///< A frame, in ticks over the numerator.
-    std::uint64_t slack_ = 0;  ///< How far apart two start times may lie from their grid points.
+    /// How far apart two start times may lie from their grid points where the durations show a millisecond's
+    /// rounding; where they do not, two ticks.
+    std::uint64_t slack_ = 0;
     bool fits_ = false;
+    bool rounded_ = false;  ///< Some duration lies more than a tick from whole frames.
     std::int64_t low_ = std::numeric_limits<std::int64_t>::max();
     std::int64_t high_ = std::numeric_limits<std::int64_t>::min();
     std::int64_t next_ = 0;     ///< Where the sample after the last stretch would lie.

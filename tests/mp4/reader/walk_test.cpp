@@ -272,6 +272,9 @@ TEST(MP4Walk, CountsTheSamplesWhereTheirDurationsDiffer) {
       {pictures(90000, handBrakeRuns()), 24000, 1001, 72},
       {pictures(90000, {1, 3753, 3, 3754, 1, 3753, 3, 3754}), 24000, 1001, 8},
       {pictures(90000, {1, 0, 248, 3600}), 25, 1, 249},
+      // Durations within a tick of whole frames show no rounding to the millisecond, so the times keep within a tick:
+      // VLC's transcode at fps=29.97 lasts 10000 at 299700, exactly 29.970 Hz, 3 ticks off 30000/1001 at its end.
+      {pictures(299700, {1, 0, 298, 10000}), 2997, 100, 299},
       // VLC's MP4 of Matroska, whose second picture of each GOP lasts no time and whose last lasts two frames.
       {pictures(90000, {1, 3600, 1, 0, 9, 3600, 1, 7200, 1, 3600, 1, 0, 9, 3600, 1, 7200, 1, 3600, 1, 0, 7, 3600}), 25,
        1, 33},
