@@ -33,9 +33,7 @@ struct MP4Track {
   /// @throws util::assertion_failure if the time scale is 0.
   /// @throws boost::numeric::positive_overflow if either needs more than 31 bits.
   MXFRational rateFor(std::uint32_t delta) const;
-  /// The edit rate of samples that do not all last as long, by the rule of docs/mp4.md: of the grid rates of `count`,
-  /// the one nearest to the rate of its usual samples, or else the time scale times those samples over their time,
-  /// reduced, or the last convergent of its continued fraction whose terms fit where it does not.
+  /// The edit rate of a `count` that is not `even`, by the rule of docs/mp4.md.
   /// @throws util::assertion_failure if the time scale is 0.
   /// @throws boost::numeric::positive_overflow if the count has no time, or the whole part of the rate or of its
   /// inverse needs more than 31 bits.
