@@ -201,7 +201,10 @@ class RateGrids {
       const std::int64_t first = joins ? next_ : deviationOf(stretch.time, reference);
       const std::uint64_t rest = stretch.count - 1;
       const auto perSample = static_cast<std::uint64_t>(drift < 0 ? -drift : drift);
-      rounded_ = rounded_ || perSample > scale_;
+      // The last picture may be cut to the end of the sound, so only the samples before it tell the rounding.
+      const bool off = perSample > scale_;
+      rounded_ = rounded_ || lastOff_ || (rest != 0 && off);
+      lastOff_ = off;
       if (perSample != 0 && rest > slack_ / perSample) {
         fits_ = false;
         return;
@@ -240,7 +243,8 @@ class RateGrids {
     /// rounding; where they do not, two ticks.
     std::uint64_t slack_ = 0;
     bool fits_ = false;
-    bool rounded_ = false;  ///< Some duration lies more than a tick from whole frames.
+    bool rounded_ = false;  ///< Some duration but the last lies more than a tick from whole frames.
+    bool lastOff_ = false;  ///< The last duration so far does.
     std::int64_t low_ = std::numeric_limits<std::int64_t>::max();
     std::int64_t high_ = std::numeric_limits<std::int64_t>::min();
     std::int64_t next_ = 0;     ///< Where the sample after the last stretch would lie.

@@ -275,6 +275,8 @@ TEST(MP4Walk, CountsTheSamplesWhereTheirDurationsDiffer) {
       // Durations within a tick of whole frames show no rounding to the millisecond, so the times keep within a tick:
       // VLC's transcode at fps=29.97 lasts 10000 at 299700, exactly 29.970 Hz, 3 ticks off 30000/1001 at its end.
       {pictures(299700, {1, 0, 298, 10000}), 2997, 100, 299},
+      // Nor does a last picture that ends early, as where it is cut to the end of the sound.
+      {pictures(299700, {1, 0, 400, 10000, 1, 9000}), 2997, 100, 402},
       // VLC's MP4 of Matroska, whose second picture of each GOP lasts no time and whose last lasts two frames.
       {pictures(90000, {1, 3600, 1, 0, 9, 3600, 1, 7200, 1, 3600, 1, 0, 9, 3600, 1, 7200, 1, 3600, 1, 0, 7, 3600}), 25,
        1, 33},
