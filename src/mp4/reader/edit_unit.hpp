@@ -11,7 +11,7 @@ struct MP4EditUnitEntry {
   std::uint64_t offset = 0;
   std::uint32_t size = 0;               ///< 0 if the edit unit has no realtime metadata.
   std::uint32_t duration = 0;           ///< In the track's time scale.
-  std::uint64_t compositionOffset = 0;  ///< In durations of the first sample; 0 if that has none.
+  std::uint64_t compositionOffset = 0;  ///< In durations of the first sample that lasts; 0 if none does.
 };
 
 }  // namespace qorm

@@ -143,20 +143,137 @@ class DurationCensus {
   bool full_ = false;
 };
 
-/// The frame rate that the driver and validator name nearest to that of `samples` that last `time` ticks together,
-/// if their time lies within what the time scale's rounding allows of it: a tick for each of the `stretches` of them
-/// that follow one another, since it may move either end of each by half a tick.
+/// Which of the frame rates that the driver and validator name the start times of a track's samples follow, by the
+/// rule of docs/mp4.md. Within a stretch of equal durations a start time moves from its grid point by the same amount
+/// at each sample, so the stretch's first and last samples tell it, and the cost follows the stretches.
+class RateGrids {
+ public:
+  explicit RateGrids(std::uint32_t timeScale) {
+    for (std::size_t i = 0; i < grids_.size(); ++i) grids_[i] = Grid(timeScale, MXFSupportedEditRates::all[i]);
+  }
+
+  void add(zr7::SampleStretch stretch) {
+    if (!started_) {
+      // Writers start the track at 0 and let the first picture last to the second, wherever the grid puts that.
+      started_ = true;
+      stretch.time = addUpTo64Bits(stretch.time, stretch.duration);
+      stretch.count -= std::min<std::uint64_t>(stretch.count, 1);
+      end_ = stretch.time;
+    }
+    if (stretch.count == 0) return;
+    if (stretch.duration != 0) lasting_ = addUpTo64Bits(lasting_, stretch.count);
+    const bool joins = reference_ && stretch.time == end_;
+    if (!reference_) reference_ = stretch.time;
+    for (Grid& grid : grids_) grid.add(stretch, joins, *reference_);
+    end_ = addUpTo64Bits(stretch.time, lengthOf(stretch));
+  }
+
+  /// Bit i stands for `MXFSupportedEditRates::all[i]`.
+  std::uint32_t fitting() const {
+    std::uint32_t rates = 0;
+    for (std::size_t i = 0; i < grids_.size(); ++i) {
+      // A pause steps over whole frames, but most pictures last one.
+      if (grids_[i].fits() && grids_[i].singleSteps() > lasting_ / 2) rates |= 1U << i;
+    }
+    return rates;
+  }
+
+ private:
+  /// Deviations from the grid are counted in thousandths of a tick over the rate's numerator, so that the step, a
+  /// millisecond and a tick are all whole.
+  class Grid {
+   public:
+    Grid() = default;
+    Grid(std::uint32_t timeScale, const MXFRational& rate)
+        : scale_(1000 * static_cast<std::uint64_t>(rate.numerator)),
+          step_(std::uint64_t{timeScale} * static_cast<std::uint64_t>(rate.denominator)),
+          slack_(2 * std::max<std::uint64_t>(timeScale, 1000) * static_cast<std::uint64_t>(rate.numerator)),
+          // A deviation is told only within half a frame: a time scale so coarse that the allowance reaches it holds
+          // no grid to follow.
+          fits_(2 * slack_ < 1000 * step_) {}
+
+    void add(const zr7::SampleStretch& stretch, bool joins, std::uint64_t reference) {
+      if (!fits_) return;
+      const std::uint64_t ticks = std::uint64_t{stretch.duration} * (scale_ / 1000);  // over the numerator
+      const std::uint64_t frames = (ticks + step_ / 2) / step_;
+      const std::int64_t drift = 1000 * (static_cast<std::int64_t>(ticks) - static_cast<std::int64_t>(frames * step_));
+      if (frames == 1) single_ = addUpTo64Bits(single_, stretch.count);
+      const std::int64_t first = joins ? next_ : deviationOf(stretch.time, reference);
+      const std::uint64_t rest = stretch.count - 1;
+      const auto perSample = static_cast<std::uint64_t>(drift < 0 ? -drift : drift);
+      // The last picture may be cut to the end of the sound, so only the samples before it tell the rounding.
+      const bool off = perSample > scale_;
+      rounded_ = rounded_ || lastOff_ || (rest != 0 && off);
+      lastOff_ = off;
+      if (perSample != 0 && rest > slack_ / perSample) {
+        fits_ = false;
+        return;
+      }
+      extend(first);
+      extend(first + static_cast<std::int64_t>(rest) * drift);
+      next_ = first + static_cast<std::int64_t>(rest + 1) * drift;
+    }
+
+    bool fits() const {
+      const std::uint64_t slack = rounded_ ? slack_ : 2 * scale_;
+      return fits_ && low_ <= high_ && static_cast<std::uint64_t>(high_ - low_) <= slack;
+    }
+    std::uint64_t singleSteps() const { return single_; }
+
+   private:
+    /// How far `time` lies from the grid point nearest to it, with the grid's origin at `reference`.
+    std::int64_t deviationOf(std::uint64_t time, std::uint64_t reference) const {
+      using Wide = __int128;
+      const Wide frame = Wide{1000} * static_cast<Wide>(step_);
+      Wide rest = (static_cast<Wide>(time) - static_cast<Wide>(reference)) * static_cast<Wide>(scale_) % frame;
+      if (rest < 0) rest += frame;
+      if (2 * rest > frame) rest -= frame;
+      return static_cast<std::int64_t>(rest);
+    }
+
+    void extend(std::int64_t deviation) {
+      low_ = std::min(low_, deviation);
+      high_ = std::max(high_, deviation);
+      fits_ = fits_ && static_cast<std::uint64_t>(high_ - low_) <= slack_;
+    }
+
+    std::uint64_t scale_ = 0;  ///< A tick.
+    std::uint64_t step_ = 0;   ///< A frame, in ticks over the numerator.
+    /// How far apart two start times may lie from their grid points where the durations show a millisecond's
+    /// rounding; where they do not, two ticks.
+    std::uint64_t slack_ = 0;
+    bool fits_ = false;
+    bool rounded_ = false;  ///< Some duration but the last lies more than a tick from whole frames.
+    bool lastOff_ = false;  ///< The last duration so far does.
+    std::int64_t low_ = std::numeric_limits<std::int64_t>::max();
+    std::int64_t high_ = std::numeric_limits<std::int64_t>::min();
+    std::int64_t next_ = 0;     ///< Where the sample after the last stretch would lie.
+    std::uint64_t single_ = 0;  ///< Samples that last one frame.
+  };
+
+  std::array<Grid, MXFSupportedEditRates::all.size()> grids_;
+  bool started_ = false;
+  std::optional<std::uint64_t> reference_;  ///< The first start time that is fitted.
+  std::uint64_t end_ = 0;                   ///< Where the samples so far end.
+  std::uint64_t lasting_ = 0;
+};
+
+/// Of the frame rates that the driver and validator name, the one nearest to that of `samples` that last `time`
+/// ticks together, among those that `accept` takes: it is given the rate's place in `MXFSupportedEditRates::all`, and
+/// how far the time of the samples at that rate lies from `time`, in ticks times the rate's numerator.
+template <class Accept>
 std::optional<MXFRational> findNamedRate(std::uint32_t timeScale, std::uint64_t samples, std::uint64_t time,
-                                         std::uint64_t stretches) {
+                                         Accept accept) {
   using Wide = unsigned __int128;
   std::optional<MXFRational> nearest;
-  Wide nearestDistance = 0;  // In ticks times the numerator of the nearest rate.
-  for (const MXFRational& rate : MXFSupportedEditRates::all) {
+  Wide nearestDistance = 0;
+  for (std::size_t i = 0; i < MXFSupportedEditRates::all.size(); ++i) {
+    const MXFRational& rate = MXFSupportedEditRates::all[i];
     const auto numerator = static_cast<Wide>(rate.numerator);
     const Wide expected = static_cast<Wide>(samples) * timeScale * static_cast<Wide>(rate.denominator);
     const Wide measured = static_cast<Wide>(time) * numerator;
     const Wide distance = expected > measured ? expected - measured : measured - expected;
-    if (distance > static_cast<Wide>(stretches) * numerator) continue;
+    if (!accept(i, distance)) continue;
     if (nearest && distance * static_cast<Wide>(nearest->numerator) >= nearestDistance * numerator) continue;
     nearest = rate;
     nearestDistance = distance;
@@ -199,6 +316,9 @@ MP4Track::MP4Track(zrwrap::Handle_zr7_play_t context, std::uint32_t trackIndex)
   std::uint64_t time = 0;
   check(zr7_play_get_mediatime_by_sampleno(play.get(), index, 1, &time, &firstSampleDelta),
         "zr7_play_get_mediatime_by_sampleno");
+  // A track that has a duration has a sample that lasts, and the first of them holds its first instant.
+  zr7_play_sample_info sample{};
+  if (firstSampleDelta == 0 && findSampleAt(*this, 0, sample)) firstSampleDelta = sample.duration;
 }
 
 std::uint32_t MP4Track::timeScale() const {
@@ -212,10 +332,17 @@ MXFRational MP4Track::rateFor(std::uint32_t delta) const {
 }
 
 MXFRational MP4Track::averageRate(const MP4SampleCount& count) const {
+  const auto onGrid = [&](std::size_t rate, unsigned __int128) { return (count.gridRates >> rate & 1) != 0; };
   // Each sample left out may part those around it, which make no more stretches than they are samples.
   const std::uint64_t leftOut = count.samples - count.usualSamples;
   const std::uint64_t stretches = std::min(leftOut, std::max<std::uint64_t>(count.usualSamples, 1) - 1) + 1;
-  if (const auto named = findNamedRate(timeScale(), count.usualSamples, count.usualTime, stretches)) return *named;
+  const auto withinRounding = [&](std::size_t rate, unsigned __int128 distance) {
+    const auto numerator = static_cast<unsigned __int128>(MXFSupportedEditRates::all[rate].numerator);
+    return distance <= static_cast<unsigned __int128>(stretches) * numerator;
+  };
+  auto named = findNamedRate(timeScale(), count.usualSamples, count.usualTime, onGrid);
+  if (!named) named = findNamedRate(timeScale(), count.usualSamples, count.usualTime, withinRounding);
+  if (named) return *named;
   return fitRational(static_cast<unsigned __int128>(timeScale()) * count.usualSamples, count.usualTime);
 }
 
@@ -223,6 +350,7 @@ MP4SampleCount MP4Track::countSamples() const {
   if (mediaDuration == 0) return {};
   MP4SampleCount count;
   DurationCensus census;
+  RateGrids grids(timeScale());
   std::optional<std::uint32_t> last;  // The duration of the last sample so far.
   std::uint64_t end = 0;
   bool gap = false;
@@ -236,9 +364,11 @@ MP4SampleCount MP4Track::countSamples() const {
     count.samples = addUpTo64Bits(count.samples, stretch.count);
     count.time = addUpTo64Bits(count.time, lengthOf(stretch));
     census.add(stretch.duration, stretch.count);
+    grids.add(stretch);
   });
   count.even = !gap && !unlike;
   census.setUsual(count);
+  count.gridRates = grids.fitting();
   return count;
 }
 

@@ -14,12 +14,14 @@ namespace qorm {
 struct MP4SampleCount {
   std::uint64_t samples = 0;
   std::uint64_t time = 0;  ///< In the track's time scale; time in which the track has no samples does not count.
-  /// Every sample but the last lasts as long as the first, and none is missing.
+  /// Every sample but the last lasts `MP4Track::firstSampleDelta`, and none is missing.
   bool even = false;
   /// Those that last within a tick of the most common duration other than 0, and how long they last together. Where
   /// the samples last too many different durations to tell, or none other than 0, they are all.
   std::uint64_t usualSamples = 0;
   std::uint64_t usualTime = 0;
+  /// The frame rates whose grid the samples' start times follow, bit i for `MXFSupportedEditRates::all[i]`.
+  std::uint32_t gridRates = 0;
 };
 
 /// A track that has been put in use, with what its headers say.
@@ -31,9 +33,7 @@ struct MP4Track {
   /// @throws util::assertion_failure if the time scale is 0.
   /// @throws boost::numeric::positive_overflow if either needs more than 31 bits.
   MXFRational rateFor(std::uint32_t delta) const;
-  /// The rate that the usual samples keep: a frame rate that the driver and validator name, where their time lies
-  /// within what the time scale's rounding allows of it, or else the time scale times the samples over their time,
-  /// reduced, or the last convergent of its continued fraction whose terms fit where it does not.
+  /// The edit rate of a `count` that is not `even`, by the rule of docs/mp4.md.
   /// @throws util::assertion_failure if the time scale is 0.
   /// @throws boost::numeric::positive_overflow if the count has no time, or the whole part of the rate or of its
   /// inverse needs more than 31 bits.
@@ -57,8 +57,9 @@ struct MP4Track {
   zr7_play_tkhd_info tkhd{};
   zr7_play_mdhd_info mdhd{};
   zr7_play_hdlr_info hdlr{};
-  std::uint64_t mediaDuration = 0;     ///< Movie fragments included.
-  std::uint32_t firstSampleDelta = 0;  ///< 0 if the track has no duration.
+  std::uint64_t mediaDuration = 0;  ///< Movie fragments included.
+  /// The duration of the first sample that lasts, in which rates and composition offsets are counted; 0 if none does.
+  std::uint32_t firstSampleDelta = 0;
 
  private:
   /// @throws util::assertion_failure if it is 0.

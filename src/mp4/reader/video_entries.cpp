@@ -190,8 +190,8 @@ class VideoEntry {
   zr7_play_visual_entry_info info_{};
 };
 
-/// Where the samples do not keep the first one's duration, or the track has time without samples, the edit rate is the
-/// rate that most of them keep, and each of them is an edit unit.
+/// Where the samples do not all keep the first one's duration, or the track has time without samples, the edit rate
+/// is the rate of the pictures by the rule of docs/mp4.md, and each of them is an edit unit.
 void describeTiming(const MP4Track& track, QormDefaultMetadata& metadata) {
   metadata.editRate = track.rateFor(track.firstSampleDelta);
   if (track.firstSampleDelta == 0) return;

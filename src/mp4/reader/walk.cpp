@@ -138,12 +138,16 @@ class MP4Walk {
     std::uint32_t count = 0;
     check(zr7_play_get_track_num(play_.get(), &count), "zr7_play_get_track_num");
     std::optional<MP4Track> timedMetadata;
+    bool pictures = false;
     for (std::uint32_t i = 0; i < count; ++i) {
       const MP4Track track(play_, i + 1);
       const auto missing = track.checkSampleTables(fileSize);
       if (missing != 0 && !cutTrack_) cutTrack_ = {track.index, track.hdlr.handler_type, missing};
       switch (track.hdlr.handler_type) {
-        case fourCC("vide"): describeVideoTrack(track, metadata(), videoSubDescriptor_); break;
+        case fourCC("vide"):
+          describeVideoTrack(track, metadata(), videoSubDescriptor_);
+          pictures = true;
+          break;
         case fourCC("soun"): describeAudioTrack(track, metadata()); break;
         case fourCC("meta"):
           track.checkSampleCount(fileSize);
@@ -151,6 +155,8 @@ class MP4Walk {
           break;
       }
     }
+    // The edit rate is that of the last picture track, and pictures that last no time keep none.
+    util::assert_true(!pictures || metadata().editRate.denominator != 0, "picture samples that last");
     if (timedMetadata) contents_.editUnits = timedMetadata->listSamples();
 
     // A silent clip has the format of a silent MXF file: AES3 without channels.

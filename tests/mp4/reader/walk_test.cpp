@@ -8,6 +8,7 @@
 
 #include "movies.hpp"
 #include "mxf/dm/packages.hpp"
+#include "product/metadata/rates.hpp"
 #include "support/error_recorder.hpp"
 #include "support/expect.hpp"
 #include "support/media.hpp"
@@ -85,6 +86,16 @@ TEST(MP4Walk, GivesEachSoundTrackItsOwnRate) {
   EXPECT_THAT(sounds[0]->getAudioSamplingRate(), FieldsAre(44100, 1));
   EXPECT_THAT(sounds[1]->getAudioSamplingRate(), FieldsAre(64000, 2));
   EXPECT_THAT(recordOf(file).audioTrackChannelCounts, ElementsAre(2, 1));
+
+  // PCM whose first sample lasts no time, as in a track that starts with an empty edit of its samples.
+  const Track late{.handler = "soun",
+                   .timescale = 64000,
+                   .entries = {audioEntry("ipcm", "", 1)},
+                   .tables = table("stts", 2, {1, 0, 3, 2}) + table("stsc", 3, {1, 4, 1}) + constantStsz(1, 4) +
+                             table("stco", 1, {8})};
+  EXPECT_THAT(descriptorsOf(movie({videoTrack(), late})).sounds.at(0)->getAudioSamplingRate(), FieldsAre(64000, 2));
+  // A picture track without samples keeps no rate, but the last picture track gives it.
+  EXPECT_THAT(recordOf(movie({Track{.entries = {avcEntry()}}, videoTrack()})).editRate, FieldsAre(25000, 1000));
 
   EXPECT_EQ(recordOf(movie({videoTrack(), audioTrack("in24")})).quantizationBits, 24u);
   EXPECT_EQ(recordOf(movie({videoTrack(), audioTrack("fpcm")})).essenceFormat, 0x0606u);
@@ -195,6 +206,38 @@ Track pictures(std::uint32_t timescale, const std::vector<std::uint32_t>& runs) 
   return {.handler = "vide", .timescale = timescale, .entries = {avcEntry()}, .tables = tables};
 }
 
+/// The time-to-sample runs of `count` pictures at `rate` whose start times a writer keeps in whole `unit`s of the time
+/// scale, rounded or `truncated`; picture `paused`, counted from 1, lasts three frames.
+std::vector<std::uint32_t> roundedRuns(std::uint32_t timescale, std::uint32_t unit, MXFRational rate,
+                                       std::uint32_t count, bool truncated = false, std::uint32_t paused = 0) {
+  const auto startOf = [&](std::uint64_t frame) {
+    const std::uint64_t ticks = frame * timescale * static_cast<std::uint32_t>(rate.denominator);  // over the numerator
+    const std::uint64_t units = std::uint64_t{unit} * static_cast<std::uint32_t>(rate.numerator);
+    return (ticks + (truncated ? 0 : units / 2)) / units * unit;
+  };
+  std::vector<std::uint32_t> runs;
+  for (std::uint32_t i = 0, frame = 0; i < count; ++i) {
+    const std::uint32_t frames = i + 1 == paused ? 3 : 1;
+    const auto duration = static_cast<std::uint32_t>(startOf(frame + frames) - startOf(frame));
+    frame += frames;
+    if (!runs.empty() && runs.back() == duration) {
+      ++runs[runs.size() - 2];
+    } else {
+      runs.insert(runs.end(), {1, duration});
+    }
+  }
+  return runs;
+}
+
+/// HandBrake's x264 at 23.976 with B-frames: durations of 3753.75 rounded, and the decode times that the B-frames
+/// shift.
+std::vector<std::uint32_t> handBrakeRuns() {
+  std::vector<std::uint32_t> runs = {1, 3753, 1, 3754, 1, 3753};
+  for (int i = 0; i < 16; ++i) runs.insert(runs.end(), {3, 3754, 1, 3753});
+  runs.insert(runs.end(), {3, 3754, 2, 3753});
+  return runs;
+}
+
 TEST(MP4Walk, CountsTheSamplesWhereTheirDurationsDiffer) {
   // Time scales that do not hold the frame rate: that of 1000 at 60000/1001, and one of 57600 at 30000/1001.
   const std::tuple<Track, std::int32_t, std::int32_t, std::int64_t> cases[] = {
@@ -216,6 +259,35 @@ TEST(MP4Walk, CountsTheSamplesWhereTheirDurationsDiffer) {
        23},
       // Samples that last no time keep no rate, however many they are.
       {pictures(1000, {1, 40, 10, 0}), 25, 1, 11},
+      // Start times on the grid of a named rate, within a tick or a millisecond: a remux of Matroska by ffmpeg, in
+      // milliseconds at a time scale of 16000; VLC's own muxer, which truncates microseconds and whose first pictures
+      // start off the grid; a VLC transcode in whole milliseconds; HandBrake's 3753.75 rounded, with and without the
+      // decode times that B-frames shift; and a first picture that lasts no time, as VLC's transcode writes.
+      {pictures(16000, roundedRuns(16000, 16, MXFSupportedEditRates::fps23_98, 240)), 24000, 1001, 240},
+      {pictures(16000, roundedRuns(16000, 16, MXFSupportedEditRates::fps29_97, 300)), 30000, 1001, 300},
+      {pictures(16000, roundedRuns(16000, 16, MXFSupportedEditRates::fps59_94, 300)), 60000, 1001, 300},
+      {pictures(1'000'000, {1, 41708, 1, 292, 1, 41000, 16, 41708, 1, 41672, 219, 41708}), 24000, 1001, 239},
+      {pictures(1'000'000, roundedRuns(1'000'000, 1, MXFSupportedEditRates::fps23_98, 240, true)), 24000, 1001, 240},
+      {pictures(1'000'000, roundedRuns(1'000'000, 1000, MXFSupportedEditRates::fps29_97, 299)), 30000, 1001, 299},
+      {pictures(90000, handBrakeRuns()), 24000, 1001, 72},
+      {pictures(90000, {1, 3753, 3, 3754, 1, 3753, 3, 3754}), 24000, 1001, 8},
+      {pictures(90000, {1, 0, 248, 3600}), 25, 1, 249},
+      // Durations within a tick of whole frames show no rounding to the millisecond, so the times keep within a tick:
+      // VLC's transcode at fps=29.97 lasts 10000 at 299700, exactly 29.970 Hz, 3 ticks off 30000/1001 at its end.
+      {pictures(299700, {1, 0, 298, 10000}), 2997, 100, 299},
+      // Nor does a last picture that ends early, as where it is cut to the end of the sound.
+      {pictures(299700, {1, 0, 400, 10000, 1, 9000}), 2997, 100, 402},
+      // VLC's MP4 of Matroska, whose second picture of each GOP lasts no time and whose last lasts two frames.
+      {pictures(90000, {1, 3600, 1, 0, 9, 3600, 1, 7200, 1, 3600, 1, 0, 9, 3600, 1, 7200, 1, 3600, 1, 0, 7, 3600}), 25,
+       1, 33},
+      // A pause of whole frames on a grid of milliseconds.
+      {pictures(16000, roundedRuns(16000, 16, MXFSupportedEditRates::fps29_97, 60, false, 30)), 30000, 1001, 60},
+      // Pictures of 15 Hz step two frames of 30 each, but most pictures of a track at a rate step one.
+      {pictures(1000, roundedRuns(1000, 1, {15, 1}, 30)), 15, 1, 30},
+      // The largest time scale that a rate holds, on the grid of 30 Hz.
+      {pictures(0x7FFF'FFFF, {1, 1, 5, 71'582'788, 1, 71'582'789}), 30, 1, 7},
+      // A phone's variable rate keeps the average of the usual pictures.
+      {pictures(90000, {5, 3036, 5, 3052, 6, 3018, 5, 3044, 5, 3020, 5, 3060}), 15000, 503, 31},
   };
   for (const auto& [track, numerator, denominator, duration] : cases) {
     const auto record = recordOf(movie({track}));
@@ -232,6 +304,17 @@ TEST(MP4Walk, CountsTheSamplesWhereTheirDurationsDiffer) {
   const auto record = recordOf(late);
   EXPECT_EQ(record.duration, 8);
   EXPECT_THAT(record.editRate, FieldsAre(25, 1));
+
+  // Two pictures in "moov" that last no time, and six in a fragment after them.
+  auto still = videoTrack();
+  still.tables = oneChunk({1, 1}, 0, 8);
+  const auto stillHead = moov(traks({still}) + box("mvex", trex(1, 1000, 3)));
+  const auto stillMoof = [](std::uint32_t data) { return box("moof", traf(1, trun(6, 0x1, {data}))); };
+  const auto after =
+      stillHead + stillMoof(static_cast<std::uint32_t>(stillMoof(0).size() + 8)) + box("mdat", std::string(18, 'f'));
+  const auto stillRecord = recordOf(after);
+  EXPECT_EQ(stillRecord.duration, 8);
+  EXPECT_THAT(stillRecord.editRate, FieldsAre(25, 1));
 }
 
 TEST(MP4Walk, TakesAspectAndBitRateFromTheProfileIfTheyFit) {
@@ -293,8 +376,9 @@ TEST(MP4Walk, ListsTheLastTimedMetadataTrack) {
   EXPECT_THAT(walk(movie({listing(0), videoTrack(), listing(40)}), &errors).editUnits,
               ElementsAre(FieldsAre(0, 0, 40, 2), FieldsAre(70, 5, 40, 2)));
   EXPECT_EQ(errors.streamsStarted, 0) << "the first sample is empty";
+  // Composition offsets count in the durations of the first sample that lasts.
   EXPECT_THAT(walk(movie({videoTrack(), listing(0)})).editUnits,
-              ElementsAre(FieldsAre(0, 0, 0, 0), FieldsAre(70, 5, 40, 0)));
+              ElementsAre(FieldsAre(0, 0, 0, 2), FieldsAre(70, 5, 40, 2)));
   EXPECT_THAT(walk(movie({videoTrack(), listing(40), {.handler = "meta"}})).editUnits, ElementsAre());
 }
 
@@ -525,6 +609,8 @@ TEST(MP4Walk, NamesWhatItRefuses) {
       {movie({withoutTime(videoTrack(), false)}), "zr7_play_get_movie_duration succeeded"},
       {movie({withoutTime(videoTrack(), true)}), "zr7_play_get_mdhd_info succeeded"},
       {movie({videoTrack(), withoutTime(audioTrack("twos"), true)}), "zr7_play_get_mdhd_info succeeded"},
+      {movie({pictures(1000, {3, 0})}), "picture samples that last"},
+      {movie({videoTrack(), Track{.entries = {avcEntry()}}}), "picture samples that last"},
   };
   for (const auto& [file, condition] : cases) {
     EXPECT_EQ(brokenCondition([&, bytes = file] { walk(bytes); }), condition);

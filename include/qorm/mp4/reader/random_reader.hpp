@@ -22,9 +22,8 @@ namespace qorm {
 /// model describes every sample that the movie and its fragments list, also those that lie past the end of the file;
 /// the first track that has such samples is reported as an error with `QormDiagnosticIds::MediaDataCutShort`, with how
 /// many of its bytes are missing. The edit rate is that of the picture track's first sample, or, where its samples do
-/// not keep it or leave time without samples, the rate that most of them keep on average, leaving out those that last
-/// more than a tick longer or shorter than the most common duration, or the frame rate of a driver's format that this
-/// average lies within the time scale's rounding of; then there is one edit unit a sample.
+/// not all keep it or leave time without samples, the rate of its pictures by the rule of docs/mp4.md, with one edit
+/// unit a sample; a picture track without a sample that lasts throws `util::assertion_failure`.
 ///
 /// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC, PCM ("ipcm", "twos", "in24") or "fpcm", which
 /// is described as private audio; the channels of AAC are those of its decoder configuration where it tells them.

@@ -225,6 +225,18 @@ TEST(MP4Clips, EditRatesOfTimeScalesThatDoNotHoldTheFrameRate) {
     EXPECT_THAT(got.record->getEditRate(), FieldsAre(numerator, denominator)) << options;
     EXPECT_EQ(got.record->getDuration(), duration) << options;
   }
+
+  // The everyday remux of Matroska, whose times are whole milliseconds, at a time scale of 16000.
+  const std::tuple<std::string, std::int32_t, std::int32_t, std::int64_t> remuxed[] = {
+      {"r=24000/1001:d=3", 24000, 1001, 72},
+      {"r=30000/1001:d=3", 30000, 1001, 90},
+  };
+  for (const auto& [options, numerator, denominator, duration] : remuxed) {
+    const auto matroska = clip("rate.mkv", "-f lavfi -i testsrc2=s=320x180:" + options + " " + x264);
+    const Clip got(clip("remux.mp4", "-i " + quote(matroska) + " -c copy"));
+    EXPECT_THAT(got.record->getEditRate(), FieldsAre(numerator, denominator)) << options;
+    EXPECT_EQ(got.record->getDuration(), duration) << options;
+  }
 }
 
 // Their "mdhd" durations end before or after the "moov" samples; with sound, ffmpeg lengthens the first picture to the

@@ -3,6 +3,7 @@
 #include <boost/numeric/conversion/cast.hpp>
 
 #include <qorm/mp4/reader/random_reader.hpp>
+#include <qorm/product/metadata/metadata_model.hpp>
 
 #include "../movies.hpp"
 #include "support/error_recorder.hpp"
@@ -64,6 +65,17 @@ TEST(MP4RandomReader, ReadsAStreamThatThrowsWhereItFails) {
   EXPECT_THAT(file.metadata.events, ElementsAre("start", "model", "xml <a/>", "end"));
   file.reader->readAllEditUnits(1);
   EXPECT_THAT(file.errors.reports, ElementsAre("error: invalid realtime metadata set length form"));  // The samples'.
+}
+
+TEST(MP4RandomReader, ModelsPicturesWhoseFirstLastsNoTime) {
+  auto pictures = videoTrack();
+  pictures.tables =
+      table("stts", 2, {1, 0, 3, 1000}) + table("stsc", 3, {1, 4, 1}) + constantStsz(1, 4) + table("stco", 1, {8});
+  Opened file(moov(traks({pictures})));
+  file.reader->readMetadata(0);
+  const auto record = createQormMasterMetadata(file.metadata.kept.preface());
+  EXPECT_THAT(record->getEditRate(), testing::FieldsAre(25, 1));
+  EXPECT_EQ(record->getDuration(), 4);
 }
 
 TEST(MP4RandomReader, ReadsAnyRangeThatExists) {
