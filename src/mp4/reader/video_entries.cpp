@@ -24,10 +24,11 @@ using zrwrap::fourCC;
 struct ProResFormat {
   std::uint32_t format;
   std::uint16_t profileAndLevel;
+  std::uint32_t componentDepth;  ///< That of the family, as no box of the entry tells it.
 };
 
-constexpr ProResFormat proResFormats[] = {{fourCC("apco"), 1}, {fourCC("apcs"), 2}, {fourCC("apcn"), 3},
-                                          {fourCC("apch"), 4}, {fourCC("ap4h"), 5}, {fourCC("ap4x"), 6}};
+constexpr ProResFormat proResFormats[] = {{fourCC("apco"), 1, 10}, {fourCC("apcs"), 2, 10}, {fourCC("apcn"), 3, 10},
+                                          {fourCC("apch"), 4, 10}, {fourCC("ap4h"), 5, 12}, {fourCC("ap4x"), 6, 12}};
 
 /// The NAL unit types of HEVC, under which the parameter sets of AVC are kept too.
 constexpr std::uint8_t sequenceSetsKey = 33, pictureSetsKey = 34;
@@ -116,6 +117,7 @@ class VideoEntry {
     if (!row) return;
     setPictureFormat(ProRes);
     metadata_.profileAndLevel = row->profileAndLevel;
+    metadata_.componentDepth = row->componentDepth;
   }
 
   std::shared_ptr<MP4VideoSubDescriptor> describeAVC() {

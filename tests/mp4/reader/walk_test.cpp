@@ -271,6 +271,17 @@ TEST(MP4Walk, LetsALaterEntryReplaceTheCoding) {
   EXPECT_EQ(subDescriptorOf(file)->getLengthSize(), 2);
 }
 
+TEST(MP4Walk, GivesProResTheDepthOfItsFamily) {
+  const std::tuple<const char*, std::uint16_t, std::uint32_t> cases[] = {
+      {"apco", 1, 10}, {"apcs", 2, 10}, {"apcn", 3, 10}, {"apch", 4, 10}, {"ap4h", 5, 12}, {"ap4x", 6, 12},
+  };
+  for (const auto& [format, profile, depth] : cases) {
+    const auto file = walk(movie({videoTrack(visualEntry(format))}));
+    EXPECT_EQ(file.masterMetadata->profileAndLevel, profile) << format;
+    EXPECT_EQ(findDescriptor<CDCIPictureDescriptor>(*file.preface)->getComponentDepth(), depth) << format;
+  }
+}
+
 TEST(MP4Walk, JoinsHEVCArraysOfOneType) {
   const auto file =
       movie({videoTrack(hevcEntry({u8(0x80 | 34) + u16(2) + nalUnit("a") + nalUnit("b"),
