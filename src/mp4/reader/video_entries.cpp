@@ -8,6 +8,8 @@
 #include <boost/numeric/conversion/cast.hpp>
 
 #include "mp4/reader/sample_entries.hpp"
+#include "product/driver/bitstream/avc/parameter_sets.hpp"
+#include "product/driver/bitstream/common_syntax.hpp"
 #include "product/metadata/mpeg_rules.hpp"
 #include "product/metadata/picture_tables.hpp"
 #include "util/arithmetic.hpp"
@@ -43,6 +45,30 @@ QormSubsampling toSubsampling(std::uint8_t byte) {
     case 3: return MXFSubsamplings::chroma444;
     default: throw std::invalid_argument("unsupported subsampling");
   }
+}
+
+struct SampleFormat {
+  std::uint32_t componentDepth;
+  QormSubsampling subsampling;
+};
+
+/// What a sequence parameter set (H.264 7.3.2.1.1), NAL unit header first, tells of the samples; nothing if it cannot
+/// be read, or tells monochrome pictures or a depth beyond the 14 bits of H.264.
+std::optional<SampleFormat> readSampleFormat(const util::Bytes& unit) {
+  constexpr std::uint32_t forbiddenBitAndType = 0x9F;
+  constexpr std::uint64_t maxDepthMinus8 = 6;
+  AVCParser::Reader in(unit.data(), unit.data() + unit.size());
+  if ((in.read_bits(8) & forbiddenBitAndType) != AVCParser::spsUnit) return std::nullopt;
+  AVCParser::SequenceParameters sps;
+  try {
+    AVCParser::parseSequenceParameterSet(sps, in);
+  } catch (const util::assertion_failure&) {
+    return std::nullopt;
+  }
+  if (sps.chroma_format_idc == monochrome || sps.chroma_format_idc > chroma444) return std::nullopt;
+  if (sps.bit_depth_luma_minus8 > maxDepthMinus8) return std::nullopt;
+  return SampleFormat{static_cast<std::uint32_t>(sps.bit_depth_luma_minus8 + 8),
+                      toSubsampling(static_cast<std::uint8_t>(sps.chroma_format_idc))};
 }
 
 /// Reduced unless a side is 0; not given if it is too large.
@@ -125,8 +151,6 @@ class VideoEntry {
     const auto code = zr7_play_get_stsd_avc1_avcc_info(play_, stsd_, index_, &avcc);
     if (!found(code, "zr7_play_get_stsd_avc1_avcc_info")) return nullptr;
     setProfile(avcc.avc_profile_indication, avcc.avc_level_indication, avcc.profile_compatibility, avcIntraConstraint);
-    metadata_.componentDepth = toComponentDepth(avcc.bit_depth_luma_byte);
-    metadata_.subsampling = avcc.ext_present ? toSubsampling(avcc.chroma_format_byte) : MXFSubsamplings::none;
 
     MP4ParameterSets sets;
     for (std::uint32_t i = 1; i <= avcc.sps_count; ++i) {
@@ -137,7 +161,23 @@ class VideoEntry {
       sets[pictureSetsKey].sets.push_back(
           readUnit(zr7_play_get_stsd_avc1_pps_size, zr7_play_get_stsd_avc1_pps_body, "zr7_play_get_stsd_avc1_pps", i));
     }
+    describeAVCSamples(avcc, sets);
     return createSubDescriptor(toLengthSize(avcc.length_size_byte), sets);
+  }
+
+  /// Where the configuration has no extension, as HandBrake and GStreamer write it for every profile, or one that is
+  /// not read, as for profile 244, the first sequence parameter set tells the depth and the subsampling; where that
+  /// cannot be read either, the depth is 8 and the model takes the subsampling of the profile.
+  void describeAVCSamples(const zr7_play_avcc_info& avcc, const MP4ParameterSets& sets) {
+    if (avcc.ext_present) {
+      metadata_.componentDepth = toComponentDepth(avcc.bit_depth_luma_byte);
+      metadata_.subsampling = toSubsampling(avcc.chroma_format_byte);
+      return;
+    }
+    const auto found = sets.find(sequenceSetsKey);
+    const auto format = found != sets.end() ? readSampleFormat(found->second.sets.front()) : std::nullopt;
+    metadata_.componentDepth = format ? format->componentDepth : 8;
+    metadata_.subsampling = format ? format->subsampling : MXFSubsamplings::none;
   }
 
   std::shared_ptr<MP4VideoSubDescriptor> describeHEVC() {

@@ -1,5 +1,6 @@
 #include "mp4/reader/walk.hpp"
 
+#include <bitset>
 #include <fstream>
 
 #include <boost/numeric/conversion/cast.hpp>
@@ -279,6 +280,54 @@ TEST(MP4Walk, GivesProResTheDepthOfItsFamily) {
     const auto file = walk(movie({videoTrack(visualEntry(format))}));
     EXPECT_EQ(file.masterMetadata->profileAndLevel, profile) << format;
     EXPECT_EQ(findDescriptor<CDCIPictureDescriptor>(*file.preface)->getComponentDepth(), depth) << format;
+  }
+}
+
+/// The bits of an Exp-Golomb code.
+std::string expGolomb(std::uint32_t value) {
+  const auto digits = std::bitset<32>(value + 1).to_string();
+  const auto significant = digits.substr(digits.find('1'));
+  return std::string(significant.size() - 1, '0') + significant + ' ';
+}
+
+/// A sequence parameter set of 320 x 240 pictures, NAL unit header first. The profiles from 100 on tell the chroma
+/// format and the depth of both components, as 8 + `depthMinus8`.
+std::string sequenceParameterSet(std::uint8_t profile, std::uint32_t chromaFormat, std::uint32_t depthMinus8) {
+  auto bits = "0 11 00111 " + std::bitset<8>(profile).to_string() + " 00000000 00001101 " + expGolomb(0);
+  if (profile >= 100) {
+    bits += expGolomb(chromaFormat) + (chromaFormat == 3 ? "0 " : "") + expGolomb(depthMinus8) +
+            expGolomb(depthMinus8) + "0 0 ";
+  }
+  // Frame numbers of 4 bits, picture order by them, one reference frame, 20 x 15 macroblocks of frames, no VUI.
+  bits += expGolomb(0) + expGolomb(2) + expGolomb(1) + "0 " + expGolomb(19) + expGolomb(14) + "1 1 0 0  1";
+  return packBits(bits);
+}
+
+TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsSequenceSetWhereTheConfigurationLeavesItOut) {
+  // HandBrake's x264 at 10 bits: High 10, 4:2:0, with a VUI and emulation prevention.
+  const auto sps =
+      textOf(fromHex("67 6E 00 0D A6 CD 94 14 1F B0 16 A0 A0 20 C8 00 00 03 00 08 00 15 F9 00 78 A1 4C B0"));
+  const std::tuple<std::uint8_t, std::string, std::string, std::uint32_t, std::uint32_t, std::uint32_t> cases[] = {
+      {110, "", sps, 10, 2, 2},
+      {122, "", sequenceParameterSet(122, 2, 2), 10, 2, 1},
+      {100, "", sequenceParameterSet(100, 1, 0), 8, 2, 2},
+      {66, "", sequenceParameterSet(66, 1, 0), 8, 2, 2},
+      // The extension that ffmpeg writes for profile 244 is not read.
+      {244, u32(0xFFFAFA00), sequenceParameterSet(244, 3, 2), 10, 1, 1},
+      // Where the configuration has its extension, that tells them.
+      {110, u32(0xFDFAFA00), sequenceParameterSet(110, 2, 0), 10, 2, 2},
+      // A set that cannot be read, or that tells what the model cannot hold, tells nothing.
+      {110, "", sps.substr(0, 5), 8, 0, 0},
+      {110, "", "sps", 8, 0, 0},
+      {110, "", sps.substr(1), 8, 0, 0},
+      {110, "", sequenceParameterSet(110, 0, 2), 8, 0, 0},
+      {110, "", sequenceParameterSet(110, 1, 7), 8, 0, 0},
+      {110, "", sequenceParameterSet(110, 4, 2), 8, 0, 0},
+  };
+  for (const auto& [profile, extension, set, depth, horizontal, vertical] : cases) {
+    const auto record = recordOf(movie({videoTrack(avcEntry(profile, extension, 1920, 1080, {}, set))}));
+    EXPECT_EQ(record.componentDepth, depth) << +profile << " " << testing::PrintToString(set);
+    EXPECT_THAT(record.subsampling, FieldsAre(horizontal, vertical)) << +profile << " " << testing::PrintToString(set);
   }
 }
 
