@@ -151,6 +151,8 @@ class VideoEntry {
     const auto code = zr7_play_get_stsd_avc1_avcc_info(play_, stsd_, index_, &avcc);
     if (!found(code, "zr7_play_get_stsd_avc1_avcc_info")) return nullptr;
     setProfile(avcc.avc_profile_indication, avcc.avc_level_indication, avcc.profile_compatibility, avcIntraConstraint);
+    metadata_.componentDepth = toComponentDepth(avcc.bit_depth_luma_byte);
+    metadata_.subsampling = avcc.ext_present ? toSubsampling(avcc.chroma_format_byte) : MXFSubsamplings::none;
 
     MP4ParameterSets sets;
     for (std::uint32_t i = 1; i <= avcc.sps_count; ++i) {
@@ -161,23 +163,19 @@ class VideoEntry {
       sets[pictureSetsKey].sets.push_back(
           readUnit(zr7_play_get_stsd_avc1_pps_size, zr7_play_get_stsd_avc1_pps_body, "zr7_play_get_stsd_avc1_pps", i));
     }
-    describeAVCSamples(avcc, sets);
+    if (!avcc.ext_present) describeAVCSamples(sets);
     return createSubDescriptor(toLengthSize(avcc.length_size_byte), sets);
   }
 
   /// Where the configuration has no extension, as HandBrake and GStreamer write it for every profile, or one that is
   /// not read, as for profile 244, the first sequence parameter set tells the depth and the subsampling; where that
-  /// cannot be read either, the depth is 8 and the model takes the subsampling of the profile.
-  void describeAVCSamples(const zr7_play_avcc_info& avcc, const MP4ParameterSets& sets) {
-    if (avcc.ext_present) {
-      metadata_.componentDepth = toComponentDepth(avcc.bit_depth_luma_byte);
-      metadata_.subsampling = toSubsampling(avcc.chroma_format_byte);
-      return;
-    }
+  /// cannot be read either, the depth stays 8 and the model takes the subsampling of the profile.
+  void describeAVCSamples(const MP4ParameterSets& sets) {
     const auto found = sets.find(sequenceSetsKey);
     const auto format = found != sets.end() ? readSampleFormat(found->second.sets.front()) : std::nullopt;
-    metadata_.componentDepth = format ? format->componentDepth : 8;
-    metadata_.subsampling = format ? format->subsampling : MXFSubsamplings::none;
+    if (!format) return;
+    metadata_.componentDepth = format->componentDepth;
+    metadata_.subsampling = format->subsampling;
   }
 
   std::shared_ptr<MP4VideoSubDescriptor> describeHEVC() {

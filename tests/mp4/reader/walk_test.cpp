@@ -329,6 +329,11 @@ TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsSequenceSetWhereTheConfigurationLe
     EXPECT_EQ(record.componentDepth, depth) << +profile << " " << testing::PrintToString(set);
     EXPECT_THAT(record.subsampling, FieldsAre(horizontal, vertical)) << +profile << " " << testing::PrintToString(set);
   }
+  // Monochrome pictures, as the extension tells them, are refused before the parameter sets are read: here an empty
+  // one.
+  const auto monochrome = avcEntry(100, u32(0xFCF8F800), 1920, 1080, {}, "");
+  EXPECT_EQ(thrownMessage<std::invalid_argument>([&] { walk(movie({videoTrack(monochrome)})); }),
+            "unsupported subsampling");
 }
 
 TEST(MP4Walk, JoinsHEVCArraysOfOneType) {
