@@ -1,6 +1,5 @@
 #include "mp4/reader/walk.hpp"
 
-#include <bitset>
 #include <fstream>
 
 #include <boost/numeric/conversion/cast.hpp>
@@ -9,6 +8,7 @@
 
 #include "movies.hpp"
 #include "mxf/dm/packages.hpp"
+#include "product/driver/bitstream/syntax_writer.hpp"
 #include "support/error_recorder.hpp"
 #include "support/expect.hpp"
 #include "support/media.hpp"
@@ -283,24 +283,16 @@ TEST(MP4Walk, GivesProResTheDepthOfItsFamily) {
   }
 }
 
-/// The bits of an Exp-Golomb code.
-std::string expGolomb(std::uint32_t value) {
-  const auto digits = std::bitset<32>(value + 1).to_string();
-  const auto significant = digits.substr(digits.find('1'));
-  return std::string(significant.size() - 1, '0') + significant + ' ';
-}
-
 /// A sequence parameter set of 320 x 240 pictures, NAL unit header first. The profiles from 100 on tell the chroma
 /// format and the depth of both components, as 8 + `depthMinus8`.
 std::string sequenceParameterSet(std::uint8_t profile, std::uint32_t chromaFormat, std::uint32_t depthMinus8) {
-  auto bits = "0 11 00111 " + std::bitset<8>(profile).to_string() + " 00000000 00001101 " + expGolomb(0);
+  auto syntax = "0 11 00111" + field("u8", profile) + "u8=0 u8=13 ue=0";
   if (profile >= 100) {
-    bits += expGolomb(chromaFormat) + (chromaFormat == 3 ? "0 " : "") + expGolomb(depthMinus8) +
-            expGolomb(depthMinus8) + "0 0 ";
+    syntax += field("ue", chromaFormat) + (chromaFormat == 3 ? "0" : "") + field("ue", depthMinus8) +
+              field("ue", depthMinus8) + "0 0";
   }
   // Frame numbers of 4 bits, picture order by them, one reference frame, 20 x 15 macroblocks of frames, no VUI.
-  bits += expGolomb(0) + expGolomb(2) + expGolomb(1) + "0 " + expGolomb(19) + expGolomb(14) + "1 1 0 0  1";
-  return packBits(bits);
+  return textOf(payload(syntax + " ue=0 ue=2 ue=1 0 ue=19 ue=14 1 1 0 0"));
 }
 
 TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsSequenceSetWhereTheConfigurationLeavesItOut) {
@@ -317,6 +309,8 @@ TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsSequenceSetWhereTheConfigurationLe
       // Where the configuration has its extension, that tells them.
       {110, u32(0xFDFAFA00), sequenceParameterSet(110, 2, 0), 10, 2, 2},
       // A set that cannot be read, or that tells what the model cannot hold, tells nothing.
+      {110, "", sps.substr(0, 1), 8, 0, 0},
+      {110, "", sps.substr(0, 2), 8, 0, 0},
       {110, "", sps.substr(0, 5), 8, 0, 0},
       {110, "", "sps", 8, 0, 0},
       {110, "", sps.substr(1), 8, 0, 0},
@@ -329,8 +323,7 @@ TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsSequenceSetWhereTheConfigurationLe
     EXPECT_EQ(record.componentDepth, depth) << +profile << " " << testing::PrintToString(set);
     EXPECT_THAT(record.subsampling, FieldsAre(horizontal, vertical)) << +profile << " " << testing::PrintToString(set);
   }
-  // Monochrome pictures, as the extension tells them, are refused before the parameter sets are read: here an empty
-  // one.
+  // Monochrome by the extension is refused before the parameter sets are read, of which this one is empty.
   const auto monochrome = avcEntry(100, u32(0xFCF8F800), 1920, 1080, {}, "");
   EXPECT_EQ(thrownMessage<std::invalid_argument>([&] { walk(movie({videoTrack(monochrome)})); }),
             "unsupported subsampling");
