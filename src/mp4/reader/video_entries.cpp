@@ -8,6 +8,8 @@
 #include <boost/numeric/conversion/cast.hpp>
 
 #include "mp4/reader/sample_entries.hpp"
+#include "product/driver/bitstream/avc/parameter_sets.hpp"
+#include "product/driver/bitstream/common_syntax.hpp"
 #include "product/metadata/mpeg_rules.hpp"
 #include "product/metadata/picture_tables.hpp"
 #include "util/arithmetic.hpp"
@@ -24,10 +26,11 @@ using zrwrap::fourCC;
 struct ProResFormat {
   std::uint32_t format;
   std::uint16_t profileAndLevel;
+  std::uint32_t componentDepth;  ///< That of the family, as no box of the entry tells it.
 };
 
-constexpr ProResFormat proResFormats[] = {{fourCC("apco"), 1}, {fourCC("apcs"), 2}, {fourCC("apcn"), 3},
-                                          {fourCC("apch"), 4}, {fourCC("ap4h"), 5}, {fourCC("ap4x"), 6}};
+constexpr ProResFormat proResFormats[] = {{fourCC("apco"), 1, 10}, {fourCC("apcs"), 2, 10}, {fourCC("apcn"), 3, 10},
+                                          {fourCC("apch"), 4, 10}, {fourCC("ap4h"), 5, 12}, {fourCC("ap4x"), 6, 12}};
 
 /// The NAL unit types of HEVC, under which the parameter sets of AVC are kept too.
 constexpr std::uint8_t sequenceSetsKey = 33, pictureSetsKey = 34;
@@ -42,6 +45,30 @@ QormSubsampling toSubsampling(std::uint8_t byte) {
     case 3: return MXFSubsamplings::chroma444;
     default: throw std::invalid_argument("unsupported subsampling");
   }
+}
+
+struct SampleFormat {
+  std::uint32_t componentDepth;
+  QormSubsampling subsampling;
+};
+
+/// What a sequence parameter set (H.264 7.3.2.1.1), NAL unit header first, tells of the samples; nothing if it cannot
+/// be read, or tells monochrome pictures or a depth beyond the 14 bits of H.264.
+std::optional<SampleFormat> readSampleFormat(const util::Bytes& unit) {
+  constexpr std::uint32_t forbiddenBitAndType = 0x9F;
+  constexpr std::uint64_t maxDepthMinus8 = 6;
+  AVCParser::Reader in(unit.data(), unit.data() + unit.size());
+  if ((in.read_bits(8) & forbiddenBitAndType) != AVCParser::spsUnit) return std::nullopt;
+  AVCParser::SequenceParameters sps;
+  try {
+    AVCParser::parseSequenceParameterSet(sps, in);
+  } catch (const util::assertion_failure&) {
+    return std::nullopt;
+  }
+  if (sps.chroma_format_idc == monochrome || sps.chroma_format_idc > chroma444) return std::nullopt;
+  if (sps.bit_depth_luma_minus8 > maxDepthMinus8) return std::nullopt;
+  return SampleFormat{static_cast<std::uint32_t>(sps.bit_depth_luma_minus8 + 8),
+                      toSubsampling(static_cast<std::uint8_t>(sps.chroma_format_idc))};
 }
 
 /// Reduced unless a side is 0; not given if it is too large.
@@ -116,6 +143,7 @@ class VideoEntry {
     if (!row) return;
     setPictureFormat(ProRes);
     metadata_.profileAndLevel = row->profileAndLevel;
+    metadata_.componentDepth = row->componentDepth;
   }
 
   std::shared_ptr<MP4VideoSubDescriptor> describeAVC() {
@@ -135,7 +163,19 @@ class VideoEntry {
       sets[pictureSetsKey].sets.push_back(
           readUnit(zr7_play_get_stsd_avc1_pps_size, zr7_play_get_stsd_avc1_pps_body, "zr7_play_get_stsd_avc1_pps", i));
     }
+    if (!avcc.ext_present) describeAVCSamples(sets);
     return createSubDescriptor(toLengthSize(avcc.length_size_byte), sets);
+  }
+
+  /// Where the configuration has no extension, as HandBrake and GStreamer write it for every profile, or one that is
+  /// not read, as for profile 244, the first sequence parameter set tells the depth and the subsampling; where that
+  /// cannot be read either, the depth stays 8 and the model takes the subsampling of the profile.
+  void describeAVCSamples(const MP4ParameterSets& sets) {
+    const auto found = sets.find(sequenceSetsKey);
+    const auto format = found != sets.end() ? readSampleFormat(found->second.sets.front()) : std::nullopt;
+    if (!format) return;
+    metadata_.componentDepth = format->componentDepth;
+    metadata_.subsampling = format->subsampling;
   }
 
   std::shared_ptr<MP4VideoSubDescriptor> describeHEVC() {

@@ -34,11 +34,11 @@ inline std::string realtimeSample(const std::string& tags, const std::string& se
   return u16(8 + tags.size()) + u16(0) + u16(sets.size()) + u16(extra) + tags + sets + zeros(extra);
 }
 
-/// Level 4, lengths of two bytes, and the parameter sets "sps" and "pps"; `siblings` follow the "avcC" box.
+/// Level 4, lengths of two bytes, and the parameter sets `sps` and "pps"; `siblings` follow the "avcC" box.
 inline std::string avcEntry(std::uint8_t profile = 77, const std::string& extension = {}, std::uint16_t width = 1920,
-                            std::uint16_t height = 1080, const std::string& siblings = {}) {
-  const auto avcC =
-      u8(1) + u8(profile) + u8(0) + u8(40) + u8(0xFD) + u8(0xE1) + nalUnit("sps") + u8(1) + nalUnit("pps");
+                            std::uint16_t height = 1080, const std::string& siblings = {},
+                            const std::string& sps = "sps") {
+  const auto avcC = u8(1) + u8(profile) + u8(0) + u8(40) + u8(0xFD) + u8(0xE1) + nalUnit(sps) + u8(1) + nalUnit("pps");
   return visualEntry("avc1", box("avcC", avcC + extension) + siblings, width, height);
 }
 

@@ -8,6 +8,7 @@
 
 #include "movies.hpp"
 #include "mxf/dm/packages.hpp"
+#include "product/driver/bitstream/syntax_writer.hpp"
 #include "product/metadata/rates.hpp"
 #include "support/error_recorder.hpp"
 #include "support/expect.hpp"
@@ -352,6 +353,63 @@ TEST(MP4Walk, LetsALaterEntryReplaceTheCoding) {
   EXPECT_THAT(recordOf(file).subsampling, FieldsAre(0, 0));
   EXPECT_EQ(recordOf(file).componentDepth, 8u);
   EXPECT_EQ(subDescriptorOf(file)->getLengthSize(), 2);
+}
+
+TEST(MP4Walk, GivesProResTheDepthOfItsFamily) {
+  const std::tuple<const char*, std::uint16_t, std::uint32_t> cases[] = {
+      {"apco", 1, 10}, {"apcs", 2, 10}, {"apcn", 3, 10}, {"apch", 4, 10}, {"ap4h", 5, 12}, {"ap4x", 6, 12},
+  };
+  for (const auto& [format, profile, depth] : cases) {
+    const auto file = walk(movie({videoTrack(visualEntry(format))}));
+    EXPECT_EQ(file.masterMetadata->profileAndLevel, profile) << format;
+    EXPECT_EQ(findDescriptor<CDCIPictureDescriptor>(*file.preface)->getComponentDepth(), depth) << format;
+  }
+}
+
+/// A sequence parameter set of 320 x 240 pictures, NAL unit header first. The profiles from 100 on tell the chroma
+/// format and the depth of both components, as 8 + `depthMinus8`.
+std::string sequenceParameterSet(std::uint8_t profile, std::uint32_t chromaFormat, std::uint32_t depthMinus8) {
+  auto syntax = "0 11 00111" + field("u8", profile) + "u8=0 u8=13 ue=0";
+  if (profile >= 100) {
+    syntax += field("ue", chromaFormat) + (chromaFormat == 3 ? "0" : "") + field("ue", depthMinus8) +
+              field("ue", depthMinus8) + "0 0";
+  }
+  // Frame numbers of 4 bits, picture order by them, one reference frame, 20 x 15 macroblocks of frames, no VUI.
+  return textOf(payload(syntax + " ue=0 ue=2 ue=1 0 ue=19 ue=14 1 1 0 0"));
+}
+
+TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsSequenceSetWhereTheConfigurationLeavesItOut) {
+  // HandBrake's x264 at 10 bits: High 10, 4:2:0, with a VUI and emulation prevention.
+  const auto sps =
+      textOf(fromHex("67 6E 00 0D A6 CD 94 14 1F B0 16 A0 A0 20 C8 00 00 03 00 08 00 15 F9 00 78 A1 4C B0"));
+  const std::tuple<std::uint8_t, std::string, std::string, std::uint32_t, std::uint32_t, std::uint32_t> cases[] = {
+      {110, "", sps, 10, 2, 2},
+      {122, "", sequenceParameterSet(122, 2, 2), 10, 2, 1},
+      {100, "", sequenceParameterSet(100, 1, 0), 8, 2, 2},
+      {66, "", sequenceParameterSet(66, 1, 0), 8, 2, 2},
+      // The extension that ffmpeg writes for profile 244 is not read.
+      {244, u32(0xFFFAFA00), sequenceParameterSet(244, 3, 2), 10, 1, 1},
+      // Where the configuration has its extension, that tells them.
+      {110, u32(0xFDFAFA00), sequenceParameterSet(110, 2, 0), 10, 2, 2},
+      // A set that cannot be read, or that tells what the model cannot hold, tells nothing.
+      {110, "", sps.substr(0, 1), 8, 0, 0},
+      {110, "", sps.substr(0, 2), 8, 0, 0},
+      {110, "", sps.substr(0, 5), 8, 0, 0},
+      {110, "", "sps", 8, 0, 0},
+      {110, "", sps.substr(1), 8, 0, 0},
+      {110, "", sequenceParameterSet(110, 0, 2), 8, 0, 0},
+      {110, "", sequenceParameterSet(110, 1, 7), 8, 0, 0},
+      {110, "", sequenceParameterSet(110, 4, 2), 8, 0, 0},
+  };
+  for (const auto& [profile, extension, set, depth, horizontal, vertical] : cases) {
+    const auto record = recordOf(movie({videoTrack(avcEntry(profile, extension, 1920, 1080, {}, set))}));
+    EXPECT_EQ(record.componentDepth, depth) << +profile << " " << testing::PrintToString(set);
+    EXPECT_THAT(record.subsampling, FieldsAre(horizontal, vertical)) << +profile << " " << testing::PrintToString(set);
+  }
+  // Monochrome by the extension is refused before the parameter sets are read, of which this one is empty.
+  const auto monochrome = avcEntry(100, u32(0xFCF8F800), 1920, 1080, {}, "");
+  EXPECT_EQ(thrownMessage<std::invalid_argument>([&] { walk(movie({videoTrack(monochrome)})); }),
+            "unsupported subsampling");
 }
 
 TEST(MP4Walk, JoinsHEVCArraysOfOneType) {

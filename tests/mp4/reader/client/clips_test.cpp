@@ -162,6 +162,7 @@ TEST(MP4Clips, ProResProfiles) {
     const Clip got(clip("prores.mov", brief + "-c:a pcm_s24be -c:v prores_ks -profile:v " + std::to_string(profile)));
     EXPECT_EQ(got.descriptor<PictureDescriptor>()->getPictureEssenceCoding()[14], profile + 1);
     EXPECT_THAT(got.record->getStoredSize(), FieldsAre(320, 180));
+    EXPECT_EQ(got.record->getComponentDepth(), profile < 4 ? 10u : 12u);
     EXPECT_EQ(got.record->getQuantizationBits(), 24u);
     EXPECT_FALSE(got.subDescriptor());
   }
