@@ -66,8 +66,14 @@ TEST(SampleEntries, PassOverSmallBoxesThatDoNotSayWhereTheyEnd) {
     Entries children;
     std::function<zr7_retcode(Client&, void*)> look;
   };
-  const auto lookWith = [](auto getter) {
-    return [getter](Client& file, void* stsd) { return file.code(getter, stsd, 1); };
+  const auto within = [](const std::vector<std::string>& parents, Entries entries) {
+    for (const std::string& parent : parents) {
+      for (auto& [children, found] : entries) children = box(parent, children);
+    }
+    return entries;
+  };
+  const auto lookWith = [](auto getter, auto... indexes) {
+    return [=](Client& file, void* stsd) { return file.code(getter, stsd, 1, indexes...); };
   };
   const Case cases[] = {
       {"vide", "apch", unsized("pasp", words({4, 3})), lookWith(zr7_play_get_stsd_visual_pasp_info)},
@@ -79,6 +85,11 @@ TEST(SampleEntries, PassOverSmallBoxesThatDoNotSayWhereTheyEnd) {
       {"soun", "mp4a", unsized("srat", fullBox("srat", u32(96000)).substr(8)),
        lookWith(zr7_play_get_stsd_audio_srat_info)},
       {"GRAP", "grap", unsized("3STP", u8(0x65)), lookWith(zr7_play_get_stsd_graphics_3stp_info)},
+      {"vide", "encv", within({"sinf"}, unsized("frma", "avc1")), lookWith(zr7_play_get_stsd_sinf_frma_info, 1)},
+      {"vide", "encv", within({"sinf"}, unsized("schm", words({0, fourcc("cenc"), 0x10000}))),
+       lookWith(zr7_play_get_stsd_sinf_schm_info, 1)},
+      {"vide", "encv", within({"schi", "sinf"}, unsized("tenc", words({0, 0x108}) + zeros(16))),
+       lookWith(zr7_play_get_stsd_sinf_tenc_info, 1)},
   };
   for (const Case& test : cases) {
     for (const auto& [children, found] : test.children) {
