@@ -28,12 +28,12 @@ Result<zr7_box_record> zr7_l_play_psr_box_com(const Source& source, zr7_location
   Fields in = ZR7_TRY(Fields::read(source, available, boxHeaderSize));
   const std::uint32_t sizeWord = in.u32();
   const std::uint32_t type = in.u32();
-  std::uint64_t size = sizeWord == 0 ? available.size : sizeWord;
+  std::uint64_t size = sizeWord;
   if (sizeWord == largeSizeFollows) {
     in = ZR7_TRY(Fields::read(source, in.rest(), 8));
     size = in.u64();
   }
-  zr7_box_record record = ZR7_TRY(clampedRecord(type, size, available, in));
+  zr7_box_record record = ZR7_TRY(clampedRecord(type, size == 0 ? available.size : size, available, in));
   record.sizedInItsFirstWord = sizeWord != 0 && sizeWord != largeSizeFollows;
   return record;
 }
