@@ -325,13 +325,21 @@ class FragmentWalk {
   std::optional<zr7_traf_cache> traf_;
 };
 
-/// A walk needs a "moof", the size of the file and the timeline of the "moov" samples. No sync sample lies between the
-/// end of the "moov" samples and a first fragment that starts later.
+/// The samples before a first fragment without a "tfdt". No sync sample lies between the end of the "moov" samples and
+/// such a fragment that starts later. Where their tables give them no end, lookups by time fail before they come to a
+/// walk, and a walk to the last sample from an entry needs none.
+Result<Timeline> moovTimelineOf(const PlayContext& play, zr7_track_cache& track) {
+  const std::uint64_t untimedStart = track.untimedFragmentStart;
+  auto lookupEnd = moovLookupEnd(play, track);
+  if (lookupEnd.code() != ZR7_OK) return Timeline::startingAt(untimedStart);
+  return Timeline{untimedStart, std::min(untimedStart, lookupEnd.take())};
+}
+
+/// A walk needs a "moof", the size of the file and the timeline of the "moov" samples.
 Result<FragmentWalk> walkFor(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
   if (!play.top.firstMoof) return ZR7_ERR_NOT_FOUND;
   if (!play.fragments->fileSize) play.fragments->fileSize = ZR7_TRY(play.file.size());
-  const std::uint64_t untimedStart = track.untimedFragmentStart;
-  const Timeline moov{untimedStart, std::min(untimedStart, ZR7_TRY(moovLookupEnd(play, track)))};
+  const Timeline moov = ZR7_TRY(moovTimelineOf(play, track));
   RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
   return FragmentWalk(play, track, index, time, moov);
 }

@@ -126,7 +126,7 @@ Result<std::uint64_t> searchSyncBefore(const PlayContext& play, zr7_track_cache&
   if (!ZR7_TRY(zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time))) {
     return searchMoovSyncFrom(play, track, time, false);
   }
-  const std::uint64_t moovSamplesEnd = ZR7_TRY(moovLookupEnd(play, track));
+  const std::uint64_t fragmentsFrom = ZR7_TRY(moovLookupEnd(play, track));
   // No sync sample lies between `end` and the sample that the search has come to.
   std::uint64_t end = time;
   if (auto visited = visitFragmentSample(play, track, time); !inGap(visited, track, time)) {
@@ -134,7 +134,7 @@ Result<std::uint64_t> searchSyncBefore(const PlayContext& play, zr7_track_cache&
     end = track.traf()->previousSyncCandidateEnd();
   }
   for (;;) {
-    if (end <= moovSamplesEnd) return lastMoovSyncTime(play, track);
+    if (end <= fragmentsFrom) return lastMoovSyncTime(play, track);
     auto visited = visitFragmentSample(play, track, end - 1);
     // The fragment after a gap knows how far before the gap no sync sample lies, once a walk has come to it through
     // the fragments before it, as the lookup in the gap has.

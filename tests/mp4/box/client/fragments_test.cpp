@@ -765,6 +765,20 @@ TEST(FragmentDurations, IncludeTheMovieSamplesWhenNoEntryIsHeld) {
   EXPECT_EQ(Client(moov("")).code(zr7_play_cache_ctrl, ZR7_CACHE_CTRL_TFRA_RATE, &rate), ZR7_ERR_STATE);
 }
 
+// From an entry, the duration with fragments needs nothing of the "moov" samples, not even their durations, without
+// which no lookup by time answers.
+TEST(FragmentDurations, FromAnEntryNeedNoDurationsOfTheMovieSamples) {
+  const std::string rest = table("stsc", 3, {1, 3, 1}) + stsz({1, 1, 1}) + table("stco", 1, {0});
+  for (const std::string& tables : {rest, table("stts", 2, {1, 10}) + rest}) {
+    const std::string movie = emptyMovie(0, {.duration = 30, .tables = tables});
+    Client file(movie + moof(tfdt(30) + trun(2)) + mfra(1, {{30, movie.size()}}));
+    EXPECT_EQ(file.use(1).get(zr7_play_calc_track_media_duration, 1, 1), 50u);
+    const zr7_retcode refused = file.code(zr7_play_calc_track_media_duration, 1, 0);
+    EXPECT_NE(refused, ZR7_OK);
+    EXPECT_EQ(file.code(zr7_play_get_sample_info_by_mediatime, 1, 30, 1, 0), refused);
+  }
+}
+
 TEST(FragmentDurations, OfTheMovieCoverTracksInUseOrNot) {
   const Track edited{
       .duration = 30, .tables = oneChunk({1, 1, 1}, 10, 0), .inTrak = box("edts", table("elst", 3, {100, 0, 0}))};
