@@ -111,6 +111,10 @@ constexpr Target sameForEachFragment{1.3, "us a lookup by time; of half as many 
 /// apart the more fragments there are.
 constexpr Target inProportionPastTheBudget{2, "us a lookup by time; of half as many fragments, by the default budget"};
 
+/// The same holds for the random-access entries that a track's share keeps: past some 800, those kept lie further
+/// apart the more fragments there are.
+constexpr Target inProportionPastTheEntries{8, "us a lookup by time; of a sixteenth as many, by the default budget"};
+
 /// A cap that holds a place for each fragment of 20 minutes, and the default, whose 128 KiB remember 818 fragments of
 /// a single track in use.
 constexpr zr7_play_init_opt largeBudget{1 << 20, 50, 0, 0, 0};
@@ -247,6 +251,11 @@ const bool added[] = {
             [](benchmark::State& state, Stream stream) {
               compare(state, lookingUp(20, false, stream, defaultBudget), lookingUp(10, false, stream, defaultBudget),
                       inProportionPastTheBudget);
+            }),
+    addCase("mp4/look-up-scaling-with-index-by-default", 9,
+            [](benchmark::State& state, Stream stream) {
+              compare(state, lookingUp(160, true, stream, defaultBudget), lookingUp(10, true, stream, defaultBudget),
+                      inProportionPastTheEntries);
             }),
     addCase("mp4/open-every-frame", 9,
             [](benchmark::State& state, Stream stream) {

@@ -7,8 +7,8 @@ namespace {
 Status zr7_l_play_cache_set_track_duration(const zr7_play_track_duration_ctrl& control, PlayContext& play) {
   if (control.track == 0) return ZR7_ERR_ARGUMENT;
   zr7_track_cache& track = *ZR7_TRY(play.inUse(control.track));
-  track.moovEnd = control.media_duration;
-  track.moovEndSetByClient = true;
+  track.untimedFragmentStart = control.media_duration;
+  track.endSetByClient = true;
   // Fragments without their own decode times count from the end, and so do the durations worked out with them.
   if (track.traf()) track.side.emplace<std::monostate>();
   track.tfra.reset();

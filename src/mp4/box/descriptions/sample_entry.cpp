@@ -51,11 +51,13 @@ Status takeSubtitleStrings(const MemorySource& source, zr7_stsd_entry& entry) {
   return ZR7_OK;
 }
 
+/// A box of a few fields. One whose size is 0 would run over the boxes after it, and none needs a 64-bit size: its
+/// fields would be the bytes that follow it, so it is passed over.
 template <class Info>
-Status takeFirst(const MemorySource& source, zr7_location payload, PoolPtr<Info>& info) {
-  if (info) return ZR7_OK;
+Status takeFirst(const MemorySource& source, const zr7_box_record& box, PoolPtr<Info>& info) {
+  if (info || !box.sizedInItsFirstWord) return ZR7_OK;
   info = ZR7_TRY(makePooled<Info>(source.com()));
-  return readCodecBox(source, payload, *info);
+  return readCodecBox(source, box.payload, *info);
 }
 
 /// The first of "esds", "avcC" and "hvcC" shuts out the others.
@@ -71,7 +73,7 @@ Status takeVisualChild(const MemorySource& source, const zr7_box_record& box, zr
     if (uuid.isMakerBox("3DDS"_cc)) entry.uuid3dds = ZR7_TRY(zr7_l_play_get_body(source, uuid.box.payload));
   } else if (box.type == "pasp"_cc && box.payload.size >= 8) {
     // A shorter one describes no pixel, and a picture can be shown without it.
-    return takeFirst(source, box.payload, entry.pasp);
+    return takeFirst(source, box, entry.pasp);
   } else if (box.type == "rinf"_cc && !std::exchange(entry.restricted, true)) {
     return zr7_l_play_hndl_psr_scheme_info(source, box).code();  // Checked, but no getter hands it out.
   }
@@ -80,11 +82,11 @@ Status takeVisualChild(const MemorySource& source, const zr7_box_record& box, zr
 
 Status takeAudioChild(const MemorySource& source, const zr7_box_record& box, zr7_stsd_entry& entry) {
   switch (box.type) {
-    case "ddts"_cc: return takeFirst(source, box.payload, entry.ddts);
-    case "dac3"_cc: return takeFirst(source, box.payload, entry.dac3);
-    case "dec3"_cc: return takeFirst(source, box.payload, entry.dec3);
-    case "fcfg"_cc: return takeFirst(source, box.payload, entry.fcfg);
-    case "srat"_cc: return takeFirst(source, box.payload, entry.srat);
+    case "ddts"_cc: return takeFirst(source, box, entry.ddts);
+    case "dac3"_cc: return takeFirst(source, box, entry.dac3);
+    case "dec3"_cc: return takeFirst(source, box, entry.dec3);
+    case "fcfg"_cc: return takeFirst(source, box, entry.fcfg);
+    case "srat"_cc: return takeFirst(source, box, entry.srat);
     default: return ZR7_OK;
   }
 }
@@ -98,8 +100,8 @@ Status takeChild(const MemorySource& source, const zr7_box_record& box, zr7_stsd
   if (box.type == "sinf"_cc && isOneOf(ZR7_ENTRY_VISUAL, ZR7_ENTRY_AUDIO, ZR7_ENTRY_METADATA, ZR7_ENTRY_SUBTITLE)) {
     return entry.sinf.append(source.com(), ZR7_TRY(zr7_l_play_hndl_psr_scheme_info(source, box)));
   }
-  if (box.type == "btrt"_cc && isOneOf(ZR7_ENTRY_SUBTITLE)) return takeFirst(source, box.payload, entry.btrt);
-  if (box.type == "3STP"_cc && isOneOf(ZR7_ENTRY_GRAPHICS)) return takeFirst(source, box.payload, entry.stereoPair);
+  if (box.type == "btrt"_cc && isOneOf(ZR7_ENTRY_SUBTITLE)) return takeFirst(source, box, entry.btrt);
+  if (box.type == "3STP"_cc && isOneOf(ZR7_ENTRY_GRAPHICS)) return takeFirst(source, box, entry.stereoPair);
   if (isOneOf(ZR7_ENTRY_VISUAL)) return takeVisualChild(source, box, entry);
   if (isOneOf(ZR7_ENTRY_AUDIO)) return takeAudioChild(source, box, entry);
   return ZR7_OK;

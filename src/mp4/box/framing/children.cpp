@@ -26,13 +26,16 @@ Result<std::optional<zr7_box_record>> firstOf(Children& children, std::uint32_t 
 Result<zr7_box_record> zr7_l_play_psr_box_com(const Source& source, zr7_location available) {
   constexpr std::uint32_t largeSizeFollows = 1;
   Fields in = ZR7_TRY(Fields::read(source, available, boxHeaderSize));
-  std::uint64_t size = in.u32();
+  const std::uint32_t sizeWord = in.u32();
   const std::uint32_t type = in.u32();
-  if (size == largeSizeFollows) {
+  std::uint64_t size = sizeWord;
+  if (sizeWord == largeSizeFollows) {
     in = ZR7_TRY(Fields::read(source, in.rest(), 8));
     size = in.u64();
   }
-  return clampedRecord(type, size == 0 ? available.size : size, available, in);
+  zr7_box_record record = ZR7_TRY(clampedRecord(type, size == 0 ? available.size : size, available, in));
+  record.sizedInItsFirstWord = sizeWord != 0 && sizeWord != largeSizeFollows;
+  return record;
 }
 
 Result<zr7_box_record> zr7_l_play_hndl_psr_tag_com(const Source& source, zr7_location available) {

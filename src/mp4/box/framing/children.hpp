@@ -14,6 +14,8 @@ struct zr7_box_record {
   zr7_location box;
   zr7_location payload;
   std::uint64_t missing = 0;  ///< What its declared size claims beyond its parent.
+  /// False for a box whose 32-bit size is 0, which runs to the end of its parent, or 1, which a 64-bit size follows.
+  bool sizedInItsFirstWord = true;
 
   explicit operator bool() const { return static_cast<bool>(payload); }
 };

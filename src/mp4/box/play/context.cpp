@@ -31,7 +31,7 @@ Status dividePool(PlayContext& play) {
 Status prepareTrack(PlayContext& play, zr7_track_cache& track) {
   ZR7_TRY(dividePool(play));
   if (track.header.duration || track.boxes->sampleCount() == 0) return ZR7_OK;
-  track.moovEnd = ZR7_TRY(moovSamplesDuration(play, track));
+  track.untimedFragmentStart = ZR7_TRY(moovSamplesDuration(play, track));
   return ZR7_OK;
 }
 

@@ -36,7 +36,7 @@ struct zr7_track_cache {
       : index(trackIndex),
         header(trackHeader),
         boxes(std::move(trackBoxes)),
-        moovEnd(trackHeader.duration.value_or(0)) {}
+        untimedFragmentStart(trackHeader.duration.value_or(0)) {}
 
   const std::uint32_t index;
   const zr7_trak_hdgrp& header;
@@ -45,8 +45,8 @@ struct zr7_track_cache {
 
   /// Where a first track fragment without a "tfdt" begins: the "mdhd" duration, or where that is unknown, the end of
   /// the "moov" samples. Once the client has set it, it also ends the lookups by time among the "moov" samples.
-  std::uint64_t moovEnd;
-  bool moovEndSetByClient = false;
+  std::uint64_t untimedFragmentStart;
+  bool endSetByClient = false;  ///< With `ZR7_CACHE_CTRL_TRACK_DURATION`.
   /// Where the durations of the "moov" samples end, once a lookup by time has needed it.
   std::optional<std::uint64_t> samplesEnd;
 

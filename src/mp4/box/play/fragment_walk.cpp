@@ -27,7 +27,7 @@ Result<std::uint64_t> zr7_l_play_get_init_elst_offst(const PlayContext& play, co
       ++emptyEdits;
       offset = ZR7_TRY(zr7_l_calc_offset(offset, duration));
     } else {
-      if (duration != track.moovEnd && !lastsToTheEnd(edits, edit)) return ZR7_ERR_STATE;
+      if (duration != track.untimedFragmentStart && !lastsToTheEnd(edits, edit)) return ZR7_ERR_STATE;
       offset = ZR7_TRY(zr7_l_calc_offset(offset, edit.media_time));
     }
   }
@@ -325,11 +325,23 @@ class FragmentWalk {
   std::optional<zr7_traf_cache> traf_;
 };
 
-/// A walk needs a "moof" and the size of the file.
-Status prepareWalk(const PlayContext& play) {
+/// The samples before a first fragment without a "tfdt". No sync sample lies between the end of the "moov" samples and
+/// such a fragment that starts later. Where their tables give them no end, lookups by time fail before they come to a
+/// walk, and a walk to the last sample from an entry needs none.
+Result<Timeline> moovTimelineOf(const PlayContext& play, zr7_track_cache& track) {
+  const std::uint64_t untimedStart = track.untimedFragmentStart;
+  auto lookupEnd = moovLookupEnd(play, track);
+  if (lookupEnd.code() != ZR7_OK) return Timeline::startingAt(untimedStart);
+  return Timeline{untimedStart, std::min(untimedStart, lookupEnd.take())};
+}
+
+/// A walk needs a "moof", the size of the file and the timeline of the "moov" samples.
+Result<FragmentWalk> walkFor(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
   if (!play.top.firstMoof) return ZR7_ERR_NOT_FOUND;
   if (!play.fragments->fileSize) play.fragments->fileSize = ZR7_TRY(play.file.size());
-  return ZR7_OK;
+  const Timeline moov = ZR7_TRY(moovTimelineOf(play, track));
+  RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
+  return FragmentWalk(play, track, index, time, moov);
 }
 
 }  // namespace
@@ -349,8 +361,8 @@ Result<RandomAccessIndex*> randomAccessIndexOf(const PlayContext& play, zr7_trac
   return &track.tfra.emplace(RandomAccessIndex{std::move(entries), std::nullopt, PassedFragments(left)});
 }
 
-Result<std::uint64_t> fragmentsStart(const PlayContext& play, zr7_track_cache& track) {
-  if (track.moovEndSetByClient) return track.moovEnd;
+Result<std::uint64_t> moovLookupEnd(const PlayContext& play, zr7_track_cache& track) {
+  if (track.endSetByClient) return track.untimedFragmentStart;
   if (!track.samplesEnd) {
     track.samplesEnd = track.boxes->sampleCount() == 0 ? 0 : ZR7_TRY(moovSamplesDuration(play, track));
   }
@@ -360,26 +372,18 @@ Result<std::uint64_t> fragmentsStart(const PlayContext& play, zr7_track_cache& t
 Result<zr7_traf_cache*> zr7_l_play_frgmnt_update_cache_dece(const PlayContext& play, zr7_track_cache& track,
                                                             std::uint64_t time) {
   if (zr7_traf_cache* const traf = track.traf(); traf && traf->nextKnown() && traf->holds(time)) return traf;
-  ZR7_TRY(prepareWalk(play));
-  // No sync sample lies between the end of the "moov" samples and a first fragment that starts later.
-  const Timeline moov{track.moovEnd, std::min(track.moovEnd, ZR7_TRY(fragmentsStart(play, track)))};
-  RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
-  return FragmentWalk(play, track, index, time, moov).run();
+  return ZR7_TRY(walkFor(play, track, time)).run();
 }
 
 Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_duration(const PlayContext& play,
                                                                                    zr7_track_cache& track) {
   if (!play.top.firstMoof) return std::optional<FragmentSamples>();
-  ZR7_TRY(prepareWalk(play));
-  RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
-  return FragmentWalk(play, track, index, maxUInt64, Timeline::startingAt(track.moovEnd)).toLastSample();
+  return ZR7_TRY(walkFor(play, track, maxUInt64)).toLastSample();
 }
 
 Status zr7_l_play_frgmnt_visit_samples(const PlayContext& play, zr7_track_cache& track, SampleStretchVisitor& visitor) {
   if (!play.top.firstMoof) return ZR7_OK;
-  ZR7_TRY(prepareWalk(play));
-  RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
-  return FragmentWalk(play, track, index, maxUInt64, Timeline::startingAt(track.moovEnd)).visitAll(visitor);
+  return ZR7_TRY(walkFor(play, track, maxUInt64)).visitAll(visitor);
 }
 
 }  // namespace qorm::zr7

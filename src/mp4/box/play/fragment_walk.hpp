@@ -9,13 +9,13 @@ namespace qorm::zr7 {
 /// Where lookups by time pass from the "moov" samples of a track to its fragments: where the durations of the "moov"
 /// samples end, whatever the "mdhd" says, or the end that the client has set. Fragments that start earlier are not
 /// looked up before it.
-Result<std::uint64_t> fragmentsStart(const PlayContext& play, zr7_track_cache& track);
+Result<std::uint64_t> moovLookupEnd(const PlayContext& play, zr7_track_cache& track);
 
 /// Whether a decode time belongs to the fragments of a track rather than to its "moov" samples.
 inline Result<bool> zr7_l_play_frgmnt_is_beyond_moov_mediatime(const PlayContext& play, zr7_track_cache& track,
                                                                std::uint64_t time) {
   if (!play.fragments || !play.top.firstMoof) return false;
-  return time >= ZR7_TRY(fragmentsStart(play, track));
+  return time >= ZR7_TRY(moovLookupEnd(play, track));
 }
 
 /// The random-access entries of a track of a fragmented file. They are loaded once.

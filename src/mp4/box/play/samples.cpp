@@ -53,7 +53,7 @@ Result<std::uint64_t> lastMoovSyncTime(const PlayContext& play, zr7_track_cache&
 Result<TimedSample> moovSampleAt(const PlayContext& play, zr7_track_cache& track, std::uint64_t time) {
   // The table's own end bounds them, unless the client has said where they end: an "mdhd" duration may end before the
   // last samples, which the edits still show, or after them, where the fragments take over.
-  if (track.moovEndSetByClient && time >= track.moovEnd) return ZR7_ERR_NOT_FOUND;
+  if (track.endSetByClient && time >= track.untimedFragmentStart) return ZR7_ERR_NOT_FOUND;
   if (ZR7_TRY(zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time))) return ZR7_ERR_NOT_FOUND;
   return zr7_l_play_frgmnt_change_moov(play, track).sampleAt(time);
 }
@@ -101,7 +101,7 @@ Result<std::uint64_t> searchSyncAfter(const PlayContext& play, zr7_track_cache& 
   if (!ZR7_TRY(zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time))) {
     auto found = searchMoovSyncFrom(play, track, time, true);
     if (found.code() != ZR7_ERR_NOT_FOUND || !play.fragments) return found;
-    candidate = ZR7_TRY(fragmentsStart(play, track));
+    candidate = ZR7_TRY(moovLookupEnd(play, track));
   } else if (auto visited = visitFragmentSample(play, track, time); const auto after = inGap(visited, track, time)) {
     candidate = *after;
   } else {
@@ -126,7 +126,7 @@ Result<std::uint64_t> searchSyncBefore(const PlayContext& play, zr7_track_cache&
   if (!ZR7_TRY(zr7_l_play_frgmnt_is_beyond_moov_mediatime(play, track, time))) {
     return searchMoovSyncFrom(play, track, time, false);
   }
-  const std::uint64_t moovEnd = ZR7_TRY(fragmentsStart(play, track));
+  const std::uint64_t fragmentsFrom = ZR7_TRY(moovLookupEnd(play, track));
   // No sync sample lies between `end` and the sample that the search has come to.
   std::uint64_t end = time;
   if (auto visited = visitFragmentSample(play, track, time); !inGap(visited, track, time)) {
@@ -134,7 +134,7 @@ Result<std::uint64_t> searchSyncBefore(const PlayContext& play, zr7_track_cache&
     end = track.traf()->previousSyncCandidateEnd();
   }
   for (;;) {
-    if (end <= moovEnd) return lastMoovSyncTime(play, track);
+    if (end <= fragmentsFrom) return lastMoovSyncTime(play, track);
     auto visited = visitFragmentSample(play, track, end - 1);
     // The fragment after a gap knows how far before the gap no sync sample lies, once a walk has come to it through
     // the fragments before it, as the lookup in the gap has.

@@ -49,6 +49,63 @@ TEST(SampleEntries, GiveTheShapeOfTheirPixels) {
   EXPECT_EQ(file.code(zr7_play_get_stsd_visual_pasp_info, entriesOf(file, 2), 1), ZR7_ERR_STATE);
 }
 
+// A box whose size is 0 would run over the boxes after it, and a 64-bit size is more than any of these small boxes
+// needs: their fields would be the bytes that follow, here those of a "btrt".
+TEST(SampleEntries, PassOverSmallBoxesThatDoNotSayWhereTheyEnd) {
+  const std::string after = box("btrt", words({1, 2, 3}));
+  using Entries = std::vector<std::pair<std::string, bool>>;  // The children, and whether the box is found.
+  const auto unsized = [&](const std::string& type, const std::string& fields) {
+    return Entries{{box(type, fields) + after, true},
+                   {u32(0) + type + after, false},
+                   {u32(1) + type + after, false},
+                   {u32(1) + type + u64(16 + fields.size()) + fields, false}};
+  };
+  struct Case {
+    std::string handler;
+    std::string format;
+    Entries children;
+    std::function<zr7_retcode(Client&, void*)> look;
+  };
+  const auto within = [](const std::vector<std::string>& parents, Entries entries) {
+    for (const std::string& parent : parents) {
+      for (auto& [children, found] : entries) children = box(parent, children);
+    }
+    return entries;
+  };
+  const auto lookWith = [](auto getter, auto... indexes) {
+    return [=](Client& file, void* stsd) { return file.code(getter, stsd, 1, indexes...); };
+  };
+  const Case cases[] = {
+      {"vide", "apch", unsized("pasp", words({4, 3})), lookWith(zr7_play_get_stsd_visual_pasp_info)},
+      {"subt", "stpp", unsized("btrt", words({1, 2, 3})), lookWith(zr7_play_get_stsd_entry_btrt_info)},
+      {"soun", "dtsc", unsized("ddts", zeros(20)), lookWith(zr7_play_get_stsd_dts_ddts_info)},
+      {"soun", "ac-3", unsized("dac3", u24(0x10'3D'E0)), lookWith(zr7_play_get_stsd_ac3_dac3_info)},
+      {"soun", "ec-3", unsized("dec3", zeros(5)), lookWith(zr7_play_get_stsd_ec3_dec3_info)},
+      {"soun", "fpcm", unsized("fcfg", zeros(6)), lookWith(zr7_play_get_stsd_fpcm_fcfg_info)},
+      {"soun", "mp4a", unsized("srat", fullBox("srat", u32(96000)).substr(8)),
+       lookWith(zr7_play_get_stsd_audio_srat_info)},
+      {"GRAP", "grap", unsized("3STP", u8(0x65)), lookWith(zr7_play_get_stsd_graphics_3stp_info)},
+      {"vide", "encv", within({"sinf"}, unsized("frma", "avc1")), lookWith(zr7_play_get_stsd_sinf_frma_info, 1)},
+      {"vide", "encv", within({"sinf"}, unsized("schm", words({0, fourcc("cenc"), 0x10000}))),
+       lookWith(zr7_play_get_stsd_sinf_schm_info, 1)},
+      {"vide", "encv", within({"schi", "sinf"}, unsized("tenc", words({0, 0x108}) + zeros(16))),
+       lookWith(zr7_play_get_stsd_sinf_tenc_info, 1)},
+  };
+  for (const Case& test : cases) {
+    for (const auto& [children, found] : test.children) {
+      SCOPED_TRACE(testing::PrintToString(children));
+      std::string entry = test.handler == "vide"   ? visualEntry(test.format, children)
+                          : test.handler == "soun" ? audioEntry(test.format, children)
+                          : test.handler == "subt" ? sampleEntry(test.format, zeros(3) + children)
+                                                   : sampleEntry(test.format, zeros(24) + children);
+      Client file(moov(trak({.handler = test.handler, .entries = {entry}})));
+      void* const stsd = entriesOf(file, 1);
+      const zr7_retcode absent = test.handler == "GRAP" ? ZR7_ERR_STATE : ZR7_ERR_NOT_FOUND;
+      EXPECT_EQ(test.look(file, stsd), found ? zr7_retcode{ZR7_OK} : absent);
+    }
+  }
+}
+
 TEST(SampleEntries, OfEncodedAudioAndTimecode) {
   Client av(readFile(avClip("-timecode 01:00:00:00")));
   void* const stsd = entriesOf(av, 2);

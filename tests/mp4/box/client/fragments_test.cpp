@@ -226,6 +226,31 @@ TEST(Fragments, FollowAMovieOfUnknownDuration) {
   EXPECT_EQ(known.get(zr7_play_get_movie_media_duration, 0), UINT32_MAX);
 }
 
+// A sample that lasts 0 holds no time, as VLC's mp4frag muxer writes the last frame of AC-3 sound: no lookup by time
+// finds it, and the sample before it counts it in the rest of its run. Here it is the only sync sample after the first.
+TEST(Fragments, FindNoSampleThatLastsNoTime) {
+  for (const bool indexed : {false, true}) {
+    std::string bytes = emptyMovie(notSync);
+    const std::uint64_t start = bytes.size();
+    bytes += moof(trun(3, 0x500, {10, 0, 10, notSync, 0, 0}));
+    if (indexed) bytes += mfra(1, {{0, start}});
+    Client file(bytes);
+    file.use(1);
+    EXPECT_THAT(sampleAt(file, 15, true), FieldsAre(10, FieldsAre(3, start + 3, 10, 0, _, _, _, _, 6, 10, 2, _)));
+    EXPECT_EQ(file.code(zr7_play_get_sample_info_by_mediatime, 1, 20, 1, 0), ZR7_ERR_NOT_FOUND);
+    EXPECT_EQ(syncFrom(file, 15, true), UINT64_MAX);
+    EXPECT_EQ(syncFrom(file, 20, false), UINT64_MAX);
+    EXPECT_EQ(syncFrom(file, 19, false), 0u);
+    EXPECT_EQ(file.get(zr7_play_calc_track_media_duration, 1, 1), 20u);
+  }
+  // Among the "moov" samples it has a number, by which the sync searches go.
+  const std::string tables =
+      table("stts", 2, {2, 10, 1, 0}) + table("stsc", 3, {1, 3, 1}) + stsz({3, 3, 3}) + table("stco", 1, {0});
+  Client movie(moov(trak({.tables = tables})));
+  EXPECT_EQ(movie.use(1).code(zr7_play_get_sample_info_by_mediatime, 1, 20, 1, 0), ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(syncFrom(movie, 15, true), 20u);
+}
+
 TEST(Fragments, TakeWhatTheRunLeavesOutFromTheHeaders) {
   const std::string defaults = words({20, 5, notSync});
   const std::string second = trun(2, 0xF04, {0x0AB00000, 7, 100, notSync, 0xFFFFFFFE, 8, 200, notSync, 4}, 1);
@@ -738,6 +763,20 @@ TEST(FragmentDurations, IncludeTheMovieSamplesWhenNoEntryIsHeld) {
   EXPECT_EQ(file.get(zr7_play_get_track_media_duration, 1, 0), 30u);
   EXPECT_EQ(file.code(zr7_play_calc_track_media_duration, 1, 0), ZR7_ERR_STATE);
   EXPECT_EQ(Client(moov("")).code(zr7_play_cache_ctrl, ZR7_CACHE_CTRL_TFRA_RATE, &rate), ZR7_ERR_STATE);
+}
+
+// From an entry, the duration with fragments needs nothing of the "moov" samples, not even their durations, without
+// which no lookup by time answers.
+TEST(FragmentDurations, FromAnEntryNeedNoDurationsOfTheMovieSamples) {
+  const std::string rest = table("stsc", 3, {1, 3, 1}) + stsz({1, 1, 1}) + table("stco", 1, {0});
+  for (const std::string& tables : {rest, table("stts", 2, {1, 10}) + rest}) {
+    const std::string movie = emptyMovie(0, {.duration = 30, .tables = tables});
+    Client file(movie + moof(tfdt(30) + trun(2)) + mfra(1, {{30, movie.size()}}));
+    EXPECT_EQ(file.use(1).get(zr7_play_calc_track_media_duration, 1, 1), 50u);
+    const zr7_retcode refused = file.code(zr7_play_calc_track_media_duration, 1, 0);
+    EXPECT_NE(refused, ZR7_OK);
+    EXPECT_EQ(file.code(zr7_play_get_sample_info_by_mediatime, 1, 30, 1, 0), refused);
+  }
 }
 
 TEST(FragmentDurations, OfTheMovieCoverTracksInUseOrNot) {
