@@ -342,6 +342,7 @@ TEST(MP4Walk, ShapesTheAspectByThePixelsWithoutAProfile) {
   EXPECT_THAT(aspectOf(720, 576, pasp(16, 15)), FieldsAre(4, 3));
   EXPECT_THAT(aspectOf(720, 576, pasp(64, 45)), FieldsAre(16, 9));
   EXPECT_THAT(aspectOf(720, 576, pasp(0, 45)), FieldsAre(5, 4));
+  EXPECT_THAT(aspectOf(720, 576, u32(1) + "pasp" + u64(24) + words({16, 15})), FieldsAre(4, 3));
   EXPECT_THAT(aspectOf(720, 576, ""), FieldsAre(5, 4));
   EXPECT_THAT(aspectOf(1440, 1080, pasp(4, 3), videoProfile(1, 0x00010001)), FieldsAre(4, 3));
 }

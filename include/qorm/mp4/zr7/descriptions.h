@@ -229,9 +229,9 @@ typedef struct zr7_play_extend_info {
 } zr7_play_extend_info;
 
 /// Reads the sample entries of a track in use. Of the small boxes of fixed fields in an entry ("pasp", "btrt", "ddts",
-/// "dac3", "dec3", "fcfg", "srat", "3STP", and "frma", "schm" and "tenc" in its "sinf"), one whose size is 0 or 1 is
-/// passed over, as if it were not there: it would run over the boxes after it, or announce a 64-bit size that none of
-/// them needs.
+/// "dac3", "dec3", "fcfg", "srat", "3STP", and "frma", "schm" and "tenc" in its "sinf"), one whose size does not say
+/// where it ends is passed over, as if it were not there: a size of 0, or a 64-bit size that claims more than the
+/// entry holds, would take the boxes after it for its fields. One in the 64-bit form whose size is true is read.
 ZR7_EXPORT zr7_retcode zr7_play_init_stsd(void* play, uint32_t track, void** stsd);
 ZR7_EXPORT zr7_retcode zr7_play_fin_stsd(void* play, void* stsd);
 ZR7_EXPORT zr7_retcode zr7_play_get_stsd_entry_num(void* play, void* stsd, uint32_t* count);

@@ -49,16 +49,19 @@ TEST(SampleEntries, GiveTheShapeOfTheirPixels) {
   EXPECT_EQ(file.code(zr7_play_get_stsd_visual_pasp_info, entriesOf(file, 2), 1), ZR7_ERR_STATE);
 }
 
-// A box whose size is 0 would run over the boxes after it, and a 64-bit size is more than any of these small boxes
-// needs: their fields would be the bytes that follow, here those of a "btrt".
+// A box whose size is 0 would run over the boxes after it, here a "btrt", and so would one whose 64-bit size claims
+// more than the entry holds, as where the size word 1 is followed by the bytes after it. A true 64-bit size is read.
 TEST(SampleEntries, PassOverSmallBoxesThatDoNotSayWhereTheyEnd) {
   const std::string after = box("btrt", words({1, 2, 3}));
   using Entries = std::vector<std::pair<std::string, bool>>;  // The children, and whether the box is found.
   const auto unsized = [&](const std::string& type, const std::string& fields) {
+    const auto large = [&](std::uint64_t size) { return u32(1) + type + u64(size) + fields + after; };
     return Entries{{box(type, fields) + after, true},
                    {u32(0) + type + after, false},
                    {u32(1) + type + after, false},
-                   {u32(1) + type + u64(16 + fields.size()) + fields, false}};
+                   {large(16 + fields.size()), true},
+                   {large(0), false},
+                   {large(16 + fields.size() + after.size() + 1), false}};
   };
   struct Case {
     std::string handler;
