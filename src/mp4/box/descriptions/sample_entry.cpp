@@ -74,6 +74,8 @@ Status takeVisualChild(const MemorySource& source, const zr7_box_record& box, zr
   } else if (box.type == "pasp"_cc && box.payload.size >= 8) {
     // A shorter one describes no pixel, and a picture can be shown without it.
     return takeFirst(source, box, entry.pasp);
+  } else if (box.type == "fiel"_cc && box.payload.size >= 2) {
+    return takeFirst(source, box, entry.fiel);
   } else if (box.type == "rinf"_cc && !std::exchange(entry.restricted, true)) {
     return zr7_l_play_hndl_psr_scheme_info(source, box).code();  // Checked, but no getter hands it out.
   }
