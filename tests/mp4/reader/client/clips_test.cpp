@@ -215,6 +215,36 @@ TEST(MP4Clips, AspectRatiosOfPixelsThatAreNotSquare) {
   }
 }
 
+TEST(MP4Clips, InterlacedAsTheMXFReaderDescribesTheSamePictures) {
+  const std::string pal = "-f lavfi -i testsrc2=s=720x576:r=25:d=0.2 ";
+  const auto layoutOf = [](const PictureDescriptor& picture) {
+    return std::tuple(picture.getFrameLayout(), picture.getSampledHeight(), picture.getStoredHeight(),
+                      picture.hasFieldDominance() ? picture.getFieldDominance() : 0);
+  };
+  const Recording mxf(openFile(clip("fields.mxf", pal + "-c:v mpeg2video -flags +ildct+ilme -top 1")));
+  const auto expected = layoutOf(*findDescriptor<PictureDescriptor>(*mxf.metadata.kept.preface()));
+  ASSERT_THAT(expected, FieldsAre(1, 288, 288, 1));
+
+  const std::tuple<std::string, std::uint8_t> cases[] = {
+      // x264 pairs the fields by macroblocks; only a "fiel" box, which ffmpeg writes for ProRes in MOV, tells which
+      // comes first, and HEVC coded as fields is so, whatever the box says.
+      {"-c:v libx264 -flags +ildct+ilme -x264-params tff=1", 1},
+      {"-c:v libx264 -flags +ildct+ilme -x264-params tff=1 -f mov", 1},
+      {"-vf setfield=tff -c:v prores_ks -flags +ildct -f mov", 1},
+      {"-vf setfield=bff -c:v prores_ks -flags +ildct -f mov", 2},
+      {"-vf separatefields " + x265 + ":interlace=tff", 1},
+  };
+  for (const auto& [options, dominance] : cases) {
+    const Clip got(clip("fields.mp4", pal + options));
+    EXPECT_FALSE(got.record->isProgressive()) << options;
+    EXPECT_THAT(got.record->getSampledSize(), FieldsAre(720, 288)) << options;
+    EXPECT_THAT(got.record->getAspectRatio(), FieldsAre(5, 4)) << options;
+    auto layout = expected;
+    std::get<3>(layout) = dominance;
+    EXPECT_EQ(layoutOf(*got.descriptor<PictureDescriptor>()), layout) << options;
+  }
+}
+
 TEST(MP4Clips, EditRatesOfTimeScalesThatDoNotHoldTheFrameRate) {
   const std::tuple<std::string, std::int32_t, std::int32_t, std::int64_t> cases[] = {
       {"r=60000/1001:d=2 -video_track_timescale 1000", 60000, 1001, 120},
