@@ -78,12 +78,12 @@ std::optional<typename Parser::SequenceParameters> readSequenceParameters(const 
   return sps;
 }
 
-/// What a sequence parameter set of H.264 tells of the samples; nothing where it tells monochrome pictures or a depth
-/// beyond the 14 bits of H.264.
+/// What a sequence parameter set of H.264 tells of the samples; nothing where it tells a depth beyond the 14 bits of
+/// H.264, or a chroma format that it does not define.
+/// @throws std::invalid_argument for monochrome pictures.
 std::optional<SampleFormat> toSampleFormat(const AVCParser::SequenceParameters& sps) {
   constexpr std::uint64_t maxDepthMinus8 = 6;
-  if (sps.chroma_format_idc == monochrome || sps.chroma_format_idc > chroma444) return std::nullopt;
-  if (sps.bit_depth_luma_minus8 > maxDepthMinus8) return std::nullopt;
+  if (sps.chroma_format_idc > chroma444 || sps.bit_depth_luma_minus8 > maxDepthMinus8) return std::nullopt;
   return SampleFormat{static_cast<std::uint32_t>(sps.bit_depth_luma_minus8 + 8),
                       toSubsampling(static_cast<std::uint8_t>(sps.chroma_format_idc))};
 }
@@ -247,7 +247,8 @@ class VideoEntry {
 
   /// Where the configuration has no extension, as HandBrake and GStreamer write it for every profile, or one that is
   /// not read, as for profile 244, the sequence parameter set tells the depth and the subsampling; where it cannot be
-  /// read either, the depth stays 8 and the model takes the subsampling of the profile.
+  /// read either, the depth stays 8 and the model takes the subsampling of the profile. Monochrome pictures are refused
+  /// whichever of them tells it, so that a stream has one answer whatever muxer wrote its configuration.
   void describeAVCSamples(const AVCParser::SequenceParameters& sps) {
     const auto format = toSampleFormat(sps);
     if (!format) return;

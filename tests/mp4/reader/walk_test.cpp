@@ -474,7 +474,6 @@ TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsSequenceSetWhereTheConfigurationLe
       {110, "", sps.substr(0, 5), 8, 0, 0},
       {110, "", "sps", 8, 0, 0},
       {110, "", sps.substr(1), 8, 0, 0},
-      {110, "", sequenceParameterSet(110, 0, 2), 8, 0, 0},
       {110, "", sequenceParameterSet(110, 1, 7), 8, 0, 0},
       {110, "", sequenceParameterSet(110, 4, 2), 8, 0, 0},
   };
@@ -483,10 +482,14 @@ TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsSequenceSetWhereTheConfigurationLe
     EXPECT_EQ(record.componentDepth, depth) << +profile << " " << testing::PrintToString(set);
     EXPECT_THAT(record.subsampling, FieldsAre(horizontal, vertical)) << +profile << " " << testing::PrintToString(set);
   }
-  // Monochrome by the extension is refused before the parameter sets are read, of which this one is empty.
-  const auto monochrome = avcEntry(100, u32(0xFCF8F800), 1920, 1080, {}, "");
-  EXPECT_EQ(thrownMessage<std::invalid_argument>([&] { walk(movie({videoTrack(monochrome)})); }),
-            "unsupported subsampling");
+  // Monochrome by the extension is refused before the parameter sets are read, of which this one is empty; so is
+  // monochrome by the sequence set, as GStreamer's configuration of x264's grey pictures tells it.
+  for (const auto& monochrome : {avcEntry(100, u32(0xFCF8F800), 1920, 1080, {}, ""),
+                                 avcEntry(100, "", 1920, 1080, {}, sequenceParameterSet(100, 0, 0)),
+                                 avcEntry(244, u32(0xFCF8F800), 1920, 1080, {}, sequenceParameterSet(244, 0, 2))}) {
+    EXPECT_EQ(thrownMessage<std::invalid_argument>([&] { walk(movie({videoTrack(monochrome)})); }),
+              "unsupported subsampling");
+  }
 }
 
 TEST(MP4Walk, JoinsHEVCArraysOfOneType) {
