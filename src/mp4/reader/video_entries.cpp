@@ -136,6 +136,7 @@ class VideoEntry {
       : play_(play), stsd_(stsd), index_(index), metadata_(metadata) {
     check(zr7_play_get_stsd_visual_sample_entry_info(play_, stsd_, index_, &info_),
           "zr7_play_get_stsd_visual_sample_entry_info");
+    util::assert_true(!isProtected(), "pictures that are not encrypted");
   }
 
   /// Describes progressive pictures, until the coding says otherwise.
@@ -182,6 +183,14 @@ class VideoEntry {
     const auto code = zr7_play_get_stsd_visual_fiel_info(play_, stsd_, index_, &fiel);
     if (!found(code, "zr7_play_get_stsd_visual_fiel_info") || fiel.fields != twoFields) return coded;
     return {.interlaced = true, .fieldHeight = std::nullopt, .fieldDominance = toFieldDominance(fiel)};
+  }
+
+  /// A protected entry (ISO/IEC 14496-12 8.12), as "encv" over "avc1" or "hvc1", names its coding in a "sinf" box
+  /// but holds its configuration as that of a plain one: a model of it would label encrypted samples as that coding.
+  bool isProtected() const {
+    std::uint32_t schemes = 0;
+    check(zr7_play_get_stsd_sinf_num(play_, stsd_, index_, &schemes), "zr7_play_get_stsd_sinf_num");
+    return info_.format == fourCC("encv") || schemes != 0;
   }
 
   /// The entry's "pasp" box, or square pixels where it has none that gives a shape.

@@ -718,6 +718,13 @@ TEST(MP4Walk, ReportsAFragmentWhoseMoofTheEndCutsShort) {
   EXPECT_THAT(errors.reports, ElementsAre("error: MP4 box \"moof\" cut short by 7 bytes"));
 }
 
+/// `entry` made one of `format` whose samples are protected by common encryption, with a "sinf" box that names its
+/// own format, or without one.
+std::string encrypted(const std::string& entry, const std::string& format = "encv", bool withScheme = true) {
+  const auto scheme = box("sinf", box("frma", entry.substr(4, 4)) + fullBox("schm", "cenc" + u32(0x10000)));
+  return box(format, entry.substr(8) + (withScheme ? scheme : ""));
+}
+
 TEST(MP4Walk, NamesWhatItRefuses) {
   auto shortTable = audioTrack("twos");  // Its second chunk claims a sample too many.
   shortTable.tables =
@@ -748,6 +755,11 @@ TEST(MP4Walk, NamesWhatItRefuses) {
       {movie({withoutTime(videoTrack(), true)}), "zr7_play_get_mdhd_info succeeded"},
       {movie({videoTrack(), withoutTime(audioTrack("twos"), true)}), "zr7_play_get_mdhd_info succeeded"},
       {movie({pictures(1000, {3, 0})}), "picture samples that last"},
+      {movie({videoTrack(encrypted(avcEntry()))}), "pictures that are not encrypted"},
+      {movie({videoTrack(encrypted(hevcEntry({})))}), "pictures that are not encrypted"},
+      {movie({videoTrack(encrypted(visualEntry("apch")))}), "pictures that are not encrypted"},
+      {movie({videoTrack(encrypted(avcEntry(), "drmi"))}), "pictures that are not encrypted"},
+      {movie({videoTrack(encrypted(avcEntry(), "encv", false))}), "pictures that are not encrypted"},
       {movie({videoTrack(), Track{.entries = {avcEntry()}}}), "picture samples that last"},
   };
   for (const auto& [file, condition] : cases) {

@@ -27,13 +27,14 @@ namespace qorm {
 ///
 /// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC, PCM ("ipcm", "twos", "in24") or "fpcm", which
 /// is described as private audio; the channels of AAC are those of its decoder configuration where it tells them.
-/// Reading any other file throws `util::assertion_failure`, and so does a fragmented file whose "moov" lists no
-/// samples of a track, as DASH, HLS and ffmpeg's `empty_moov` write
-/// ("zr7_play_get_mediatime_by_sampleno succeeded"): <qorm/mp4/zr7.h> reads those. Monochrome pictures throw
-/// `std::invalid_argument`, and a time value beyond the model's range throws `boost::numeric::positive_overflow`. A
-/// stream that cannot seek is reported as fatal with `MXFDiagnosticIds::klvStreamFailure` and throws
-/// `klvutil::parse_error` when it is first read: "input stream is not good()" where it has failed, as that of a file
-/// that could not be opened, else "MP4 needs an input stream that can seek", as for a pipe.
+/// Reading any other file throws `util::assertion_failure`, as encrypted pictures do ("pictures that are not
+/// encrypted"), and so does a fragmented file whose "moov" lists no samples of a track, as DASH, HLS and ffmpeg's
+/// `empty_moov` write ("zr7_play_get_mediatime_by_sampleno succeeded"): <qorm/mp4/zr7.h> reads those. Monochrome
+/// pictures throw `std::invalid_argument`, and a time value beyond the model's range throws
+/// `boost::numeric::positive_overflow`. A stream that cannot seek is reported as fatal with
+/// `MXFDiagnosticIds::klvStreamFailure` and throws `klvutil::parse_error` when it is first read: "input stream is not
+/// good()" where it has failed, as that of a file that could not be opened, else "MP4 needs an input stream that can
+/// seek", as for a pipe.
 /// @throws util::assertion_failure if `stream` is null.
 QORM_EXPORT std::shared_ptr<QormRandomReader> createQormMP4RandomReader(std::shared_ptr<std::istream> stream);
 

@@ -359,6 +359,7 @@ TEST(MP4Clips, ReportTheFirstTrackWhoseMediaWasCutAway) {
 
 TEST(MP4Clips, Refusals) {
   const std::string key = "00112233445566778899aabbccddeeff";
+  const std::string encrypted = "-encryption_scheme cenc-aes-ctr -encryption_key " + key + " -encryption_kid " + key;
   const std::pair<std::string, const char*> cases[] = {
       {"-vn", "supported essence format"},
       {"-c:v mpeg4", "supported essence format"},
@@ -367,8 +368,11 @@ TEST(MP4Clips, Refusals) {
       {x264 + "-c:a pcm_s16be -ar 96000 -f mov", "unsupported audio box type"},
       {x264 + "-c:a ac3", "unsupported audio box type"},
       {x264 + "-c:a eac3", "unsupported audio box type"},
-      {x264 + "-encryption_scheme cenc-aes-ctr -encryption_key " + key + " -encryption_kid " + key,
-       "unsupported audio box type"},
+      // The picture track comes first but where it is mapped after the sound, whose "enca" is refused alike.
+      {x264 + encrypted, "pictures that are not encrypted"},
+      {x264 + "-an " + encrypted, "pictures that are not encrypted"},
+      {x265 + " -tag:v hvc1 -an " + encrypted, "pictures that are not encrypted"},
+      {x264 + "-c:a aac -map 1:a -map 0:v " + encrypted, "unsupported audio box type"},
       {x264 + "-c:a libmp3lame", "unsupported audio box type"},
       {x264 + "-movflags frag_keyframe+empty_moov", "zr7_play_get_mediatime_by_sampleno succeeded"},
   };
