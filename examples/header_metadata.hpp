@@ -3,8 +3,11 @@
 // What inspect and set_timecode share: keeping a partition's header metadata, and finding the timecode in it.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <qorm/qorm.hpp>
@@ -35,6 +38,31 @@ struct HeaderMetadata : qorm::QormMetadataHandler {
   qorm::MXFMetadataModel roots;
   std::vector<std::uint8_t> xml;
 };
+
+/// A folder opens as a file that cannot be read, which would say no more than "Is a directory".
+inline void requireFile(const std::string& path) {
+  if (std::filesystem::is_directory(path)) throw std::invalid_argument(path + " is a folder: name a file in it");
+}
+
+/// Keeps the fatal report with which a reader ends, before it throws the report's message alone.
+struct FatalWatch : qorm::ErrorHandler {
+  void setLocator(qorm::Locator*) override {}
+  void startStream() override {}
+  void endStream() override {}
+  void warning(const qorm::MXFDiagnosticId&, const std::string&) override {}
+  void error(const qorm::MXFDiagnosticId&, const std::string&) override {}
+  void fatal(const qorm::MXFDiagnosticId& id, const std::string&) override { last = id; }
+
+  std::optional<qorm::MXFDiagnosticId> last;
+};
+
+/// In a handler of what a read threw: where it ended with `fatal`, which a file gets that does not begin as MXF does,
+/// says that `path` is not `what`; otherwise throws what it threw.
+[[noreturn]] inline void rethrowNaming(const std::optional<qorm::MXFDiagnosticId>& fatal, const std::string& path,
+                                       const std::string& what) {
+  if (fatal != qorm::MXFDiagnosticIds::invalidRunIn) throw;
+  throw std::runtime_error(path + " is not " + what + " (invalid run-in)");
+}
 
 /// The component with which the package's first timecode track starts, or null.
 inline std::shared_ptr<qorm::TimecodeComponent> findTimecode(qorm::GenericPackage& package) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -22,9 +23,13 @@ class FindingPrinter : public qorm::ErrorHandler {
   void endStream() override { locator_ = nullptr; }
   void warning(const qorm::MXFDiagnosticId&, const std::string& message) override { print("warning", message); }
   void error(const qorm::MXFDiagnosticId&, const std::string& message) override { print("error", message); }
-  void fatal(const qorm::MXFDiagnosticId&, const std::string& message) override { print("fatal", message); }
+  void fatal(const qorm::MXFDiagnosticId& id, const std::string& message) override {
+    print("fatal", message);
+    lastFatal = id;
+  }
 
   int count = 0;
+  std::optional<qorm::MXFDiagnosticId> lastFatal;
 
  private:
   void print(const char* severity, const std::string& message) {
@@ -168,22 +173,27 @@ void inspect(const std::string& path) {
     reader.setKMProxySystemHandler(bystander);
   };
 
+  requireFile(path);
   qorm::file_source file;
   file.open(path, std::ios::in);
   // The device's own buffer size, and room to put back what isMP4 reads: a pipe cannot seek back.
   const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_source>>(file, -1, boxHeaderSize);
   // Those of MXF carry its essence; those of MP4 only the samples of its timed-metadata track.
   const char* counted = "edit units read";
-  if (isMP4(*stream)) {
-    counted = "timed-metadata samples read";
-    const auto reader = qorm::createQormMP4RandomReader(stream);
-    setHandlers(*reader);
-    reader->readMetadata(qorm::QormRandomReader::automaticPartition);
-    reader->readAllEditUnits(0);
-  } else {
-    const auto reader = qorm::createQormReader(stream, qorm::QormValidationMode::STANDARD);
-    setHandlers(*reader);
-    reader->read();
+  try {
+    if (isMP4(*stream)) {
+      counted = "timed-metadata samples read";
+      const auto reader = qorm::createQormMP4RandomReader(stream);
+      setHandlers(*reader);
+      reader->readMetadata(qorm::QormRandomReader::automaticPartition);
+      reader->readAllEditUnits(0);
+    } else {
+      const auto reader = qorm::createQormReader(stream, qorm::QormValidationMode::STANDARD);
+      setHandlers(*reader);
+      reader->read();
+    }
+  } catch (const std::exception&) {
+    rethrowNaming(findings->lastFatal, path, "an MXF or MP4 file");
   }
 
   printIfKnown("essence", printEssence, *metadata);

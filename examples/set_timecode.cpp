@@ -77,7 +77,10 @@ void setStartTimecode(HeaderMetadata& metadata, const Label& label) {
   if (label.dropFrame && !start->getDropFrame()) throw std::invalid_argument("the clip's timecode is not drop frame");
   const auto calculator = calculatorFor(*start);
   if (!calculator->isValidTimecode(label.hours, label.minutes, label.seconds, label.frames)) {
-    throw std::invalid_argument("the clip's rate has no such timecode");
+    // On a clip of drop frame a label is a drop-frame one, whatever its separator, and some are skipped.
+    const bool skipped = calculator->isWellFormedTimecode(label.hours, label.minutes, label.seconds, label.frames);
+    throw std::invalid_argument(skipped ? "the clip's timecode is drop frame, which skips that label"
+                                        : "the clip's rate has no such timecode");
   }
   const std::int64_t day = calculator->getFramesPerDay();
   const auto count = calculator->fromTimecode(label.hours, label.minutes, label.seconds, label.frames);
@@ -92,6 +95,7 @@ void setStartTimecode(HeaderMetadata& metadata, const Label& label) {
 }
 
 void setTimecode(const std::string& path, const Label& label) {
+  requireFile(path);
   qorm::file_device file;
   file.open(path, std::ios::in | std::ios::out);
   const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_device>>(file);
@@ -100,7 +104,13 @@ void setTimecode(const std::string& path, const Label& label) {
 
   // The rewriter learns the file's layout from the reader. Its handler lives as long as it does.
   reader->setStructureHandler({rewriter, rewriter->getInitializingStructureHandler()});
-  reader->readStructure();
+  const auto fatal = std::make_shared<FatalWatch>();
+  reader->setErrorHandler(fatal);
+  try {
+    reader->readStructure();
+  } catch (const std::exception&) {
+    rethrowNaming(fatal->last, path, "an MXF file");
+  }
   const auto partitions = std::make_shared<MetadataPartitions>();
   reader->setStructureHandler(partitions);
   reader->readStructure();

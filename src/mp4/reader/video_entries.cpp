@@ -10,6 +10,7 @@
 #include "mp4/reader/sample_entries.hpp"
 #include "product/driver/bitstream/avc/parameter_sets.hpp"
 #include "product/driver/bitstream/common_syntax.hpp"
+#include "product/driver/bitstream/hevc/sequence_parameters.hpp"
 #include "product/metadata/mpeg_rules.hpp"
 #include "product/metadata/picture_tables.hpp"
 #include "util/arithmetic.hpp"
@@ -52,23 +53,64 @@ struct SampleFormat {
   QormSubsampling subsampling;
 };
 
-/// What a sequence parameter set (H.264 7.3.2.1.1), NAL unit header first, tells of the samples; nothing if it cannot
-/// be read, or tells monochrome pictures or a depth beyond the 14 bits of H.264.
-std::optional<SampleFormat> readSampleFormat(const util::Bytes& unit) {
+/// Reads a NAL unit header (H.264 7.3.1, H.265 7.3.1.2): whether the forbidden bit is 0 and the type that of a
+/// sequence parameter set.
+bool readSequenceSetHeader(AVCParser::Reader& in) {
   constexpr std::uint32_t forbiddenBitAndType = 0x9F;
-  constexpr std::uint64_t maxDepthMinus8 = 6;
-  AVCParser::Reader in(unit.data(), unit.data() + unit.size());
-  if ((in.read_bits(8) & forbiddenBitAndType) != AVCParser::spsUnit) return std::nullopt;
-  AVCParser::SequenceParameters sps;
+  return (in.read_bits(8) & forbiddenBitAndType) == AVCParser::spsUnit;
+}
+bool readSequenceSetHeader(HEVCParser::Reader& in) {
+  constexpr std::uint32_t forbiddenBitAndType = 0xFE00;
+  return (in.read_bits(16) & forbiddenBitAndType) == std::uint32_t{HEVCParser::SPS_NUT} << 9;
+}
+
+/// A sequence parameter set of `Parser`, NAL unit header first; nothing if it cannot be read.
+template <class Parser>
+std::optional<typename Parser::SequenceParameters> readSequenceParameters(const util::Bytes& unit) {
+  typename Parser::Reader in(unit.data(), unit.data() + unit.size());
+  typename Parser::SequenceParameters sps;
   try {
-    AVCParser::parseSequenceParameterSet(sps, in);
+    if (!readSequenceSetHeader(in)) return std::nullopt;
+    Parser::parseSequenceParameterSet(sps, in);
   } catch (const util::assertion_failure&) {
     return std::nullopt;
   }
-  if (sps.chroma_format_idc == monochrome || sps.chroma_format_idc > chroma444) return std::nullopt;
-  if (sps.bit_depth_luma_minus8 > maxDepthMinus8) return std::nullopt;
+  return sps;
+}
+
+/// What a sequence parameter set of H.264 tells of the samples; nothing where it tells a depth beyond the 14 bits of
+/// H.264, or a chroma format that it does not define.
+/// @throws std::invalid_argument for monochrome pictures.
+std::optional<SampleFormat> toSampleFormat(const AVCParser::SequenceParameters& sps) {
+  constexpr std::uint64_t maxDepthMinus8 = 6;
+  if (sps.chroma_format_idc > chroma444 || sps.bit_depth_luma_minus8 > maxDepthMinus8) return std::nullopt;
   return SampleFormat{static_cast<std::uint32_t>(sps.bit_depth_luma_minus8 + 8),
                       toSubsampling(static_cast<std::uint8_t>(sps.chroma_format_idc))};
+}
+
+/// How an entry's pictures are scanned, as far as the file tells.
+struct Scan {
+  bool interlaced = false;
+  std::optional<std::uint32_t> fieldHeight;    ///< Where the coding tells it, as where each sample is a field.
+  std::optional<std::uint8_t> fieldDominance;  ///< 1 where the top field comes first in time, 2 the bottom one.
+};
+
+/// The height of the pictures of a sequence parameter set of H.265 within their conformance window (H.265 7.4.3.2.1),
+/// or nothing where that is empty.
+std::optional<std::uint32_t> croppedHeight(const HEVCParser::SequenceParameters& sps) {
+  const std::uint64_t unit = sps.chroma_format_idc == chroma420 && !sps.separate_colour_plane_flag ? 2 : 1;
+  const auto cropped = util::checked_add<std::uint64_t>(sps.conf_win_top_offset, sps.conf_win_bottom_offset);
+  const auto lines = cropped ? util::checked_multiply<std::uint64_t>(*cropped, unit) : std::nullopt;
+  if (!lines || *lines >= sps.pic_height_in_luma_samples) return std::nullopt;
+  return static_cast<std::uint32_t>(sps.pic_height_in_luma_samples - *lines);
+}
+
+/// Which field of a "fiel" box (QuickTime file format) of two fields comes first in time, by its detail.
+std::optional<std::uint8_t> toFieldDominance(const zr7_play_fiel_info& fiel) {
+  constexpr std::uint8_t topFirst[] = {1, 9}, bottomFirst[] = {6, 14};
+  if (util::contains(topFirst, fiel.detail)) return 1;
+  if (util::contains(bottomFirst, fiel.detail)) return 2;
+  return std::nullopt;
 }
 
 /// Reduced unless a side is 0; not given if it is too large.
@@ -94,13 +136,13 @@ class VideoEntry {
       : play_(play), stsd_(stsd), index_(index), metadata_(metadata) {
     check(zr7_play_get_stsd_visual_sample_entry_info(play_, stsd_, index_, &info_),
           "zr7_play_get_stsd_visual_sample_entry_info");
+    util::assert_true(!isProtected(), "pictures that are not encrypted");
   }
 
+  /// Describes progressive pictures, until the coding says otherwise.
   void describePicture(const std::optional<zr7_play_vprf_info>& profile) {
-    const auto pixel = profile ? zr7_play_pasp_info{profile->pair10.high, profile->pair10.low} : pixelShape();
-    metadata_.sampledSize = {info_.width, info_.height};
-    metadata_.aspectRatio =
-        toAspectRatio(std::uint64_t{info_.width} * pixel.h_spacing, std::uint64_t{info_.height} * pixel.v_spacing);
+    pixel_ = profile ? zr7_play_pasp_info{profile->pair10.high, profile->pair10.low} : pixelShape();
+    describeScan({});
     if (profile) metadata_.bitRate = util::checked_multiply<std::uint32_t>(profile->word6, 1000).value_or(0);
   }
 
@@ -110,13 +152,47 @@ class VideoEntry {
     if (info_.kind == ZR7_ENTRY_AVC) setPictureFormat(AVC);
     if (info_.kind == ZR7_ENTRY_HEVC) setPictureFormat(HEVC);
     const auto format = getPictureFormat(metadata_.essenceFormat);
-    if (format == AVC) return describeAVC();
-    if (format == HEVC) return describeHEVC();
+    std::shared_ptr<MP4VideoSubDescriptor> subDescriptor;
+    if (format == AVC) subDescriptor = describeAVC();
+    if (format == HEVC) subDescriptor = describeHEVC();
     if (format == noPictureFormat) describeProRes();
-    return nullptr;
+    describeScan(withFieldsOfBox(codedScan_));
+    return subDescriptor;
   }
 
+  /// Which field comes first in time, where the entry tells it: 1 for the top field, 2 for the bottom one.
+  std::optional<std::uint8_t> fieldDominance() const { return scan_.fieldDominance; }
+
  private:
+  /// The sampled size of interlaced pictures is that of a field, as in MXF; the aspect ratio is that of the frame.
+  void describeScan(const Scan& scan) {
+    scan_ = scan;
+    const std::uint32_t width = info_.width, height = info_.height;
+    const std::uint64_t frameHeight = scan.fieldHeight ? std::uint64_t{*scan.fieldHeight} * 2 : height;
+    metadata_.progressive = !scan.interlaced;
+    metadata_.sampledSize = {width, scan.interlaced ? scan.fieldHeight.value_or((height + 1) / 2) : height};
+    metadata_.aspectRatio = toAspectRatio(std::uint64_t{width} * pixel_.h_spacing, frameHeight * pixel_.v_spacing);
+  }
+
+  /// A "fiel" box of two fields says that each sample is a frame of two, also where the coding does not, as ProRes
+  /// does not, and which of them comes first. One of a single field does not outweigh the coding: ffmpeg writes that
+  /// for pictures whose frames it was not told are interlaced, as for HEVC coded as fields.
+  Scan withFieldsOfBox(const Scan& coded) const {
+    constexpr std::uint8_t twoFields = 2;
+    zr7_play_fiel_info fiel{};
+    const auto code = zr7_play_get_stsd_visual_fiel_info(play_, stsd_, index_, &fiel);
+    if (!found(code, "zr7_play_get_stsd_visual_fiel_info") || fiel.fields != twoFields) return coded;
+    return {.interlaced = true, .fieldHeight = std::nullopt, .fieldDominance = toFieldDominance(fiel)};
+  }
+
+  /// A protected entry (ISO/IEC 14496-12 8.12), as "encv" over "avc1" or "hvc1", names its coding in a "sinf" box
+  /// but holds its configuration as that of a plain one: a model of it would label encrypted samples as that coding.
+  bool isProtected() const {
+    std::uint32_t schemes = 0;
+    check(zr7_play_get_stsd_sinf_num(play_, stsd_, index_, &schemes), "zr7_play_get_stsd_sinf_num");
+    return info_.format == fourCC("encv") || schemes != 0;
+  }
+
   /// The entry's "pasp" box, or square pixels where it has none that gives a shape.
   zr7_play_pasp_info pixelShape() const {
     zr7_play_pasp_info pasp{};
@@ -163,16 +239,27 @@ class VideoEntry {
       sets[pictureSetsKey].sets.push_back(
           readUnit(zr7_play_get_stsd_avc1_pps_size, zr7_play_get_stsd_avc1_pps_body, "zr7_play_get_stsd_avc1_pps", i));
     }
-    if (!avcc.ext_present) describeAVCSamples(sets);
+    const auto sps = firstSequenceSet<AVCParser>(sets);
+    if (!avcc.ext_present && sps) describeAVCSamples(*sps);
+    // Fields or frames of fields, coded as such or as frames whose macroblocks pair them (H.264 7.4.2.1.1).
+    if (sps && !sps->frame_mbs_only_flag) codedScan_.interlaced = true;
     return createSubDescriptor(toLengthSize(avcc.length_size_byte), sets);
   }
 
-  /// Where the configuration has no extension, as HandBrake and GStreamer write it for every profile, or one that is
-  /// not read, as for profile 244, the first sequence parameter set tells the depth and the subsampling; where that
-  /// cannot be read either, the depth stays 8 and the model takes the subsampling of the profile.
-  void describeAVCSamples(const MP4ParameterSets& sets) {
+  /// The first sequence parameter set, if there is one and it can be read.
+  template <class Parser>
+  static std::optional<typename Parser::SequenceParameters> firstSequenceSet(const MP4ParameterSets& sets) {
     const auto found = sets.find(sequenceSetsKey);
-    const auto format = found != sets.end() ? readSampleFormat(found->second.sets.front()) : std::nullopt;
+    if (found == sets.end() || found->second.sets.empty()) return std::nullopt;
+    return readSequenceParameters<Parser>(found->second.sets.front());
+  }
+
+  /// Where the configuration has no extension, as HandBrake and GStreamer write it for every profile, or one that is
+  /// not read, as for profile 244, the sequence parameter set tells the depth and the subsampling; where it cannot be
+  /// read either, the depth stays 8 and the model takes the subsampling of the profile. Monochrome pictures are refused
+  /// whichever of them tells it, so that a stream has one answer whatever muxer wrote its configuration.
+  void describeAVCSamples(const AVCParser::SequenceParameters& sps) {
+    const auto format = toSampleFormat(sps);
     if (!format) return;
     metadata_.componentDepth = format->componentDepth;
     metadata_.subsampling = format->subsampling;
@@ -192,6 +279,13 @@ class VideoEntry {
 
     MP4ParameterSets sets;
     for (std::uint32_t i = 1; i <= hvcc.num_of_arrays; ++i) appendHEVCArray(i, sets);
+    // Each picture a field (H.265 E.3.1), and so each sample, whose lines the sample entry may give as those of a
+    // field or of a frame.
+    const auto sps = firstSequenceSet<HEVCParser>(sets);
+    if (sps && sps->vui_parameters_present_flag && sps->vui.field_seq_flag) {
+      const auto height = croppedHeight(*sps);
+      codedScan_ = {.interlaced = true, .fieldHeight = height.value_or(info_.height), .fieldDominance = std::nullopt};
+    }
     return createSubDescriptor(toLengthSize(hvcc.frame_rate_byte), sets);
   }
 
@@ -228,6 +322,9 @@ class VideoEntry {
   std::uint32_t index_;
   QormDefaultMetadata& metadata_;
   zr7_play_visual_entry_info info_{};
+  zr7_play_pasp_info pixel_{1, 1};
+  Scan codedScan_;  ///< What the codec's configuration tells.
+  Scan scan_;
 };
 
 /// Where the samples do not all keep the first one's duration, or the track has time without samples, the edit rate
@@ -255,15 +352,15 @@ void completeSizes(const MP4Track& track, QormDefaultMetadata& metadata) {
 
 }  // namespace
 
-void describeVideoTrack(const MP4Track& track, QormDefaultMetadata& metadata,
-                        std::shared_ptr<MP4VideoSubDescriptor>& subDescriptor) {
+void describeVideoTrack(const MP4Track& track, QormDefaultMetadata& metadata, PictureAmendments& amendments) {
   const auto stsd = zrwrap::openSampleDescriptions(track.play, track.index);
   const auto count = zrwrap::countEntries(track.play, stsd);
   const auto profile = findVideoProfile(track.play.get());
   for (std::uint32_t i = 0; i < count; ++i) {
     VideoEntry entry(track.play.get(), stsd.get(), i + 1, metadata);
     entry.describePicture(profile);
-    if (auto described = entry.describeCoding()) subDescriptor = std::move(described);
+    if (auto described = entry.describeCoding()) amendments.subDescriptor = std::move(described);
+    amendments.fieldDominance = entry.fieldDominance();
   }
   describeTiming(track, metadata);
   completeSizes(track, metadata);

@@ -145,7 +145,7 @@ class MP4Walk {
       if (missing != 0 && !cutTrack_) cutTrack_ = {track.index, track.hdlr.handler_type, missing};
       switch (track.hdlr.handler_type) {
         case fourCC("vide"):
-          describeVideoTrack(track, metadata(), videoSubDescriptor_);
+          describeVideoTrack(track, metadata(), picture_);
           pictures = true;
           break;
         case fourCC("soun"): describeAudioTrack(track, metadata()); break;
@@ -204,9 +204,11 @@ class MP4Walk {
   void buildModel(const KLVKey& operationalPattern) {
     contents_.preface = createQormMetadataModel(contents_.masterMetadata, nullptr, {.alwaysCDCIForAVC = true});
     contents_.preface->setOperationalPattern(operationalPattern);
-    if (!videoSubDescriptor_) return;
+    if (!picture_.subDescriptor && !picture_.fieldDominance) return;
     const auto package = findFileSourcePackage(*contents_.preface->getContentStorage());
-    collectEssenceDescriptors(package).picture->addGenericSubDescriptor(videoSubDescriptor_);
+    const auto picture = collectEssenceDescriptors(package).picture;
+    if (picture_.fieldDominance) picture->setFieldDominance(*picture_.fieldDominance);
+    if (picture_.subDescriptor) picture->addGenericSubDescriptor(picture_.subDescriptor);
   }
 
   std::istream& stream_;
@@ -216,7 +218,7 @@ class MP4Walk {
   zrwrap::Handle_zr7_com_t com_ = zrwrap::openCommon();
   zrwrap::Handle_zr7_play_t play_;
   MP4FileContents contents_;
-  std::shared_ptr<MP4VideoSubDescriptor> videoSubDescriptor_;
+  PictureAmendments picture_;
   /// The first track whose samples lie past the end of the file.
   struct CutTrack {
     std::uint32_t index;

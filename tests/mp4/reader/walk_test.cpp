@@ -7,6 +7,7 @@
 #include <qorm/product/validation/diagnostics.hpp>
 
 #include "movies.hpp"
+#include "mxf/descriptors/picture_codes.hpp"
 #include "mxf/dm/packages.hpp"
 #include "product/driver/bitstream/syntax_writer.hpp"
 #include "product/metadata/rates.hpp"
@@ -37,12 +38,13 @@ std::shared_ptr<MP4VideoSubDescriptor> subDescriptorOf(const std::string& file) 
   return findMP4SubDescriptor(*walk(file).preface);
 }
 
-/// Main 10, high tier, level 5.1.
-std::string hevcEntry(const std::vector<std::string>& arrays, std::size_t missingArrays = 0) {
+/// Main 10, high tier, level 5.1; `siblings` follow the "hvcC" box.
+std::string hevcEntry(const std::vector<std::string>& arrays, std::size_t missingArrays = 0, std::uint16_t width = 320,
+                      std::uint16_t height = 240, const std::string& siblings = {}) {
   auto hvcC = u8(1) + u8(0x22) + u32(0) + u8(0xB0) + zeros(5) + u8(153) + u16(0xF000) + u32(0xFCFDFAFA) + u16(0) +
               u8(0x0C) + u8(arrays.size() + missingArrays);
   for (const auto& array : arrays) hvcC += array;
-  return visualEntry("hvc1", box("hvcC", hvcC));
+  return visualEntry("hvc1", box("hvcC", hvcC) + siblings, width, height);
 }
 
 Track audioTrack(const std::string& format, std::uint16_t channels = 2, std::uint32_t rate = 48000,
@@ -342,6 +344,7 @@ TEST(MP4Walk, ShapesTheAspectByThePixelsWithoutAProfile) {
   EXPECT_THAT(aspectOf(720, 576, pasp(16, 15)), FieldsAre(4, 3));
   EXPECT_THAT(aspectOf(720, 576, pasp(64, 45)), FieldsAre(16, 9));
   EXPECT_THAT(aspectOf(720, 576, pasp(0, 45)), FieldsAre(5, 4));
+  EXPECT_THAT(aspectOf(720, 576, u32(1) + "pasp" + u64(24) + words({16, 15})), FieldsAre(4, 3));
   EXPECT_THAT(aspectOf(720, 576, ""), FieldsAre(5, 4));
   EXPECT_THAT(aspectOf(1440, 1080, pasp(4, 3), videoProfile(1, 0x00010001)), FieldsAre(4, 3));
 }
@@ -367,15 +370,89 @@ TEST(MP4Walk, GivesProResTheDepthOfItsFamily) {
 }
 
 /// A sequence parameter set of 320 x 240 pictures, NAL unit header first. The profiles from 100 on tell the chroma
-/// format and the depth of both components, as 8 + `depthMinus8`.
-std::string sequenceParameterSet(std::uint8_t profile, std::uint32_t chromaFormat, std::uint32_t depthMinus8) {
+/// format and the depth of both components, as 8 + `depthMinus8`. Its macroblocks are those of frames, or else may
+/// be of fields.
+std::string sequenceParameterSet(std::uint8_t profile, std::uint32_t chromaFormat, std::uint32_t depthMinus8,
+                                 bool frames = true) {
   auto syntax = "0 11 00111" + field("u8", profile) + "u8=0 u8=13 ue=0";
   if (profile >= 100) {
     syntax += field("ue", chromaFormat) + (chromaFormat == 3 ? "0" : "") + field("ue", depthMinus8) +
               field("ue", depthMinus8) + "0 0";
   }
-  // Frame numbers of 4 bits, picture order by them, one reference frame, 20 x 15 macroblocks of frames, no VUI.
-  return textOf(payload(syntax + " ue=0 ue=2 ue=1 0 ue=19 ue=14 1 1 0 0"));
+  // Frame numbers of 4 bits, picture order by them, one reference frame, 20 x 15 macroblocks of frames or 20 x 15
+  // pairs of them, frames of fields paired by macroblocks, no VUI.
+  return textOf(payload(syntax + " ue=0 ue=2 ue=1 0 ue=19 ue=14 " + (frames ? "1" : "0 1") + " 1 0 0"));
+}
+
+/// A sequence parameter set of H.265 with its NAL unit header: Main, 4:2:0, of `width` x `height` in blocks of 8,
+/// whose conformance window leaves out `croppedBottom` chroma lines, with `vui`.
+std::string hevcSequenceSet(std::uint32_t width, std::uint32_t height, std::uint32_t croppedBottom,
+                            const std::string& vui) {
+  const auto window = croppedBottom == 0 ? std::string(" 0 ") : " 1 ue=0 ue=0 ue=0" + field("ue", croppedBottom);
+  return textOf(payload("0 u6=33 u6=0 u3=1 u4=0 u3=0 1 u8=1 u32=0 1001 0*44 u8=93 ue=0 ue=1" + field("ue", width) +
+                        field("ue", height) + window + "ue=0 ue=0 ue=4 1 ue=0*3 ue=0 ue=3 ue=0*4 0 0 0 0 ue=0 0 0 0 " +
+                        vui + " 0"));
+}
+
+TEST(MP4Walk, DescribesInterlacedPicturesAsTheCodingOrTheFieldBoxTellsThem) {
+  const auto interlacedSet = sequenceParameterSet(100, 1, 0, false);
+  const auto avc = [&](const std::string& set, const std::string& siblings = {}) {
+    return avcEntry(100, "", 1920, 1080, siblings, set);
+  };
+  const auto proRes = [](const std::string& siblings) { return visualEntry("apch", siblings, 1920, 1080); };
+  const auto fiel = [](std::uint16_t fieldsAndDetail) { return box("fiel", u16(fieldsAndDetail)); };
+  // The VUI without aspect, overscan, signal type, chroma sites or timing: fields or frames, and pic_struct.
+  const auto fields = "1 0 0 0 0 0 1 1 0 0 0", frames = "1 0 0 0 0 0 0 1 0 0 0";
+  const auto hevc = [](std::uint16_t height, const std::string& set, const std::string& siblings = {}) {
+    return hevcEntry({u8(0x80 | 33) + u16(1) + nalUnit(set)}, 0, 1920, height, siblings);
+  };
+  struct Case {
+    std::string entry;
+    std::uint32_t sampledHeight, storedHeight;
+    std::optional<std::uint8_t> fieldDominance;  ///< None for progressive pictures.
+  };
+  const Case cases[] = {
+      // ffmpeg's x264 with +ildct+ilme, in MP4 or MOV: fields of which the coding does not say which comes first.
+      {avc(interlacedSet), 540, 544, 1},
+      {avc(sequenceParameterSet(100, 1, 0)), 1080, 1088, std::nullopt},
+      {avc(sequenceParameterSet(100, 1, 0), fiel(0x0209)), 540, 544, 1},
+      {avc(interlacedSet, fiel(0x0100)), 540, 544, 1},
+      // ffmpeg's ProRes in MOV with setfield=bff and tff: fields woven into the frame; then stored one after the other.
+      {proRes(fiel(0x020E)), 540, 540, 2},
+      {proRes(fiel(0x0209)), 540, 540, 1},
+      {proRes(fiel(0x0206)), 540, 540, 2},
+      {proRes(fiel(0x0201)), 540, 540, 1},
+      {proRes(fiel(0x0200)), 540, 540, 1},
+      {proRes(fiel(0x0100)), 1080, 1080, std::nullopt},
+      {proRes(fiel(0x0309)), 1080, 1080, std::nullopt},
+      // HEVC coded as fields, a sample each, with the lines of a field or of a frame in its sample entry: the sequence
+      // set tells those of a field. The box of ffmpeg's x265 with setfield says that each sample is a frame of two.
+      {hevc(540, hevcSequenceSet(1920, 544, 2, fields)), 540, 544, 1},
+      {hevc(1080, hevcSequenceSet(1920, 544, 2, fields)), 540, 544, 1},
+      {hevc(1080, hevcSequenceSet(1920, 1080, 0, frames)), 1080, 1088, std::nullopt},
+      {hevc(1080, hevcSequenceSet(1920, 1080, 0, fields), fiel(0x020E)), 540, 544, 2},
+  };
+  for (const auto& [entry, sampledHeight, storedHeight, fieldDominance] : cases) {
+    SCOPED_TRACE(testing::PrintToString(entry));
+    const auto file = movie({videoTrack(entry)});
+    const auto record = recordOf(file);
+    EXPECT_EQ(record.progressive, !fieldDominance);
+    EXPECT_THAT(record.sampledSize, FieldsAre(1920, sampledHeight));
+    EXPECT_THAT(record.aspectRatio, FieldsAre(16, 9));
+    const auto picture = descriptorsOf(file).picture;
+    EXPECT_EQ(picture->getFrameLayout(), fieldDominance ? MXFFrameLayouts::separateFields : MXFFrameLayouts::fullFrame);
+    EXPECT_THAT(std::pair(picture->getSampledHeight(), picture->getStoredHeight()),
+                FieldsAre(sampledHeight, storedHeight));
+    EXPECT_EQ(picture->hasFieldDominance() ? std::optional(picture->getFieldDominance()) : std::nullopt,
+              fieldDominance);
+  }
+
+  // A later entry, and a later picture track, describe the pictures anew.
+  const auto bottomFirst = proRes(fiel(0x020E)), progressive = proRes("");
+  const auto picture = descriptorsOf(movie({trackOf("vide", {progressive, bottomFirst}, 25, 1)})).picture;
+  EXPECT_EQ(picture->getFieldDominance(), 2);
+  EXPECT_FALSE(descriptorsOf(movie({videoTrack(bottomFirst), videoTrack(progressive)})).picture->hasFieldDominance());
+  EXPECT_TRUE(recordOf(movie({trackOf("vide", {bottomFirst, progressive}, 25, 1)})).progressive);
 }
 
 TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsSequenceSetWhereTheConfigurationLeavesItOut) {
@@ -397,7 +474,6 @@ TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsSequenceSetWhereTheConfigurationLe
       {110, "", sps.substr(0, 5), 8, 0, 0},
       {110, "", "sps", 8, 0, 0},
       {110, "", sps.substr(1), 8, 0, 0},
-      {110, "", sequenceParameterSet(110, 0, 2), 8, 0, 0},
       {110, "", sequenceParameterSet(110, 1, 7), 8, 0, 0},
       {110, "", sequenceParameterSet(110, 4, 2), 8, 0, 0},
   };
@@ -406,10 +482,14 @@ TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsSequenceSetWhereTheConfigurationLe
     EXPECT_EQ(record.componentDepth, depth) << +profile << " " << testing::PrintToString(set);
     EXPECT_THAT(record.subsampling, FieldsAre(horizontal, vertical)) << +profile << " " << testing::PrintToString(set);
   }
-  // Monochrome by the extension is refused before the parameter sets are read, of which this one is empty.
-  const auto monochrome = avcEntry(100, u32(0xFCF8F800), 1920, 1080, {}, "");
-  EXPECT_EQ(thrownMessage<std::invalid_argument>([&] { walk(movie({videoTrack(monochrome)})); }),
-            "unsupported subsampling");
+  // Monochrome by the extension is refused before the parameter sets are read, of which this one is empty; so is
+  // monochrome by the sequence set, as GStreamer's configuration of x264's grey pictures tells it.
+  for (const auto& monochrome : {avcEntry(100, u32(0xFCF8F800), 1920, 1080, {}, ""),
+                                 avcEntry(100, "", 1920, 1080, {}, sequenceParameterSet(100, 0, 0)),
+                                 avcEntry(244, u32(0xFCF8F800), 1920, 1080, {}, sequenceParameterSet(244, 0, 2))}) {
+    EXPECT_EQ(thrownMessage<std::invalid_argument>([&] { walk(movie({videoTrack(monochrome)})); }),
+              "unsupported subsampling");
+  }
 }
 
 TEST(MP4Walk, JoinsHEVCArraysOfOneType) {
@@ -638,6 +718,13 @@ TEST(MP4Walk, ReportsAFragmentWhoseMoofTheEndCutsShort) {
   EXPECT_THAT(errors.reports, ElementsAre("error: MP4 box \"moof\" cut short by 7 bytes"));
 }
 
+/// `entry` made one of `format` whose samples are protected by common encryption, with a "sinf" box that names its
+/// own format, or without one.
+std::string encrypted(const std::string& entry, const std::string& format = "encv", bool withScheme = true) {
+  const auto scheme = box("sinf", box("frma", entry.substr(4, 4)) + fullBox("schm", "cenc" + u32(0x10000)));
+  return box(format, entry.substr(8) + (withScheme ? scheme : ""));
+}
+
 TEST(MP4Walk, NamesWhatItRefuses) {
   auto shortTable = audioTrack("twos");  // Its second chunk claims a sample too many.
   shortTable.tables =
@@ -668,6 +755,11 @@ TEST(MP4Walk, NamesWhatItRefuses) {
       {movie({withoutTime(videoTrack(), true)}), "zr7_play_get_mdhd_info succeeded"},
       {movie({videoTrack(), withoutTime(audioTrack("twos"), true)}), "zr7_play_get_mdhd_info succeeded"},
       {movie({pictures(1000, {3, 0})}), "picture samples that last"},
+      {movie({videoTrack(encrypted(avcEntry()))}), "pictures that are not encrypted"},
+      {movie({videoTrack(encrypted(hevcEntry({})))}), "pictures that are not encrypted"},
+      {movie({videoTrack(encrypted(visualEntry("apch")))}), "pictures that are not encrypted"},
+      {movie({videoTrack(encrypted(avcEntry(), "drmi"))}), "pictures that are not encrypted"},
+      {movie({videoTrack(encrypted(avcEntry(), "encv", false))}), "pictures that are not encrypted"},
       {movie({videoTrack(), Track{.entries = {avcEntry()}}}), "picture samples that last"},
   };
   for (const auto& [file, condition] : cases) {

@@ -210,6 +210,14 @@ typedef struct zr7_play_pasp_info {
   uint32_t v_spacing;
 } zr7_play_pasp_info;
 
+/// How the fields of a picture lie ("fiel", QuickTime file format): `fields` is 1 for progressive pictures and 2 for
+/// interlaced ones, and `detail` tells their order: 1 and 6 for fields stored one after the other, the top or the
+/// bottom one first; 9 and 14 for fields woven into a frame, the top or the bottom one first in time.
+typedef struct zr7_play_fiel_info {
+  uint8_t fields;
+  uint8_t detail;
+} zr7_play_fiel_info;
+
 typedef struct zr7_play_schm_info {
   uint32_t scheme_type;
   uint32_t scheme_version;
@@ -228,10 +236,10 @@ typedef struct zr7_play_extend_info {
   uint64_t size;
 } zr7_play_extend_info;
 
-/// Reads the sample entries of a track in use. Of the small boxes of fixed fields in an entry ("pasp", "btrt", "ddts",
-/// "dac3", "dec3", "fcfg", "srat", "3STP", and "frma", "schm" and "tenc" in its "sinf"), one whose size is 0 or 1 is
-/// passed over, as if it were not there: it would run over the boxes after it, or announce a 64-bit size that none of
-/// them needs.
+/// Reads the sample entries of a track in use. Of the small boxes of fixed fields in an entry ("pasp", "fiel", "btrt",
+/// "ddts", "dac3", "dec3", "fcfg", "srat", "3STP", and "frma", "schm" and "tenc" in its "sinf"), one whose size does
+/// not say where it ends is passed over, as if it were not there: a size of 0, or a 64-bit size that claims more than
+/// the entry holds, would take the boxes after it for its fields. One in the 64-bit form whose size is true is read.
 ZR7_EXPORT zr7_retcode zr7_play_init_stsd(void* play, uint32_t track, void** stsd);
 ZR7_EXPORT zr7_retcode zr7_play_fin_stsd(void* play, void* stsd);
 ZR7_EXPORT zr7_retcode zr7_play_get_stsd_entry_num(void* play, void* stsd, uint32_t* count);
@@ -318,6 +326,9 @@ ZR7_EXPORT zr7_retcode zr7_play_get_stsd_graphics_3stp_info(void* play, void* st
 /// Visual, AVC and HEVC entries. A "pasp" box of fewer than 8 bytes is passed over.
 ZR7_EXPORT zr7_retcode zr7_play_get_stsd_visual_pasp_info(void* play, void* stsd, uint32_t entry,
                                                           zr7_play_pasp_info* info);
+/// Visual, AVC and HEVC entries, in MP4 as in MOV.
+ZR7_EXPORT zr7_retcode zr7_play_get_stsd_visual_fiel_info(void* play, void* stsd, uint32_t entry,
+                                                          zr7_play_fiel_info* info);
 
 /// Subtitle entries.
 ZR7_EXPORT zr7_retcode zr7_play_get_stsd_entry_btrt_info(void* play, void* stsd, uint32_t entry,

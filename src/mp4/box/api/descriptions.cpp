@@ -34,6 +34,15 @@ zr7_retcode getCodecBox(void* play, void* stsd, std::uint32_t entry, std::uint32
   return writeIfPresent(play, ZR7_TRY(entryOf(stsd, entry, {kind}))->*box, info);
 }
 
+/// Of an entry of pictures, whatever their codec.
+template <class Record>
+zr7_retcode getPictureBox(void* play, void* stsd, std::uint32_t entry, PoolPtr<Record> zr7_stsd_entry::*box,
+                          Record* info) {
+  if (!given(play, stsd, entry, info)) return ZR7_ERR_ARGUMENT;
+  return writeIfPresent(play, ZR7_TRY(entryOf(stsd, entry, {ZR7_ENTRY_VISUAL, ZR7_ENTRY_AVC, ZR7_ENTRY_HEVC}))->*box,
+                        info);
+}
+
 Result<ElementaryStream*> streamOf(void* stsd, std::uint32_t entry) {
   return require(ZR7_TRY(entryOf(stsd, entry, {ZR7_ENTRY_VISUAL, ZR7_ENTRY_AUDIO, ZR7_ENTRY_MPEG}))->esds);
 }
@@ -268,9 +277,11 @@ zr7_retcode zr7_play_get_stsd_graphics_3stp_info(void* play, void* stsd, uint32_
 }
 
 zr7_retcode zr7_play_get_stsd_visual_pasp_info(void* play, void* stsd, uint32_t entry, zr7_play_pasp_info* info) {
-  if (!given(play, stsd, entry, info)) return ZR7_ERR_ARGUMENT;
-  return writeIfPresent(play, ZR7_TRY(entryOf(stsd, entry, {ZR7_ENTRY_VISUAL, ZR7_ENTRY_AVC, ZR7_ENTRY_HEVC}))->pasp,
-                        info);
+  return getPictureBox(play, stsd, entry, &zr7_stsd_entry::pasp, info);
+}
+
+zr7_retcode zr7_play_get_stsd_visual_fiel_info(void* play, void* stsd, uint32_t entry, zr7_play_fiel_info* info) {
+  return getPictureBox(play, stsd, entry, &zr7_stsd_entry::fiel, info);
 }
 
 zr7_retcode zr7_play_get_stsd_entry_btrt_info(void* play, void* stsd, uint32_t entry, zr7_play_btrt_info* info) {

@@ -88,4 +88,11 @@ Status readCodecBox(const Source& source, zr7_location payload, zr7_play_pasp_in
   return ZR7_OK;
 }
 
+// QuickTime file format, "fiel".
+Status readCodecBox(const Source& source, zr7_location payload, zr7_play_fiel_info& info) {
+  Fields in = ZR7_TRY(Fields::read(source, payload, 2));
+  info = {in.u8(), in.u8()};
+  return ZR7_OK;
+}
+
 }  // namespace qorm::zr7

@@ -16,5 +16,6 @@ Status readCodecBox(const Source& source, zr7_location payload, zr7_play_srat_in
 Status readCodecBox(const Source& source, zr7_location payload, zr7_play_3stp_info& info);
 Status readCodecBox(const Source& source, zr7_location payload, zr7_play_btrt_info& info);
 Status readCodecBox(const Source& source, zr7_location payload, zr7_play_pasp_info& info);
+Status readCodecBox(const Source& source, zr7_location payload, zr7_play_fiel_info& info);
 
 }  // namespace qorm::zr7

@@ -37,8 +37,8 @@ Status zr7_l_play_hndl_psr_schi(const MemorySource& source, zr7_location payload
   const auto child = ZR7_TRY(firstChild(source, payload, restricted ? "stvi"_cc : "tenc"_cc));
   if (!child) return ZR7_OK;
   if (restricted) return checkStereoVideoBox(source, child->payload);
-  // As in a sample entry, a box of a few fields whose size is 0 or 1 would take the bytes after it for its own.
-  if (child->sizedInItsFirstWord) record.tenc = ZR7_TRY(zr7_l_play_hndl_get_tenc_info(source, child->payload));
+  // As in a sample entry, a box of a few fields whose size does not say where it ends would take the bytes after it.
+  if (child->saysWhereItEnds) record.tenc = ZR7_TRY(zr7_l_play_hndl_get_tenc_info(source, child->payload));
   return ZR7_OK;
 }
 
@@ -50,7 +50,7 @@ Result<zr7_sinf_record> zr7_l_play_hndl_psr_scheme_info(const MemorySource& sour
   bool hasSchemeInformation = false;
   Children children(source, box.payload);
   while (const auto child = ZR7_TRY(children.next())) {
-    const bool sized = child->sizedInItsFirstWord;  // As in zr7_l_play_hndl_psr_schi.
+    const bool sized = child->saysWhereItEnds;  // As in zr7_l_play_hndl_psr_schi.
     if (child->type == "frma"_cc && sized && !record.originalFormat) {
       record.originalFormat = ZR7_TRY(Fields::read(source, child->payload, 4)).u32();
     } else if (child->type == "schm"_cc && sized && !record.schm) {

@@ -51,11 +51,11 @@ Status takeSubtitleStrings(const MemorySource& source, zr7_stsd_entry& entry) {
   return ZR7_OK;
 }
 
-/// A box of a few fields. One whose size is 0 would run over the boxes after it, and none needs a 64-bit size: its
-/// fields would be the bytes that follow it, so it is passed over.
+/// A box of a few fields. One whose size does not say where it ends would take the boxes after it for its fields, so
+/// it is passed over; one whose 64-bit size is true is read.
 template <class Info>
 Status takeFirst(const MemorySource& source, const zr7_box_record& box, PoolPtr<Info>& info) {
-  if (info || !box.sizedInItsFirstWord) return ZR7_OK;
+  if (info || !box.saysWhereItEnds) return ZR7_OK;
   info = ZR7_TRY(makePooled<Info>(source.com()));
   return readCodecBox(source, box.payload, *info);
 }
@@ -74,6 +74,8 @@ Status takeVisualChild(const MemorySource& source, const zr7_box_record& box, zr
   } else if (box.type == "pasp"_cc && box.payload.size >= 8) {
     // A shorter one describes no pixel, and a picture can be shown without it.
     return takeFirst(source, box, entry.pasp);
+  } else if (box.type == "fiel"_cc && box.payload.size >= 2) {
+    return takeFirst(source, box, entry.fiel);
   } else if (box.type == "rinf"_cc && !std::exchange(entry.restricted, true)) {
     return zr7_l_play_hndl_psr_scheme_info(source, box).code();  // Checked, but no getter hands it out.
   }

@@ -36,6 +36,7 @@ struct zr7_stsd_entry {
   PoolPtr<zr7_play_3stp_info> stereoPair;
   PoolPtr<zr7_play_btrt_info> btrt;
   PoolPtr<zr7_play_pasp_info> pasp;
+  PoolPtr<zr7_play_fiel_info> fiel;
 };
 
 using SampleEntries = PoolArray<PoolPtr<zr7_stsd_entry>>;

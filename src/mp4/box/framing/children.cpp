@@ -34,7 +34,7 @@ Result<zr7_box_record> zr7_l_play_psr_box_com(const Source& source, zr7_location
     size = in.u64();
   }
   zr7_box_record record = ZR7_TRY(clampedRecord(type, size == 0 ? available.size : size, available, in));
-  record.sizedInItsFirstWord = sizeWord != 0 && sizeWord != largeSizeFollows;
+  record.saysWhereItEnds = size != 0 && (sizeWord != largeSizeFollows || record.missing == 0);
   return record;
 }
 

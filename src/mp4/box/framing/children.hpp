@@ -14,8 +14,9 @@ struct zr7_box_record {
   zr7_location box;
   zr7_location payload;
   std::uint64_t missing = 0;  ///< What its declared size claims beyond its parent.
-  /// False for a box whose 32-bit size is 0, which runs to the end of its parent, or 1, which a 64-bit size follows.
-  bool sizedInItsFirstWord = true;
+  /// False for a box whose size does not say where it ends: 0, which runs to the end of its parent, or a 64-bit size
+  /// that claims more than the parent holds, as where a size word of 1 is followed by the box's own fields.
+  bool saysWhereItEnds = true;
 
   explicit operator bool() const { return static_cast<bool>(payload); }
 };

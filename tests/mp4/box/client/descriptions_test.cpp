@@ -49,16 +49,50 @@ TEST(SampleEntries, GiveTheShapeOfTheirPixels) {
   EXPECT_EQ(file.code(zr7_play_get_stsd_visual_pasp_info, entriesOf(file, 2), 1), ZR7_ERR_STATE);
 }
 
-// A box whose size is 0 would run over the boxes after it, and a 64-bit size is more than any of these small boxes
-// needs: their fields would be the bytes that follow, here those of a "btrt".
+TEST(SampleEntries, TellHowTheirFieldsLie) {
+  // ffmpeg writes "fiel" for ProRes in MOV, and for HEVC in MP4 too, but not for AVC.
+  const std::string oneFrame = fourSecondsOfVideo + "-frames:v 1 ";
+  const std::tuple<std::string, zr7_retcode, std::uint8_t, std::uint8_t> cases[] = {
+      {clip("bottom.mov", oneFrame + "-vf setfield=bff -c:v prores_ks -flags +ildct"), ZR7_OK, 2, 14},
+      {clip("top.mp4", oneFrame + "-vf setfield=tff -c:v libx265 -x265-params interlace=tff:log-level=none"), ZR7_OK, 2,
+       9},
+      {clip("frames.mov", oneFrame + "-c:v prores_ks"), ZR7_OK, 1, 0},
+      {clip("top.mov", oneFrame + "-vf setfield=tff -c:v libx264 -flags +ildct+ilme"), ZR7_ERR_NOT_FOUND, 0, 0},
+  };
+  for (const auto& [path, code, fields, detail] : cases) {
+    Client file(readFile(path));
+    void* const stsd = entriesOf(file, 1);
+    EXPECT_EQ(file.code(zr7_play_get_stsd_visual_fiel_info, stsd, 1), code) << path;
+    if (code == ZR7_OK) {
+      EXPECT_THAT(file.get(zr7_play_get_stsd_visual_fiel_info, stsd, 1), FieldsAre(fields, detail)) << path;
+    }
+  }
+
+  const auto avcC = box("avcC", u8(1) + u8(77) + u8(0) + u8(40) + u8(0xFF) + u8(0xE0) + u8(0));
+  const auto pictures =
+      Track{.entries = {visualEntry("avc1", avcC + box("fiel", u16(0x0206)) + box("fiel", u16(0x0100))),
+                        visualEntry("apch", box("fiel", u8(2)))}};
+  const auto sound = Track{.id = 2, .handler = "soun", .entries = {audioEntry("twos", box("fiel", u16(0x0201)))}};
+  Client file(moov(trak(pictures) + trak(sound)));
+  void* const stsd = entriesOf(file, 1);
+  EXPECT_THAT(file.get(zr7_play_get_stsd_visual_fiel_info, stsd, 1), FieldsAre(2, 6));
+  EXPECT_EQ(file.code(zr7_play_get_stsd_visual_fiel_info, stsd, 2), ZR7_ERR_NOT_FOUND);
+  EXPECT_EQ(file.code(zr7_play_get_stsd_visual_fiel_info, entriesOf(file, 2), 1), ZR7_ERR_STATE);
+}
+
+// A box whose size is 0 would run over the boxes after it, here a "btrt", and so would one whose 64-bit size claims
+// more than the entry holds, as where the size word 1 is followed by the bytes after it. A true 64-bit size is read.
 TEST(SampleEntries, PassOverSmallBoxesThatDoNotSayWhereTheyEnd) {
   const std::string after = box("btrt", words({1, 2, 3}));
   using Entries = std::vector<std::pair<std::string, bool>>;  // The children, and whether the box is found.
   const auto unsized = [&](const std::string& type, const std::string& fields) {
+    const auto large = [&](std::uint64_t size) { return u32(1) + type + u64(size) + fields + after; };
     return Entries{{box(type, fields) + after, true},
                    {u32(0) + type + after, false},
                    {u32(1) + type + after, false},
-                   {u32(1) + type + u64(16 + fields.size()) + fields, false}};
+                   {large(16 + fields.size()), true},
+                   {large(0), false},
+                   {large(16 + fields.size() + after.size() + 1), false}};
   };
   struct Case {
     std::string handler;
@@ -77,6 +111,7 @@ TEST(SampleEntries, PassOverSmallBoxesThatDoNotSayWhereTheyEnd) {
   };
   const Case cases[] = {
       {"vide", "apch", unsized("pasp", words({4, 3})), lookWith(zr7_play_get_stsd_visual_pasp_info)},
+      {"vide", "apch", unsized("fiel", u16(0x0209)), lookWith(zr7_play_get_stsd_visual_fiel_info)},
       {"subt", "stpp", unsized("btrt", words({1, 2, 3})), lookWith(zr7_play_get_stsd_entry_btrt_info)},
       {"soun", "dtsc", unsized("ddts", zeros(20)), lookWith(zr7_play_get_stsd_dts_ddts_info)},
       {"soun", "ac-3", unsized("dac3", u24(0x10'3D'E0)), lookWith(zr7_play_get_stsd_ac3_dac3_info)},

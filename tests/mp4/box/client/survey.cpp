@@ -96,7 +96,8 @@ void surveyEntry(Client& file, void* stsd, std::uint32_t entry) {
           zr7_play_get_stsd_avc1_3dds_size, zr7_play_get_stsd_hvc1_hvcc_info, zr7_play_get_stsd_dts_ddts_info,
           zr7_play_get_stsd_ac3_dac3_info, zr7_play_get_stsd_ec3_dec3_info, zr7_play_get_stsd_fpcm_fcfg_info,
           zr7_play_get_stsd_audio_srat_info, zr7_play_get_stsd_graphics_3stp_info, zr7_play_get_stsd_entry_btrt_info,
-          zr7_play_get_stsd_visual_pasp_info, zr7_play_get_stsd_entry_extend_info, zr7_play_get_stsd_sinf_num);
+          zr7_play_get_stsd_visual_pasp_info, zr7_play_get_stsd_visual_fiel_info, zr7_play_get_stsd_entry_extend_info,
+          zr7_play_get_stsd_sinf_num);
   copyAll(file, std::tuple(stsd, entry), zr7_play_get_stsd_mpeg4_esd_body, zr7_play_get_stsd_mpeg4_esds_dsi_body,
           zr7_play_get_stsd_avc1_3dds_body);
   callAll(file, std::tuple(stsd, entry, 1), zr7_play_get_stsd_avc1_sps_size, zr7_play_get_stsd_avc1_pps_size,

@@ -215,6 +215,36 @@ TEST(MP4Clips, AspectRatiosOfPixelsThatAreNotSquare) {
   }
 }
 
+TEST(MP4Clips, InterlacedAsTheMXFReaderDescribesTheSamePictures) {
+  const std::string pal = "-f lavfi -i testsrc2=s=720x576:r=25:d=0.2 ";
+  const auto layoutOf = [](const PictureDescriptor& picture) {
+    return std::tuple(picture.getFrameLayout(), picture.getSampledHeight(), picture.getStoredHeight(),
+                      picture.hasFieldDominance() ? picture.getFieldDominance() : 0);
+  };
+  const Recording mxf(openFile(clip("fields.mxf", pal + "-c:v mpeg2video -flags +ildct+ilme -top 1")));
+  const auto expected = layoutOf(*findDescriptor<PictureDescriptor>(*mxf.metadata.kept.preface()));
+  ASSERT_THAT(expected, FieldsAre(1, 288, 288, 1));
+
+  const std::tuple<std::string, std::uint8_t> cases[] = {
+      // x264 pairs the fields by macroblocks; only a "fiel" box, which ffmpeg writes for ProRes in MOV, tells which
+      // comes first, and HEVC coded as fields is so, whatever the box says.
+      {"-c:v libx264 -flags +ildct+ilme -x264-params tff=1", 1},
+      {"-c:v libx264 -flags +ildct+ilme -x264-params tff=1 -f mov", 1},
+      {"-vf setfield=tff -c:v prores_ks -flags +ildct -f mov", 1},
+      {"-vf setfield=bff -c:v prores_ks -flags +ildct -f mov", 2},
+      {"-vf separatefields " + x265 + ":interlace=tff", 1},
+  };
+  for (const auto& [options, dominance] : cases) {
+    const Clip got(clip("fields.mp4", pal + options));
+    EXPECT_FALSE(got.record->isProgressive()) << options;
+    EXPECT_THAT(got.record->getSampledSize(), FieldsAre(720, 288)) << options;
+    EXPECT_THAT(got.record->getAspectRatio(), FieldsAre(5, 4)) << options;
+    auto layout = expected;
+    std::get<3>(layout) = dominance;
+    EXPECT_EQ(layoutOf(*got.descriptor<PictureDescriptor>()), layout) << options;
+  }
+}
+
 TEST(MP4Clips, EditRatesOfTimeScalesThatDoNotHoldTheFrameRate) {
   const std::tuple<std::string, std::int32_t, std::int32_t, std::int64_t> cases[] = {
       {"r=60000/1001:d=2 -video_track_timescale 1000", 60000, 1001, 120},
@@ -329,6 +359,7 @@ TEST(MP4Clips, ReportTheFirstTrackWhoseMediaWasCutAway) {
 
 TEST(MP4Clips, Refusals) {
   const std::string key = "00112233445566778899aabbccddeeff";
+  const std::string encrypted = "-encryption_scheme cenc-aes-ctr -encryption_key " + key + " -encryption_kid " + key;
   const std::pair<std::string, const char*> cases[] = {
       {"-vn", "supported essence format"},
       {"-c:v mpeg4", "supported essence format"},
@@ -337,8 +368,11 @@ TEST(MP4Clips, Refusals) {
       {x264 + "-c:a pcm_s16be -ar 96000 -f mov", "unsupported audio box type"},
       {x264 + "-c:a ac3", "unsupported audio box type"},
       {x264 + "-c:a eac3", "unsupported audio box type"},
-      {x264 + "-encryption_scheme cenc-aes-ctr -encryption_key " + key + " -encryption_kid " + key,
-       "unsupported audio box type"},
+      // The picture track comes first but where it is mapped after the sound, whose "enca" is refused alike.
+      {x264 + encrypted, "pictures that are not encrypted"},
+      {x264 + "-an " + encrypted, "pictures that are not encrypted"},
+      {x265 + " -tag:v hvc1 -an " + encrypted, "pictures that are not encrypted"},
+      {x264 + "-c:a aac -map 1:a -map 0:v " + encrypted, "unsupported audio box type"},
       {x264 + "-c:a libmp3lame", "unsupported audio box type"},
       {x264 + "-movflags frag_keyframe+empty_moov", "zr7_play_get_mediatime_by_sampleno succeeded"},
   };

@@ -137,6 +137,18 @@ TEST(Examples, WriteDropFrameTimecodeAsTheGuideDoes) {
   EXPECT_EQ(example("set_timecode", file.quoted() + " '02:00:00;00'"), "exit 0\n");
   EXPECT_EQ(probedTimecode(file), "02:00:00;00\n");
   EXPECT_THAT(example("inspect", file.quoted()), HasSubstr("\nstart timecode: 02:00:00;00\n"));
+
+  // On a clip of drop frame a label is a drop-frame one whatever its last separator, and the refusal of one that
+  // drop frame skips says so.
+  EXPECT_EQ(example("set_timecode", file.quoted() + " 00:01:00:02"), "exit 0\n");
+  EXPECT_EQ(probedTimecode(file), "00:01:00;02\n");
+  for (const auto* label : {"00:01:00:00", "'00:01:00;01'"}) {
+    EXPECT_EQ(example("set_timecode", file.quoted() + " " + label),
+              "set_timecode: the clip's timecode is drop frame, which skips that label\nexit 2\n");
+  }
+  EXPECT_EQ(example("set_timecode", file.quoted() + " 00:01:00:30"),
+            "set_timecode: the clip's rate has no such timecode\nexit 2\n");
+  EXPECT_EQ(probedTimecode(file), "00:01:00;02\n");
 }
 
 TEST(Examples, KeepAFileWhoseSetsARewriteWouldLose) {
@@ -190,6 +202,22 @@ TEST(Examples, FailWithOneLine) {
     EXPECT_THAT(example(name, arguments), testing::MatchesRegex(name + ": [^\n]+\nexit 2\n")) << arguments;
   }
   EXPECT_TRUE(readFile(clip.path()) == original);
+}
+
+TEST(Examples, SayWhatAFileOrAFolderIsNot) {
+  const ScratchFile text("text.mxf", "neither MXF nor MP4");
+  const auto folder = text.path().parent_path();
+  const auto mp4 = clip("silent.mp4", "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -c:v libx264");
+  // The library's own words come first, as a finding.
+  EXPECT_EQ(example("inspect", text.quoted()), "fatal: invalid run-in\ninspect: " + text.path().string() +
+                                                   " is not an MXF or MP4 file (invalid run-in)\n"
+                                                   "exit 2\n");
+  EXPECT_EQ(example("set_timecode", quote(mp4) + " 00:00:00:00"),
+            "set_timecode: " + mp4.string() + " is not an MXF file (invalid run-in)\nexit 2\n");
+  for (const std::string name : {"inspect", "set_timecode"}) {
+    EXPECT_EQ(example(name, quote(folder) + (name == "inspect" ? "" : " 00:00:00:00")),
+              name + ": " + folder.string() + " is a folder: name a file in it\nexit 2\n");
+  }
 }
 
 TEST(Examples, AreWhatTheReadmeQuotes) {
