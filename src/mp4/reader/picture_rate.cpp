@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -30,14 +31,12 @@ bool isEven(const MP4SampleDurations& durations) {
          (runs.size() == 1 || (runs.size() == 2 && runs.back().count == 1));
 }
 
-/// The samples that may keep the pictures' rate: not the first, which writers let last from 0 to the second picture,
-/// nor the last, which may be cut to the end of the sound, nor those that last no time.
-std::vector<MP4DurationRun> innerSamples(const std::vector<MP4DurationRun>& runs) {
-  std::vector<MP4DurationRun> inner = runs;
-  --inner.front().count;
-  if (inner.back().count != 0) --inner.back().count;
-  std::erase_if(inner, [](const MP4DurationRun& run) { return run.count == 0 || run.duration == 0; });
-  return inner;
+/// The samples that last: those that last no time hold no picture of their own.
+std::vector<MP4DurationRun> lastingSamples(const std::vector<MP4DurationRun>& runs) {
+  std::vector<MP4DurationRun> lasting;
+  std::copy_if(runs.begin(), runs.end(), std::back_inserter(lasting),
+               [](const MP4DurationRun& run) { return run.duration != 0; });
+  return lasting;
 }
 
 /// How far from their grid a writer's clock may put the pictures' times, in thousandths of a tick: a tick, and a
@@ -74,12 +73,12 @@ struct SteadySamples {
   std::uint64_t rounding = 0;  ///< In thousandths of a tick.
 };
 
-SteadySamples findSteadySamples(std::uint32_t timeScale, const std::vector<MP4DurationRun>& inner) {
+SteadySamples findSteadySamples(std::uint32_t timeScale, const std::vector<MP4DurationRun>& lasting) {
   SteadySamples steady;
-  if (inner.empty()) return steady;
-  const std::uint32_t frame = medianOf(inner);
+  if (lasting.empty()) return steady;
+  const std::uint32_t frame = medianOf(lasting);
   steady.rounding = roundingOf(timeScale, frame);
-  for (const auto& run : inner) {
+  for (const auto& run : lasting) {
     const std::uint64_t deviation = std::max(run.duration, frame) - std::min(run.duration, frame);
     if (1000 * deviation <= steady.rounding) {
       steady.count = util::saturating_sum(steady.count, run.count);
@@ -174,7 +173,7 @@ MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDuration
     return {boost::numeric_cast<std::int32_t>(timeScale),
             boost::numeric_cast<std::int32_t>(durations.runs.front().duration)};
   }
-  if (auto usual = findUsualRate(timeScale, findSteadySamples(timeScale, innerSamples(durations.runs)))) return *usual;
+  if (auto usual = findUsualRate(timeScale, findSteadySamples(timeScale, lastingSamples(durations.runs)))) return *usual;
   return meanRate(timeScale, durations.runs);
 }
 
