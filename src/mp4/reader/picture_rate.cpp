@@ -44,7 +44,7 @@ std::vector<MP4DurationRun> lastingSamples(const std::vector<MP4DurationRun>& ru
 /// times from Matroska, FLV or WebM.
 std::uint64_t roundingOf(std::uint32_t timeScale, std::uint32_t usualDuration) {
   constexpr std::uint64_t tick = 1000;
-  if (timeScale <= 1000) return tick;  // a millisecond is no more than a tick
+  if (timeScale <= 1000) return tick;                   // a millisecond is no more than a tick
   const std::uint64_t duration = tick * usualDuration;  // in thousandths of a tick, as timeScale is a millisecond
   const std::uint64_t milliseconds = (duration + timeScale / 2) / timeScale;
   const std::uint64_t whole = milliseconds * timeScale;
@@ -69,7 +69,7 @@ std::uint32_t medianOf(std::vector<MP4DurationRun> samples) {
 struct SteadySamples {
   std::uint64_t count = 0;
   std::uint64_t time = 0;
-  std::uint64_t offGrid = 0;  ///< Samples that last neither a frame nor, as in a pause, longer than one and a half.
+  std::uint64_t offGrid = 0;   ///< Samples that last neither a frame nor, as in a pause, longer than one and a half.
   std::uint64_t rounding = 0;  ///< In thousandths of a tick.
 };
 
@@ -173,7 +173,8 @@ MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDuration
     return {boost::numeric_cast<std::int32_t>(timeScale),
             boost::numeric_cast<std::int32_t>(durations.runs.front().duration)};
   }
-  if (auto usual = findUsualRate(timeScale, findSteadySamples(timeScale, lastingSamples(durations.runs)))) return *usual;
+  const auto steady = findSteadySamples(timeScale, lastingSamples(durations.runs));
+  if (const auto usual = findUsualRate(timeScale, steady)) return *usual;
   return meanRate(timeScale, durations.runs);
 }
 

@@ -20,9 +20,9 @@ struct MP4SampleDurations {
   bool continuous = true;  ///< Each sample starts where the one before it ends.
 };
 
-/// The rate at which the pictures of a track were made, by the rule of docs/mp4.md: the time scale over the first
-/// duration, unreduced, where every sample but the last lasts as long; else the frame rate that the steady samples
-/// keep, where it is one of the usual rates; else the simplest fraction within 100 ppm of the samples' mean rate.
+/// The rate at which the pictures of a track were made, by the rule of docs/mp4.md: where every sample but the last
+/// lasts as long as the first, the time scale over that duration, unreduced; else the usual rate nearest to that of the
+/// steady samples, within its precision; else the simplest fraction within 100 ppm of the mean rate of those that last.
 /// @throws util::assertion_failure if no sample lasts.
 /// @throws boost::numeric::positive_overflow if that rate's terms need more than 31 bits.
 MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDurations& durations);

@@ -147,7 +147,8 @@ std::uint64_t MP4Track::checkSampleTables(std::uint64_t fileSize) const {
   // A table that serves the first and the last sample of a chunk serves those between them.
   bool chunkStarts = true;
   visitSamples(*this, [&](const zr7_play_sample_info& sample) {
-    if (chunkStarts) missing = util::saturating_sum(missing, bytesPast(fileSize, sample.offset, sample.chunk_rest_size));
+    if (chunkStarts)
+      missing = util::saturating_sum(missing, bytesPast(fileSize, sample.offset, sample.chunk_rest_size));
     chunkStarts = sample.chunk_rest_count < 2;
     return std::max(sample.chunk_rest_count, 2U) - 1;
   });
