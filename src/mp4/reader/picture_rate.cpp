@@ -10,7 +10,6 @@
 
 #include <qorm/util/assertion.hpp>
 
-#include "product/metadata/rates.hpp"
 #include "util/arithmetic.hpp"
 
 namespace qorm {
@@ -18,9 +17,9 @@ namespace {
 
 using Wide = unsigned __int128;
 
-/// No rate is told more finely than this, as a share of itself: a rate typed as a decimal, such as 29.97 for
+/// No rate is told more finely than a part in this many of itself: a rate typed as a decimal, such as 29.97 for
 /// 30000/1001, drifts from the rate it stands for by a frame in nine hours or more.
-constexpr double finestPrecision = 1e-4;
+constexpr std::uint32_t finestParts = 10'000;
 
 std::uint64_t lengthOf(const MP4DurationRun& run) { return util::saturating_product(run.count, run.duration); }
 
@@ -31,7 +30,7 @@ bool isEven(const MP4SampleDurations& durations) {
          (runs.size() == 1 || (runs.size() == 2 && runs.back().count == 1));
 }
 
-/// The samples that last: those that last no time hold no picture of their own.
+/// The samples that last: those that last no time keep no rate.
 std::vector<MP4DurationRun> lastingSamples(const std::vector<MP4DurationRun>& runs) {
   std::vector<MP4DurationRun> lasting;
   std::copy_if(runs.begin(), runs.end(), std::back_inserter(lasting),
@@ -48,11 +47,12 @@ std::uint64_t roundingOf(std::uint32_t timeScale, std::uint32_t usualDuration) {
   const std::uint64_t duration = tick * usualDuration;  // in thousandths of a tick, as timeScale is a millisecond
   const std::uint64_t milliseconds = (duration + timeScale / 2) / timeScale;
   const std::uint64_t whole = milliseconds * timeScale;
-  return std::max(duration, whole) - std::min(duration, whole) <= tick ? tick + timeScale : tick;
+  const bool wholeMilliseconds = milliseconds != 0 && std::max(duration, whole) - std::min(duration, whole) <= tick;
+  return wholeMilliseconds ? tick + timeScale : tick;
 }
 
-/// The duration that half of `samples` last at most. `samples` must not be empty.
-std::uint32_t medianOf(std::vector<MP4DurationRun> samples) {
+/// The duration that half of `samples` last at most, which it sorts by their durations. `samples` must not be empty.
+std::uint32_t medianOf(std::vector<MP4DurationRun>& samples) {
   std::sort(samples.begin(), samples.end(),
             [](const MP4DurationRun& a, const MP4DurationRun& b) { return a.duration < b.duration; });
   std::uint64_t total = 0;
@@ -73,7 +73,7 @@ struct SteadySamples {
   std::uint64_t rounding = 0;  ///< In thousandths of a tick.
 };
 
-SteadySamples findSteadySamples(std::uint32_t timeScale, const std::vector<MP4DurationRun>& lasting) {
+SteadySamples findSteadySamples(std::uint32_t timeScale, std::vector<MP4DurationRun> lasting) {
   SteadySamples steady;
   if (lasting.empty()) return steady;
   const std::uint32_t frame = medianOf(lasting);
@@ -90,11 +90,10 @@ SteadySamples findSteadySamples(std::uint32_t timeScale, const std::vector<MP4Du
   return steady;
 }
 
-/// Calls `visit` with each rate that pictures are usually made at, in the order of preference.
+/// Calls `visit` with each rate that pictures are usually made at, those that the driver names among them.
 template <class Visit>
 void visitUsualRates(Visit visit) {
   constexpr std::int32_t fastest = 240;
-  for (const MXFRational& rate : MXFSupportedEditRates::all) visit(rate);
   for (std::int32_t whole = 1; whole <= fastest; ++whole) visit(MXFRational{whole, 1});
   visit(MXFRational{15, 2});
   visit(MXFRational{25, 2});
@@ -102,12 +101,12 @@ void visitUsualRates(Visit visit) {
 }
 
 /// The usual rate nearest to the one that the steady samples keep, where one lies within its precision: the rounding
-/// of both ends of the time measured, over that time, but no finer than `finestPrecision`.
+/// of both ends of the time measured, over that time, but no finer than a part in `finestParts`.
 std::optional<MXFRational> findUsualRate(std::uint32_t timeScale, const SteadySamples& steady) {
   if (steady.count == 0 || steady.count < steady.offGrid) return std::nullopt;
   const double measured = static_cast<double>(steady.count) * timeScale / static_cast<double>(steady.time);
   const double rounding = static_cast<double>(steady.rounding) / 1000;
-  const double precision = std::max(2 * rounding / static_cast<double>(steady.time), finestPrecision);
+  const double precision = std::max(2 * rounding / static_cast<double>(steady.time), 1.0 / finestParts);
   std::optional<MXFRational> nearest;
   double nearestDistance = precision;
   visitUsualRates([&](const MXFRational& rate) {
@@ -150,7 +149,7 @@ MXFRational simplestBetween(Wide lowNumerator, Wide lowDenominator, Wide highNum
   }
 }
 
-/// The simplest fraction within `finestPrecision` of the mean rate of the samples that last.
+/// The simplest fraction within a part in `finestParts` of the mean rate of the samples that last.
 MXFRational meanRate(std::uint32_t timeScale, const std::vector<MP4DurationRun>& runs) {
   std::uint64_t samples = 0;
   std::uint64_t time = 0;
@@ -160,7 +159,7 @@ MXFRational meanRate(std::uint32_t timeScale, const std::vector<MP4DurationRun>&
     time = util::saturating_sum(time, lengthOf(run));
   }
   util::assert_true(samples != 0, "picture samples that last");
-  constexpr Wide parts = 10'000;  // 1 / finestPrecision
+  constexpr Wide parts = finestParts;
   const Wide rate = Wide{samples} * timeScale;
   return simplestBetween(rate * (parts - 1), Wide{time} * parts, rate * (parts + 1), Wide{time} * parts);
 }

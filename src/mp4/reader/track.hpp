@@ -42,7 +42,8 @@ struct MP4Track {
   zr7_play_mdhd_info mdhd{};
   zr7_play_hdlr_info hdlr{};
   std::uint64_t mediaDuration = 0;  ///< Movie fragments included.
-  /// The duration of the first sample that lasts, in which rates and composition offsets are counted; 0 if none does.
+  /// The duration of the first sample that lasts, in which the rate of sound and composition offsets are counted; 0 if
+  /// none does.
   std::uint32_t firstSampleDelta = 0;
 };
 

@@ -232,8 +232,10 @@ class VideoEntry {
 
 /// The edit rate is the rate of the pictures by the rule of docs/mp4.md, and each of them is an edit unit.
 void describeTiming(const MP4Track& track, QormDefaultMetadata& metadata) {
-  metadata.editRate = track.rateFor(track.firstSampleDelta);
-  if (track.firstSampleDelta == 0) return;
+  if (track.firstSampleDelta == 0) {
+    metadata.editRate = track.rateFor(0);  // which the walk refuses if this is the last picture track
+    return;
+  }
   const auto durations = track.listDurations();
   metadata.editRate = estimatePictureRate(track.timeScale(), durations);
   metadata.duration = boost::numeric_cast<std::int64_t>(durations.samples);
