@@ -36,6 +36,16 @@ constexpr std::int64_t saturating_add(std::int64_t offset, std::uint64_t count) 
   return checked_add(offset, count).value_or(std::numeric_limits<std::int64_t>::max());
 }
 
+/// The sum, or the largest count if that lies beyond it: for counts of file values that only grow.
+constexpr std::uint64_t saturating_sum(std::uint64_t a, std::uint64_t b) {
+  return checked_add<std::uint64_t>(a, b).value_or(std::numeric_limits<std::uint64_t>::max());
+}
+
+/// The product, or the largest count if that lies beyond it.
+constexpr std::uint64_t saturating_product(std::uint64_t a, std::uint64_t b) {
+  return checked_multiply<std::uint64_t>(a, b).value_or(std::numeric_limits<std::uint64_t>::max());
+}
+
 /// The sum modulo 2^64, for file values that are only compared or shown.
 constexpr std::int64_t wrapping_add(std::integral auto a, std::integral auto b) {
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));

@@ -327,18 +327,15 @@ class VideoEntry {
   Scan scan_;
 };
 
-/// Where the samples do not all keep the first one's duration, or the track has time without samples, the edit rate
-/// is the rate of the pictures by the rule of docs/mp4.md, and each of them is an edit unit.
+/// The edit rate is the rate of the pictures by the rule of docs/mp4.md, and each of them is an edit unit.
 void describeTiming(const MP4Track& track, QormDefaultMetadata& metadata) {
-  metadata.editRate = track.rateFor(track.firstSampleDelta);
-  if (track.firstSampleDelta == 0) return;
-  const auto count = track.countSamples();
-  if (count.even) {
-    metadata.duration = boost::numeric_cast<std::int64_t>(track.mediaDuration / track.firstSampleDelta);
-  } else {
-    metadata.editRate = track.averageRate(count);
-    metadata.duration = boost::numeric_cast<std::int64_t>(count.samples);
+  if (track.firstSampleDelta == 0) {
+    metadata.editRate = track.rateFor(0);  // which the walk refuses if this is the last picture track
+    return;
   }
+  const auto durations = track.listDurations();
+  metadata.editRate = estimatePictureRate(track.timeScale(), durations);
+  metadata.duration = boost::numeric_cast<std::int64_t>(durations.samples);
 }
 
 void completeSizes(const MP4Track& track, QormDefaultMetadata& metadata) {

@@ -209,88 +209,18 @@ Track pictures(std::uint32_t timescale, const std::vector<std::uint32_t>& runs) 
   return {.handler = "vide", .timescale = timescale, .entries = {avcEntry()}, .tables = tables};
 }
 
-/// The time-to-sample runs of `count` pictures at `rate` whose start times a writer keeps in whole `unit`s of the time
-/// scale, rounded or `truncated`; picture `paused`, counted from 1, lasts three frames.
-std::vector<std::uint32_t> roundedRuns(std::uint32_t timescale, std::uint32_t unit, MXFRational rate,
-                                       std::uint32_t count, bool truncated = false, std::uint32_t paused = 0) {
-  const auto startOf = [&](std::uint64_t frame) {
-    const std::uint64_t ticks = frame * timescale * static_cast<std::uint32_t>(rate.denominator);  // over the numerator
-    const std::uint64_t units = std::uint64_t{unit} * static_cast<std::uint32_t>(rate.numerator);
-    return (ticks + (truncated ? 0 : units / 2)) / units * unit;
-  };
-  std::vector<std::uint32_t> runs;
-  for (std::uint32_t i = 0, frame = 0; i < count; ++i) {
-    const std::uint32_t frames = i + 1 == paused ? 3 : 1;
-    const auto duration = static_cast<std::uint32_t>(startOf(frame + frames) - startOf(frame));
-    frame += frames;
-    if (!runs.empty() && runs.back() == duration) {
-      ++runs[runs.size() - 2];
-    } else {
-      runs.insert(runs.end(), {1, duration});
-    }
-  }
-  return runs;
-}
-
-/// HandBrake's x264 at 23.976 with B-frames: durations of 3753.75 rounded, and the decode times that the B-frames
-/// shift.
-std::vector<std::uint32_t> handBrakeRuns() {
-  std::vector<std::uint32_t> runs = {1, 3753, 1, 3754, 1, 3753};
-  for (int i = 0; i < 16; ++i) runs.insert(runs.end(), {3, 3754, 1, 3753});
-  runs.insert(runs.end(), {3, 3754, 2, 3753});
-  return runs;
-}
-
-TEST(MP4Walk, CountsTheSamplesWhereTheirDurationsDiffer) {
-  // Time scales that do not hold the frame rate: that of 1000 at 60000/1001, and one of 57600 at 30000/1001.
+TEST(MP4Walk, CountsEverySampleAndTakesTheRateOfTheirDurations) {
+  // Every sample is an edit unit, a last one of 0 or cut short too, and those that the sizes list are all there are.
+  auto longerTimes = pictures(12800, {50, 512});
+  longerTimes.tables.replace(longerTimes.tables.find("stts") + 8, 12, u32(1) + u32(55) + u32(512));
   const std::tuple<Track, std::int32_t, std::int32_t, std::int64_t> cases[] = {
-      {pictures(1000, {19, 16, 41, 17}), 60000, 1001, 60},
-      {pictures(57600, {8, 1922, 1, 1921, 15, 1922, 1, 1921}), 30000, 1001, 25},
-      // The last sample alone may differ, as where a writer ends the track at the end of the sound.
-      {pictures(57600, {24, 1922, 1, 1920}), 57600, 1922, 24},
-      {pictures(57600, {24, 1922, 1, 5000}), 57600, 1922, 26},
-      {pictures(25000, {3, 1000}), 25000, 1000, 3},
-      // A frame rate that the driver names, within the rounding of the time scale, once the samples whose durations
-      // differ by more than a tick from the most common one are left out: a longer first picture, two pauses.
-      {pictures(600, {50, 20, 1, 21, 50, 20, 1, 21, 50, 20, 1, 21, 56, 20, 1, 21}), 30000, 1001, 210},
-      {pictures(30000, {1, 1698, 14, 1001}), 30000, 1001, 15},
-      {pictures(12800, {1, 786, 99, 512}), 25, 1, 100},
-      {pictures(12800, {10, 512, 1, 5120, 10, 512, 1, 2560, 5, 512}), 25, 1, 27},
-      // Without such a rate, the average of those that are left, however many are left out between them.
-      {pictures(1000, {1, 90, 10, 33, 10, 34}), 2000, 67, 21},
-      {pictures(1000, {3, 45, 2, 90, 2, 95, 2, 100, 2, 105, 2, 110, 2, 115, 2, 120, 2, 125, 2, 130, 2, 135}), 200, 9,
-       23},
-      // Samples that last no time keep no rate, however many they are.
-      {pictures(1000, {1, 40, 10, 0}), 25, 1, 11},
-      // Start times on the grid of a named rate, within a tick or a millisecond: a remux of Matroska by ffmpeg, in
-      // milliseconds at a time scale of 16000; VLC's own muxer, which truncates microseconds and whose first pictures
-      // start off the grid; a VLC transcode in whole milliseconds; HandBrake's 3753.75 rounded, with and without the
-      // decode times that B-frames shift; and a first picture that lasts no time, as VLC's transcode writes.
-      {pictures(16000, roundedRuns(16000, 16, MXFSupportedEditRates::fps23_98, 240)), 24000, 1001, 240},
-      {pictures(16000, roundedRuns(16000, 16, MXFSupportedEditRates::fps29_97, 300)), 30000, 1001, 300},
-      {pictures(16000, roundedRuns(16000, 16, MXFSupportedEditRates::fps59_94, 300)), 60000, 1001, 300},
-      {pictures(1'000'000, {1, 41708, 1, 292, 1, 41000, 16, 41708, 1, 41672, 219, 41708}), 24000, 1001, 239},
-      {pictures(1'000'000, roundedRuns(1'000'000, 1, MXFSupportedEditRates::fps23_98, 240, true)), 24000, 1001, 240},
-      {pictures(1'000'000, roundedRuns(1'000'000, 1000, MXFSupportedEditRates::fps29_97, 299)), 30000, 1001, 299},
-      {pictures(90000, handBrakeRuns()), 24000, 1001, 72},
-      {pictures(90000, {1, 3753, 3, 3754, 1, 3753, 3, 3754}), 24000, 1001, 8},
+      {pictures(12800, {99, 512, 1, 0}), 12800, 512, 100},
+      {pictures(57600, {24, 1922, 1, 1920}), 57600, 1922, 25},
+      {pictures(57600, {24, 1922, 1, 5000}), 57600, 1922, 25},
+      {pictures(12800, {49, 512, 1, ~0U}), 12800, 512, 50},
+      {longerTimes, 12800, 512, 50},
+      {pictures(16000, {1, 1072, 1, 1056, 2, 1072, 1, 1056, 2, 1072, 1, 1056, 2, 1072, 2, 1056}), 15, 1, 12},
       {pictures(90000, {1, 0, 248, 3600}), 25, 1, 249},
-      // Durations within a tick of whole frames show no rounding to the millisecond, so the times keep within a tick:
-      // VLC's transcode at fps=29.97 lasts 10000 at 299700, exactly 29.970 Hz, 3 ticks off 30000/1001 at its end.
-      {pictures(299700, {1, 0, 298, 10000}), 2997, 100, 299},
-      // Nor does a last picture that ends early, as where it is cut to the end of the sound.
-      {pictures(299700, {1, 0, 400, 10000, 1, 9000}), 2997, 100, 402},
-      // VLC's MP4 of Matroska, whose second picture of each GOP lasts no time and whose last lasts two frames.
-      {pictures(90000, {1, 3600, 1, 0, 9, 3600, 1, 7200, 1, 3600, 1, 0, 9, 3600, 1, 7200, 1, 3600, 1, 0, 7, 3600}), 25,
-       1, 33},
-      // A pause of whole frames on a grid of milliseconds.
-      {pictures(16000, roundedRuns(16000, 16, MXFSupportedEditRates::fps29_97, 60, false, 30)), 30000, 1001, 60},
-      // Pictures of 15 Hz step two frames of 30 each, but most pictures of a track at a rate step one.
-      {pictures(1000, roundedRuns(1000, 1, {15, 1}, 30)), 15, 1, 30},
-      // The largest time scale that a rate holds, on the grid of 30 Hz.
-      {pictures(0x7FFF'FFFF, {1, 1, 5, 71'582'788, 1, 71'582'789}), 30, 1, 7},
-      // A phone's variable rate keeps the average of the usual pictures.
-      {pictures(90000, {5, 3036, 5, 3052, 6, 3018, 5, 3044, 5, 3020, 5, 3060}), 15000, 503, 31},
   };
   for (const auto& [track, numerator, denominator, duration] : cases) {
     const auto record = recordOf(movie({track}));
@@ -774,10 +704,10 @@ TEST(MP4Walk, NamesWhatItRefuses) {
                             audioTrack("mp4a", 2, 1U << 31), pictures(1, {1, 0x7FFF'FFFF, 2, ~0U})}) {
     EXPECT_THROW(walk(movie({track})), boost::numeric::positive_overflow);
   }
-  // Its samples last longer than the model can count, but it counts them; the rate leaves out the first, of one tick.
+  // Its samples last longer than the model can count, but it counts them, at their mean rate.
   const auto record = recordOf(movie({endless}));
   EXPECT_EQ(record.duration, 0xFFFF'FFFF);
-  EXPECT_THAT(record.editRate, FieldsAre(5'000, 858'993'459));
+  EXPECT_THAT(record.editRate, FieldsAre(1, 171'782));
 }
 
 }  // namespace

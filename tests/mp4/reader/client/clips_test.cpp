@@ -250,6 +250,9 @@ TEST(MP4Clips, EditRatesOfTimeScalesThatDoNotHoldTheFrameRate) {
       {"r=60000/1001:d=2 -video_track_timescale 1000", 60000, 1001, 120},
       {"r=30000/1001:d=2 -frames:v 50 -video_track_timescale 57600", 30000, 1001, 50},
       {"r=30000/1001:d=2", 30000, 1001, 60},
+      // A rate typed as a decimal for a named one, on a clip long enough for their grids to part by ticks.
+      {"r=30:d=60 -r 29.97 -video_track_timescale 90000", 30000, 1001, 1800},
+      {"r=30:d=2 -r 23.976 -video_track_timescale 10000000", 24000, 1001, 50},
   };
   for (const auto& [options, numerator, denominator, duration] : cases) {
     const Clip got(clip("rate.mp4", "-f lavfi -i testsrc2=s=320x180:" + options + " " + x264));
@@ -261,6 +264,8 @@ TEST(MP4Clips, EditRatesOfTimeScalesThatDoNotHoldTheFrameRate) {
   const std::tuple<std::string, std::int32_t, std::int32_t, std::int64_t> remuxed[] = {
       {"r=24000/1001:d=3", 24000, 1001, 72},
       {"r=30000/1001:d=3", 30000, 1001, 90},
+      {"r=15:d=2", 15, 1, 30},
+      {"r=12:d=2", 12, 1, 24},
   };
   for (const auto& [options, numerator, denominator, duration] : remuxed) {
     const auto matroska = clip("rate.mkv", "-f lavfi -i testsrc2=s=320x180:" + options + " " + x264);

@@ -1,0 +1,188 @@
+#include "mp4/reader/picture_rate.hpp"
+
+#include <string>
+
+#include <boost/numeric/conversion/cast.hpp>
+
+#include "product/metadata/rates.hpp"
+#include "support/expect.hpp"
+
+namespace qorm::test::mp4 {
+namespace {
+
+using testing::FieldsAre;
+
+/// The samples of time-to-sample runs, given as counts and durations in turn.
+MP4SampleDurations samples(const std::vector<std::uint32_t>& runs) {
+  MP4SampleDurations durations;
+  for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
+    if (!durations.runs.empty() && durations.runs.back().duration == runs[i + 1]) {
+      durations.runs.back().count += runs[i];
+    } else {
+      durations.runs.push_back({runs[i], runs[i + 1]});
+    }
+    durations.samples += runs[i];
+  }
+  return durations;
+}
+
+/// The time-to-sample runs of `count` pictures at `rate` whose start times a writer keeps in whole `unit`s of the time
+/// scale, rounded or `truncated`; picture `paused`, counted from 1, lasts three frames.
+std::vector<std::uint32_t> roundedRuns(std::uint32_t timescale, std::uint32_t unit, MXFRational rate,
+                                       std::uint32_t count, bool truncated = false, std::uint32_t paused = 0) {
+  const auto startOf = [&](std::uint64_t frame) {
+    const std::uint64_t ticks = frame * timescale * static_cast<std::uint32_t>(rate.denominator);  // over the numerator
+    const std::uint64_t units = std::uint64_t{unit} * static_cast<std::uint32_t>(rate.numerator);
+    return (ticks + (truncated ? 0 : units / 2)) / units * unit;
+  };
+  std::vector<std::uint32_t> runs;
+  for (std::uint32_t i = 0, frame = 0; i < count; ++i) {
+    const std::uint32_t frames = i + 1 == paused ? 3 : 1;
+    runs.insert(runs.end(), {1, static_cast<std::uint32_t>(startOf(frame + frames) - startOf(frame))});
+    frame += frames;
+  }
+  return runs;
+}
+
+/// `pattern` `times` over, between `head` and `tail`.
+std::vector<std::uint32_t> repeated(std::vector<std::uint32_t> head, std::uint32_t times,
+                                    const std::vector<std::uint32_t>& pattern,
+                                    std::initializer_list<std::uint32_t> tail = {}) {
+  for (std::uint32_t i = 0; i < times; ++i) head.insert(head.end(), pattern.begin(), pattern.end());
+  head.insert(head.end(), tail);
+  return head;
+}
+
+/// HandBrake's x264 at 23.976 with B-frames: durations of 3753.75 rounded, and the decode times that the B-frames
+/// shift.
+std::vector<std::uint32_t> handBrakeRuns() {
+  std::vector<std::uint32_t> runs = {1, 3753, 1, 3754, 1, 3753};
+  for (int i = 0; i < 16; ++i) runs.insert(runs.end(), {3, 3754, 1, 3753});
+  runs.insert(runs.end(), {3, 3754, 2, 3753});
+  return runs;
+}
+
+/// mp4-muxer's 60 pictures stamped every 1/30 s and each moved by up to a tenth of a frame, as a phone stamps them.
+const std::vector<std::uint32_t> phoneRuns = {
+    1, 1736, 1, 1918, 1, 2123, 1, 1955, 1, 2025, 1, 1614, 1, 2067, 1, 1941, 1, 1938, 1, 1992, 1, 1634, 1, 2191,
+    1, 2005, 1, 1577, 1, 2161, 1, 1828, 1, 1895, 1, 2136, 1, 1708, 1, 2130, 1, 1936, 1, 1793, 1, 1827, 1, 1950,
+    1, 1838, 1, 1973, 1, 2016, 1, 1721, 1, 1894, 1, 2213, 1, 1713, 1, 1803, 1, 2095, 1, 1854, 1, 2028, 1, 2070,
+    1, 1556, 1, 2213, 1, 1737, 1, 1927, 1, 2164, 1, 1763, 1, 1966, 1, 1916, 1, 1907, 1, 1743, 1, 2215, 1, 1858,
+    1, 1801, 1, 2023, 1, 1768, 1, 2067, 1, 1867, 1, 1991, 1, 1798, 1, 1829, 1, 2016, 1, 2003, 2, 1862};
+
+struct RateCase {
+  const char* what;
+  std::uint32_t timescale;
+  std::vector<std::uint32_t> runs;
+  MXFRational rate;
+};
+
+TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
+  using namespace MXFSupportedEditRates;
+  const RateCase cases[] = {
+      // Every sample but the last lasts as long as the first: the rate as it stands.
+      {"ffmpeg at 25 Hz", 12800, {100, 512}, {12800, 512}},
+      {"a last picture cut short", 57600, {24, 1922, 1, 1920}, {57600, 1922}},
+      {"mencoder, whose last picture lasts 0", 12800, {99, 512, 1, 0}, {12800, 512}},
+
+      // The usual duration within a tick, or a millisecond and a tick where it is a whole number of them; the
+      // nearest of the usual rates to the rate of those samples, within the rounding of both ends over their time.
+      {"ffmpeg's remux of Matroska at 15 Hz",
+       16000,
+       repeated({1, 1072, 1, 1056}, 8, {2, 1072, 1, 1056}, {2, 1072, 2, 1056}),
+       {15, 1}},
+      {"the same at 12 Hz", 16000, roundedRuns(16000, 16, {12, 1}, 24), {12, 1}},
+      {"the same at 7.5 Hz", 16000, roundedRuns(16000, 16, {15, 2}, 15), {15, 2}},
+      {"the same at 16 Hz", 16000, roundedRuns(16000, 16, {16, 1}, 32), {16, 1}},
+      {"the same at 18 Hz", 16000, roundedRuns(16000, 16, {18, 1}, 36), {18, 1}},
+      {"the same at 11.988 Hz", 16000, roundedRuns(16000, 16, {12000, 1001}, 24), {12000, 1001}},
+      {"the same at 23.976 Hz", 16000, roundedRuns(16000, 16, fps23_98, 48), fps23_98},
+      {"the same at 24 Hz, within the rounding of 23.976 Hz too", 16000, roundedRuns(16000, 16, fps24, 48), fps24},
+      {"the same at 29.97 Hz", 16000, roundedRuns(16000, 16, fps29_97, 300), fps29_97},
+      {"the same at 59.94 Hz", 16000, roundedRuns(16000, 16, fps59_94, 300), fps59_94},
+      {"the same with B-frames, whose decode times are shifted", 16000,
+       repeated({1, 656, 1, 677, 1, 672, 1, 656}, 14, {2, 672, 1, 656}, {1, 672, 1, 656}), fps24},
+      {"a pause on a grid of milliseconds", 16000, roundedRuns(16000, 16, fps29_97, 60, false, 30), fps29_97},
+      {"GStreamer's mp4mux of Matroska, in milliseconds rounded to a time scale of 2400", 2400,
+       repeated({1, 101, 1, 98}, 15, {2, 101, 1, 98}, {1, 100}), fps24},
+      {"ffmpeg at a time scale of 1000", 1000, {19, 16, 41, 17}, fps59_94},
+      {"a time scale of 57600 at 30000/1001", 57600, {8, 1922, 1, 1921, 15, 1922, 1, 1921}, fps29_97},
+      {"a time scale of 600 at 29.97 Hz", 600, {50, 20, 1, 21, 50, 20, 1, 21, 50, 20, 1, 21, 56, 20, 1, 21}, fps29_97},
+      {"ffmpeg's -r 29.97 at 90000, a minute", 90000, roundedRuns(90000, 1, {2997, 100}, 1800), fps29_97},
+      {"ffmpeg's -r 23.976 at 10000000", 10'000'000, roundedRuns(10'000'000, 1, fps23_98, 50), fps23_98},
+      {"HandBrake's x264 with B-frames", 90000, handBrakeRuns(), fps23_98},
+      {"the same, eight pictures", 90000, {1, 3753, 3, 3754, 1, 3753, 3, 3754}, fps23_98},
+      {"VLC's transcode with fps=23.976, a minute", 374625, {1, 0, 1, 15624, 1436, 15625}, fps23_98},
+      {"VLC's transcode with fps=29.97, cut to the end of the sound", 299700, {1, 0, 400, 10000, 1, 9000}, fps29_97},
+      {"VLC's transcode in milliseconds", 1'000'000, roundedRuns(1'000'000, 1000, fps29_97, 299), fps29_97},
+      {"VLC's remux of Matroska at 30 Hz, which cuts the frame to whole microseconds",
+       1'000'000,
+       {1, 33000, 58, 33333},
+       fps30},
+      {"the same at 29.97 Hz", 1'000'000, {1, 33000, 2, 33366, 1, 33268, 55, 33366}, fps29_97},
+      {"VLC's remux with B-frames, with a ramp of decode times at a keyframe",
+       1'000'000,
+       {1, 41708, 1, 292, 1, 41000, 16, 41708, 1, 41672, 219, 41708},
+       fps23_98},
+      {"VLC's remux, truncating microseconds", 1'000'000, roundedRuns(1'000'000, 1, fps23_98, 240, true), fps23_98},
+      {"VLC's MP4 of Matroska, whose second picture of each GOP lasts no time",
+       90000,
+       {1, 3600, 1, 0, 9, 3600, 1, 7200, 1, 3600, 1, 0, 9, 3600, 1, 7200, 1, 3600, 1, 0, 7, 3600},
+       {25, 1}},
+      {"VLC's transcode with fps=50 of 25 Hz, a pause at every other picture", 90000,
+       repeated({1, 0}, 24, {1, 5400, 1, 1800}), fps50},
+      {"a longer first picture", 30000, {1, 1698, 14, 1001}, fps29_97},
+      {"pauses", 12800, {10, 512, 1, 5120, 10, 512, 1, 2560, 5, 512}, {25, 1}},
+      {"held pictures and shifted decode times, more than the steady pictures together",
+       12800,
+       repeated({}, 5, {2, 512, 1, 1536, 1, 400}, {1, 1536}),
+       {25, 1}},
+      {"VLC's remux of Matroska at 12.5 Hz, with a ramp of decode times",
+       1'000'000,
+       {1, 80000, 1, 1, 1, 79999, 20, 80000},
+       {25, 2}},
+      {"15 Hz, in milliseconds", 1000, roundedRuns(1000, 1, {15, 1}, 30), {15, 1}},
+      {"240 Hz, in milliseconds, after a longer first picture",
+       16000,
+       repeated({1, 5000}, 1, roundedRuns(16000, 16, {240, 1}, 480)),
+       {240, 1}},
+      {"a rate 50 ppm from 30 Hz, a minute after a longer first picture", 90000,
+       repeated({1, 9000}, 1, roundedRuns(90000, 1, {60003, 2000}, 1800)), fps30},
+      {"two pictures shorter by most of the rounding, which twice the rounding over a short time allows",
+       16000,
+       {5, 640, 1, 628, 5, 640, 1, 628, 5, 640},
+       {25, 1}},
+      {"as many pictures off the grid as steady", 90000, {4, 3600, 4, 3000}, fps30},
+      {"pictures that last 1.6 frames, which are held", 12800, {5, 512, 3, 820, 3, 400}, {25, 1}},
+      {"the largest time scale", 0x7FFF'FFFF, {1, 1, 5, 71'582'788, 1, 71'582'789}, fps30},
+      {"one picture that lasts", 1000, {1, 40, 10, 0}, {25, 1}},
+
+      // Without such a rate, the mean of all samples that last, as the simplest fraction within 100 ppm.
+      {"mp4-muxer's phone-like stamps", 57600, phoneRuns, {1891, 63}},
+      {"a phone's variable rate, and a picture that lasts no time",
+       90000,
+       {1, 0, 5, 3036, 5, 3052, 6, 3018, 5, 3044, 5, 3020, 5, 3060},
+       {237, 8}},
+      {"durations of a tick, which are no whole number of milliseconds", 90000, {10, 1, 2, 2}, {77136, 1}},
+      {"a rate 150 ppm from 30 Hz, a minute", 90000, roundedRuns(90000, 1, {60009, 2000}, 1800), {4021, 134}},
+      {"pictures that last 1.4 frames, which lie off the grid", 12800, {5, 512, 3, 717, 3, 400}, {262, 11}},
+      {"a longer first picture and two durations that keep no usual rate", 1000, {1, 90, 10, 33, 10, 34}, {525, 19}},
+      {"a rate that slows",
+       1000,
+       {3, 45, 2, 90, 2, 95, 2, 100, 2, 105, 2, 110, 2, 115, 2, 120, 2, 125, 2, 130, 2, 135},
+       {135, 14}},
+  };
+  for (const auto& [what, timescale, runs, rate] : cases) {
+    EXPECT_THAT(estimatePictureRate(timescale, samples(runs)), FieldsAre(rate.numerator, rate.denominator)) << what;
+  }
+}
+
+TEST(MP4PictureRate, ThrowsWhereNoRationalHoldsIt) {
+  EXPECT_THROW(estimatePictureRate(1U << 31, samples({2, 1})), boost::numeric::positive_overflow);
+  // A mean too slow for 31-bit terms.
+  EXPECT_THROW(estimatePictureRate(1, samples({1, 0x7FFF'FFFF, 2, ~0U})), boost::numeric::positive_overflow);
+  EXPECT_EQ(brokenCondition([] { estimatePictureRate(25, samples({})); }), "picture samples that last");
+}
+
+}  // namespace
+}  // namespace qorm::test::mp4
