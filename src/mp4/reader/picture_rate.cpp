@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include <boost/numeric/conversion/cast.hpp>
 
@@ -21,21 +21,11 @@ using Wide = unsigned __int128;
 /// 30000/1001, drifts from the rate it stands for by a frame in nine hours or more.
 constexpr std::uint32_t finestParts = 10'000;
 
-std::uint64_t lengthOf(const MP4DurationRun& run) { return util::saturating_product(run.count, run.duration); }
+using Counts = MP4SampleDurations::Counts;
 
-/// Every sample but the last lasts as long as the first, and none is missing.
-bool isEven(const MP4SampleDurations& durations) {
-  const auto& runs = durations.runs;
-  return durations.continuous && runs.front().duration != 0 &&
-         (runs.size() == 1 || (runs.size() == 2 && runs.back().count == 1));
-}
-
-/// The samples that last: those that last no time keep no rate.
-std::vector<MP4DurationRun> lastingSamples(const std::vector<MP4DurationRun>& runs) {
-  std::vector<MP4DurationRun> lasting;
-  std::copy_if(runs.begin(), runs.end(), std::back_inserter(lasting),
-               [](const MP4DurationRun& run) { return run.duration != 0; });
-  return lasting;
+/// How long the samples that last `duration` each last together.
+std::uint64_t lengthOf(const Counts::value_type& samples) {
+  return util::saturating_product(samples.second, samples.first);
 }
 
 /// How far from their grid a writer's clock may put the pictures' times, in thousandths of a tick: a tick, and a
@@ -51,18 +41,18 @@ std::uint64_t roundingOf(std::uint32_t timeScale, std::uint32_t usualDuration) {
   return wholeMilliseconds ? tick + timeScale : tick;
 }
 
-/// The duration that half of `samples` last at most, which it sorts by their durations. `samples` must not be empty.
-std::uint32_t medianOf(std::vector<MP4DurationRun>& samples) {
-  std::sort(samples.begin(), samples.end(),
-            [](const MP4DurationRun& a, const MP4DurationRun& b) { return a.duration < b.duration; });
+/// The duration that half of the samples that last last at most; 0 if none lasts. Those that last no time keep no
+/// rate.
+std::uint32_t medianOf(const Counts& counts) {
   std::uint64_t total = 0;
-  for (const auto& run : samples) total = util::saturating_sum(total, run.count);
+  for (const auto& [duration, count] : counts) total = duration == 0 ? total : util::saturating_sum(total, count);
   std::uint64_t below = 0;
-  for (const auto& run : samples) {
-    below = util::saturating_sum(below, run.count);
-    if (below > (total - 1) / 2) return run.duration;
+  for (const auto& [duration, count] : counts) {
+    if (duration == 0) continue;
+    below = util::saturating_sum(below, count);
+    if (below > (total - 1) / 2) return duration;
   }
-  return samples.back().duration;
+  return 0;
 }
 
 /// The samples that last one frame within the rounding, and how long they last together.
@@ -73,18 +63,20 @@ struct SteadySamples {
   std::uint64_t rounding = 0;  ///< In thousandths of a tick.
 };
 
-SteadySamples findSteadySamples(std::uint32_t timeScale, std::vector<MP4DurationRun> lasting) {
+SteadySamples findSteadySamples(std::uint32_t timeScale, const Counts& counts) {
   SteadySamples steady;
-  if (lasting.empty()) return steady;
-  const std::uint32_t frame = medianOf(lasting);
+  const std::uint32_t frame = medianOf(counts);
+  if (frame == 0) return steady;
   steady.rounding = roundingOf(timeScale, frame);
-  for (const auto& run : lasting) {
-    const std::uint64_t deviation = std::max(run.duration, frame) - std::min(run.duration, frame);
+  for (const auto& samples : counts) {
+    const auto& [duration, count] = samples;
+    if (duration == 0) continue;
+    const std::uint64_t deviation = std::max(duration, frame) - std::min(duration, frame);
     if (1000 * deviation <= steady.rounding) {
-      steady.count = util::saturating_sum(steady.count, run.count);
-      steady.time = util::saturating_sum(steady.time, lengthOf(run));
-    } else if (2 * std::uint64_t{run.duration} <= 3 * std::uint64_t{frame}) {
-      steady.offGrid = util::saturating_sum(steady.offGrid, run.count);
+      steady.count = util::saturating_sum(steady.count, count);
+      steady.time = util::saturating_sum(steady.time, lengthOf(samples));
+    } else if (2 * std::uint64_t{duration} <= 3 * std::uint64_t{frame}) {
+      steady.offGrid = util::saturating_sum(steady.offGrid, count);
     }
   }
   return steady;
@@ -150,13 +142,13 @@ MXFRational simplestBetween(Wide lowNumerator, Wide lowDenominator, Wide highNum
 }
 
 /// The simplest fraction within a part in `finestParts` of the mean rate of the samples that last.
-MXFRational meanRate(std::uint32_t timeScale, const std::vector<MP4DurationRun>& runs) {
+MXFRational meanRate(std::uint32_t timeScale, const Counts& counts) {
   std::uint64_t samples = 0;
   std::uint64_t time = 0;
-  for (const auto& run : runs) {
-    if (run.duration == 0) continue;
-    samples = util::saturating_sum(samples, run.count);
-    time = util::saturating_sum(time, lengthOf(run));
+  for (const auto& lasting : counts) {
+    if (lasting.first == 0) continue;
+    samples = util::saturating_sum(samples, lasting.second);
+    time = util::saturating_sum(time, lengthOf(lasting));
   }
   util::assert_true(samples != 0, "picture samples that last");
   constexpr Wide parts = finestParts;
@@ -166,15 +158,42 @@ MXFRational meanRate(std::uint32_t timeScale, const std::vector<MP4DurationRun>&
 
 }  // namespace
 
-MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDurations& durations) {
-  util::assert_true(!durations.runs.empty(), "picture samples that last");
-  if (isEven(durations)) {
-    return {boost::numeric_cast<std::int32_t>(timeScale),
-            boost::numeric_cast<std::int32_t>(durations.runs.front().duration)};
+void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint32_t duration) {
+  if (count == 0) return;
+  if (samples_ == 0) {
+    first_ = duration;
+  } else {
+    continuous_ = continuous_ && time == end_;
+    unlike_ = unlike_ || last_->first != first_;  // those added before are not the last
   }
-  const auto steady = findSteadySamples(timeScale, lastingSamples(durations.runs));
+  unlike_ = unlike_ || (count > 1 && duration != first_);
+  end_ = util::saturating_sum(time, util::saturating_product(count, duration));
+  samples_ = util::saturating_sum(samples_, count);
+  if (counts_.empty() || last_->first != duration) {
+    // Durations that alternate, as a millisecond clock's do, find their counts without a search.
+    if (alternates_ && before_->first == duration) {
+      std::swap(last_, before_);
+    } else {
+      alternates_ = !counts_.empty();
+      before_ = last_;
+      last_ = counts_.try_emplace(duration, 0).first;
+    }
+  }
+  last_->second = util::saturating_sum(last_->second, count);
+}
+
+std::optional<std::uint32_t> MP4SampleDurations::evenDuration() const {
+  if (samples_ == 0 || first_ == 0 || !continuous_ || unlike_) return std::nullopt;
+  return first_;
+}
+
+MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDurations& durations) {
+  if (const auto even = durations.evenDuration()) {
+    return {boost::numeric_cast<std::int32_t>(timeScale), boost::numeric_cast<std::int32_t>(*even)};
+  }
+  const auto steady = findSteadySamples(timeScale, durations.counts());
   if (const auto usual = findUsualRate(timeScale, steady)) return *usual;
-  return meanRate(timeScale, durations.runs);
+  return meanRate(timeScale, durations.counts());
 }
 
 }  // namespace qorm

@@ -1,23 +1,44 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <map>
+#include <optional>
 
 #include <qorm/util/rational.hpp>
 
 namespace qorm {
 
-/// Consecutive samples of a track that last as long each.
-struct MP4DurationRun {
-  std::uint64_t count = 0;
-  std::uint32_t duration = 0;  ///< In the track's time scale.
-};
+/// How long the samples of a track last, gathered in the order of their times. Its size follows the durations that
+/// differ, not the samples.
+class MP4SampleDurations {
+ public:
+  /// How many samples last each duration, in the track's time scale.
+  using Counts = std::map<std::uint32_t, std::uint64_t>;
 
-/// The samples of a track in the order of their times.
-struct MP4SampleDurations {
-  std::vector<MP4DurationRun> runs;  ///< No run is empty, and no two neighbours last as long.
-  std::uint64_t samples = 0;
-  bool continuous = true;  ///< Each sample starts where the one before it ends.
+  MP4SampleDurations() = default;
+  /// The counts' nodes, and so the iterators to them, move with the map.
+  MP4SampleDurations(MP4SampleDurations&&) = default;
+  MP4SampleDurations(const MP4SampleDurations&) = delete;
+
+  /// Adds `count` samples that last `duration` each, the first of them at `time`, after those added before.
+  void add(std::uint64_t time, std::uint64_t count, std::uint32_t duration);
+
+  std::uint64_t samples() const { return samples_; }
+  const Counts& counts() const { return counts_; }
+  /// That of every sample but the last, where the first lasts, all but the last last as long, and each starts where
+  /// the one before it ends.
+  std::optional<std::uint32_t> evenDuration() const;
+
+ private:
+  Counts counts_;
+  Counts::iterator last_;    ///< The count of the last samples added.
+  Counts::iterator before_;  ///< That of the duration before theirs, where `alternates_`.
+  bool alternates_ = false;
+  std::uint64_t samples_ = 0;
+  std::uint64_t end_ = 0;  ///< Where the last samples added end.
+  std::uint32_t first_ = 0;
+  bool continuous_ = true;
+  bool unlike_ = false;  ///< Some sample but the last lasts otherwise than the first.
 };
 
 /// The rate at which the pictures of a track were made, by the rule of docs/mp4.md: where every sample but the last

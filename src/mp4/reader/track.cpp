@@ -54,10 +54,6 @@ std::uint64_t moovDuration(const MP4Track& track) {
   return time;
 }
 
-std::uint64_t lengthOf(const zr7::SampleStretch& stretch) {
-  return util::saturating_product(stretch.count, stretch.duration);
-}
-
 /// Gives `visit` every sample of the track, stretch by stretch, as the library walks them: those of "moov", then
 /// those of the movie fragments in the file's order.
 template <class Visit>
@@ -120,20 +116,11 @@ MXFRational MP4Track::rateFor(std::uint32_t delta) const {
 MP4SampleDurations MP4Track::listDurations() const {
   MP4SampleDurations durations;
   if (mediaDuration == 0) return durations;
-  std::uint64_t end = 0;
-  auto& runs = durations.runs;
   std::exception_ptr failure;  // The library's walk must not be left by an exception.
   visitStretches(*this, [&](const zr7::SampleStretch& stretch) {
-    if (failure || stretch.count == 0) return;
-    durations.continuous = durations.continuous && (runs.empty() || stretch.time == end);
-    end = util::saturating_sum(stretch.time, lengthOf(stretch));
-    durations.samples = util::saturating_sum(durations.samples, stretch.count);
-    if (!runs.empty() && runs.back().duration == stretch.duration) {
-      runs.back().count = util::saturating_sum(runs.back().count, stretch.count);
-      return;
-    }
+    if (failure) return;
     try {
-      runs.push_back({stretch.count, stretch.duration});
+      durations.add(stretch.time, stretch.count, stretch.duration);
     } catch (...) {
       failure = std::current_exception();
     }

@@ -12,16 +12,13 @@ namespace {
 
 using testing::FieldsAre;
 
-/// The samples of time-to-sample runs, given as counts and durations in turn.
+/// The samples of time-to-sample runs, given as counts and durations in turn, one after another.
 MP4SampleDurations samples(const std::vector<std::uint32_t>& runs) {
   MP4SampleDurations durations;
+  std::uint64_t time = 0;
   for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
-    if (!durations.runs.empty() && durations.runs.back().duration == runs[i + 1]) {
-      durations.runs.back().count += runs[i];
-    } else {
-      durations.runs.push_back({runs[i], runs[i + 1]});
-    }
-    durations.samples += runs[i];
+    durations.add(time, runs[i], runs[i + 1]);
+    time += std::uint64_t{runs[i]} * runs[i + 1];
   }
   return durations;
 }
@@ -84,6 +81,7 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
       {"ffmpeg at 25 Hz", 12800, {100, 512}, {12800, 512}},
       {"a last picture cut short", 57600, {24, 1922, 1, 1920}, {57600, 1922}},
       {"mencoder, whose last picture lasts 0", 12800, {99, 512, 1, 0}, {12800, 512}},
+      {"but not where the first lasts 0, as VLC's transcodes begin", 90000, {1, 0, 1, 3600}, {25, 1}},
 
       // The usual duration within a tick, or a millisecond and a tick where it is a whole number of them; the
       // nearest of the usual rates to the rate of those samples, within the rounding of both ends over their time.
