@@ -10,7 +10,6 @@
 #include "mp4/reader/sample_entries.hpp"
 #include "product/driver/bitstream/avc/parameter_sets.hpp"
 #include "product/driver/bitstream/common_syntax.hpp"
-#include "product/driver/bitstream/hevc/sequence_parameters.hpp"
 #include "product/metadata/mpeg_rules.hpp"
 #include "product/metadata/picture_tables.hpp"
 #include "util/arithmetic.hpp"
@@ -53,25 +52,14 @@ struct SampleFormat {
   QormSubsampling subsampling;
 };
 
-/// Reads a NAL unit header (H.264 7.3.1, H.265 7.3.1.2): whether the forbidden bit is 0 and the type that of a
-/// sequence parameter set.
-bool readSequenceSetHeader(AVCParser::Reader& in) {
+/// A sequence parameter set of H.264, NAL unit header (H.264 7.3.1) first; nothing if it cannot be read.
+std::optional<AVCParser::SequenceParameters> readSequenceParameters(const util::Bytes& unit) {
   constexpr std::uint32_t forbiddenBitAndType = 0x9F;
-  return (in.read_bits(8) & forbiddenBitAndType) == AVCParser::spsUnit;
-}
-bool readSequenceSetHeader(HEVCParser::Reader& in) {
-  constexpr std::uint32_t forbiddenBitAndType = 0xFE00;
-  return (in.read_bits(16) & forbiddenBitAndType) == std::uint32_t{HEVCParser::SPS_NUT} << 9;
-}
-
-/// A sequence parameter set of `Parser`, NAL unit header first; nothing if it cannot be read.
-template <class Parser>
-std::optional<typename Parser::SequenceParameters> readSequenceParameters(const util::Bytes& unit) {
-  typename Parser::Reader in(unit.data(), unit.data() + unit.size());
-  typename Parser::SequenceParameters sps;
+  AVCParser::Reader in(unit.data(), unit.data() + unit.size());
+  AVCParser::SequenceParameters sps;
   try {
-    if (!readSequenceSetHeader(in)) return std::nullopt;
-    Parser::parseSequenceParameterSet(sps, in);
+    if ((in.read_bits(8) & forbiddenBitAndType) != AVCParser::spsUnit) return std::nullopt;
+    AVCParser::parseSequenceParameterSet(sps, in);
   } catch (const util::assertion_failure&) {
     return std::nullopt;
   }
@@ -91,21 +79,12 @@ std::optional<SampleFormat> toSampleFormat(const AVCParser::SequenceParameters& 
 /// How an entry's pictures are scanned, as far as the file tells.
 struct Scan {
   bool interlaced = false;
-  std::optional<std::uint32_t> fieldHeight;    ///< Where the coding tells it, as where each sample is a field.
   std::optional<std::uint8_t> fieldDominance;  ///< 1 where the top field comes first in time, 2 the bottom one.
 };
 
-/// The height of the pictures of a sequence parameter set of H.265 within their conformance window (H.265 7.4.3.2.1),
-/// or nothing where that is empty.
-std::optional<std::uint32_t> croppedHeight(const HEVCParser::SequenceParameters& sps) {
-  const std::uint64_t unit = sps.chroma_format_idc == chroma420 && !sps.separate_colour_plane_flag ? 2 : 1;
-  const auto cropped = util::checked_add<std::uint64_t>(sps.conf_win_top_offset, sps.conf_win_bottom_offset);
-  const auto lines = cropped ? util::checked_multiply<std::uint64_t>(*cropped, unit) : std::nullopt;
-  if (!lines || *lines >= sps.pic_height_in_luma_samples) return std::nullopt;
-  return static_cast<std::uint32_t>(sps.pic_height_in_luma_samples - *lines);
-}
-
-/// Which field of a "fiel" box (QuickTime file format) of two fields comes first in time, by its detail.
+/// Which field of a "fiel" box (QuickTime file format) of two fields comes first in time, by its detail: 1 and 6 for
+/// fields stored one after the other, 9 and 14 for fields woven into the frame, as ffmpeg writes them for setfield=tff
+/// and bff, and as MediaInfo reads them.
 std::optional<std::uint8_t> toFieldDominance(const zr7_play_fiel_info& fiel) {
   constexpr std::uint8_t topFirst[] = {1, 9}, bottomFirst[] = {6, 14};
   if (util::contains(topFirst, fiel.detail)) return 1;
@@ -168,21 +147,21 @@ class VideoEntry {
   void describeScan(const Scan& scan) {
     scan_ = scan;
     const std::uint32_t width = info_.width, height = info_.height;
-    const std::uint64_t frameHeight = scan.fieldHeight ? std::uint64_t{*scan.fieldHeight} * 2 : height;
     metadata_.progressive = !scan.interlaced;
-    metadata_.sampledSize = {width, scan.interlaced ? scan.fieldHeight.value_or((height + 1) / 2) : height};
-    metadata_.aspectRatio = toAspectRatio(std::uint64_t{width} * pixel_.h_spacing, frameHeight * pixel_.v_spacing);
+    metadata_.sampledSize = {width, scan.interlaced ? (height + 1) / 2 : height};
+    metadata_.aspectRatio =
+        toAspectRatio(std::uint64_t{width} * pixel_.h_spacing, std::uint64_t{height} * pixel_.v_spacing);
   }
 
   /// A "fiel" box of two fields says that each sample is a frame of two, also where the coding does not, as ProRes
   /// does not, and which of them comes first. One of a single field does not outweigh the coding: ffmpeg writes that
-  /// for pictures whose frames it was not told are interlaced, as for HEVC coded as fields.
+  /// for pictures whose frames it was not told are interlaced.
   Scan withFieldsOfBox(const Scan& coded) const {
     constexpr std::uint8_t twoFields = 2;
     zr7_play_fiel_info fiel{};
     const auto code = zr7_play_get_stsd_visual_fiel_info(play_, stsd_, index_, &fiel);
     if (!found(code, "zr7_play_get_stsd_visual_fiel_info") || fiel.fields != twoFields) return coded;
-    return {.interlaced = true, .fieldHeight = std::nullopt, .fieldDominance = toFieldDominance(fiel)};
+    return {.interlaced = true, .fieldDominance = toFieldDominance(fiel)};
   }
 
   /// A protected entry (ISO/IEC 14496-12 8.12), as "encv" over "avc1" or "hvc1", names its coding in a "sinf" box
@@ -239,19 +218,19 @@ class VideoEntry {
       sets[pictureSetsKey].sets.push_back(
           readUnit(zr7_play_get_stsd_avc1_pps_size, zr7_play_get_stsd_avc1_pps_body, "zr7_play_get_stsd_avc1_pps", i));
     }
-    const auto sps = firstSequenceSet<AVCParser>(sets);
+    const auto sps = firstSequenceSet(sets);
     if (!avcc.ext_present && sps) describeAVCSamples(*sps);
-    // Fields or frames of fields, coded as such or as frames whose macroblocks pair them (H.264 7.4.2.1.1).
-    if (sps && !sps->frame_mbs_only_flag) codedScan_.interlaced = true;
+    // Frames whose macroblocks pair the lines of two fields (H.264 7.4.2.1.1). A stream that only may code fields,
+    // as x264's fake interlacing of progressive frames is, says nothing of its pictures.
+    if (sps && !sps->frame_mbs_only_flag && sps->mb_adaptive_frame_field_flag) codedScan_.interlaced = true;
     return createSubDescriptor(toLengthSize(avcc.length_size_byte), sets);
   }
 
   /// The first sequence parameter set, if there is one and it can be read.
-  template <class Parser>
-  static std::optional<typename Parser::SequenceParameters> firstSequenceSet(const MP4ParameterSets& sets) {
+  static std::optional<AVCParser::SequenceParameters> firstSequenceSet(const MP4ParameterSets& sets) {
     const auto found = sets.find(sequenceSetsKey);
     if (found == sets.end() || found->second.sets.empty()) return std::nullopt;
-    return readSequenceParameters<Parser>(found->second.sets.front());
+    return readSequenceParameters(found->second.sets.front());
   }
 
   /// Where the configuration has no extension, as HandBrake and GStreamer write it for every profile, or one that is
@@ -279,13 +258,6 @@ class VideoEntry {
 
     MP4ParameterSets sets;
     for (std::uint32_t i = 1; i <= hvcc.num_of_arrays; ++i) appendHEVCArray(i, sets);
-    // Each picture a field (H.265 E.3.1), and so each sample, whose lines the sample entry may give as those of a
-    // field or of a frame.
-    const auto sps = firstSequenceSet<HEVCParser>(sets);
-    if (sps && sps->vui_parameters_present_flag && sps->vui.field_seq_flag) {
-      const auto height = croppedHeight(*sps);
-      codedScan_ = {.interlaced = true, .fieldHeight = height.value_or(info_.height), .fieldDominance = std::nullopt};
-    }
     return createSubDescriptor(toLengthSize(hvcc.frame_rate_byte), sets);
   }
 

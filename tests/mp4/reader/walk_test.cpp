@@ -300,39 +300,38 @@ TEST(MP4Walk, GivesProResTheDepthOfItsFamily) {
 }
 
 /// A sequence parameter set of 320 x 240 pictures, NAL unit header first. The profiles from 100 on tell the chroma
-/// format and the depth of both components, as 8 + `depthMinus8`. Its macroblocks are those of frames, or else may
-/// be of fields.
+/// format and the depth of both components, as 8 + `depthMinus8`. `frameCoding` gives frame_mbs_only_flag and, where
+/// that is 0, mb_adaptive_frame_field_flag.
 std::string sequenceParameterSet(std::uint8_t profile, std::uint32_t chromaFormat, std::uint32_t depthMinus8,
-                                 bool frames = true) {
+                                 const std::string& frameCoding = "1") {
   auto syntax = "0 11 00111" + field("u8", profile) + "u8=0 u8=13 ue=0";
   if (profile >= 100) {
     syntax += field("ue", chromaFormat) + (chromaFormat == 3 ? "0" : "") + field("ue", depthMinus8) +
               field("ue", depthMinus8) + "0 0";
   }
   // Frame numbers of 4 bits, picture order by them, one reference frame, 20 x 15 macroblocks of frames or 20 x 15
-  // pairs of them, frames of fields paired by macroblocks, no VUI.
-  return textOf(payload(syntax + " ue=0 ue=2 ue=1 0 ue=19 ue=14 " + (frames ? "1" : "0 1") + " 1 0 0"));
+  // pairs of them with `frameCoding`, no VUI.
+  return textOf(payload(syntax + " ue=0 ue=2 ue=1 0 ue=19 ue=14 " + frameCoding + " 1 0 0"));
 }
 
 /// A sequence parameter set of H.265 with its NAL unit header: Main, 4:2:0, of `width` x `height` in blocks of 8,
-/// whose conformance window leaves out `croppedBottom` chroma lines, with `vui`.
-std::string hevcSequenceSet(std::uint32_t width, std::uint32_t height, std::uint32_t croppedBottom,
-                            const std::string& vui) {
-  const auto window = croppedBottom == 0 ? std::string(" 0 ") : " 1 ue=0 ue=0 ue=0" + field("ue", croppedBottom);
+/// with `vui`.
+std::string hevcSequenceSet(std::uint32_t width, std::uint32_t height, const std::string& vui) {
   return textOf(payload("0 u6=33 u6=0 u3=1 u4=0 u3=0 1 u8=1 u32=0 1001 0*44 u8=93 ue=0 ue=1" + field("ue", width) +
-                        field("ue", height) + window + "ue=0 ue=0 ue=4 1 ue=0*3 ue=0 ue=3 ue=0*4 0 0 0 0 ue=0 0 0 0 " +
-                        vui + " 0"));
+                        field("ue", height) + " 0 ue=0 ue=0 ue=4 1 ue=0*3 ue=0 ue=3 ue=0*4 0 0 0 0 ue=0 0 0 0 " + vui +
+                        " 0"));
 }
 
 TEST(MP4Walk, DescribesInterlacedPicturesAsTheCodingOrTheFieldBoxTellsThem) {
-  const auto interlacedSet = sequenceParameterSet(100, 1, 0, false);
+  // Frames of fields paired by macroblocks; fields or frames, as x264 fakes interlacing; frames only.
+  const auto interlacedSet = sequenceParameterSet(100, 1, 0, "0 1"), fakeSet = sequenceParameterSet(100, 1, 0, "0 0");
   const auto avc = [&](const std::string& set, const std::string& siblings = {}) {
     return avcEntry(100, "", 1920, 1080, siblings, set);
   };
   const auto proRes = [](const std::string& siblings) { return visualEntry("apch", siblings, 1920, 1080); };
   const auto fiel = [](std::uint16_t fieldsAndDetail) { return box("fiel", u16(fieldsAndDetail)); };
   // The VUI without aspect, overscan, signal type, chroma sites or timing: fields or frames, and pic_struct.
-  const auto fields = "1 0 0 0 0 0 1 1 0 0 0", frames = "1 0 0 0 0 0 0 1 0 0 0";
+  const auto fields = "1 0 0 0 0 0 1 1 0 0 0";
   const auto hevc = [](std::uint16_t height, const std::string& set, const std::string& siblings = {}) {
     return hevcEntry({u8(0x80 | 33) + u16(1) + nalUnit(set)}, 0, 1920, height, siblings);
   };
@@ -345,6 +344,7 @@ TEST(MP4Walk, DescribesInterlacedPicturesAsTheCodingOrTheFieldBoxTellsThem) {
       // ffmpeg's x264 with +ildct+ilme, in MP4 or MOV: fields of which the coding does not say which comes first.
       {avc(interlacedSet), 540, 544, 1},
       {avc(sequenceParameterSet(100, 1, 0)), 1080, 1088, std::nullopt},
+      {avc(fakeSet), 1080, 1088, std::nullopt},
       {avc(sequenceParameterSet(100, 1, 0), fiel(0x0209)), 540, 544, 1},
       {avc(interlacedSet, fiel(0x0100)), 540, 544, 1},
       // ffmpeg's ProRes in MOV with setfield=bff and tff: fields woven into the frame; then stored one after the other.
@@ -355,12 +355,10 @@ TEST(MP4Walk, DescribesInterlacedPicturesAsTheCodingOrTheFieldBoxTellsThem) {
       {proRes(fiel(0x0200)), 540, 540, 1},
       {proRes(fiel(0x0100)), 1080, 1080, std::nullopt},
       {proRes(fiel(0x0309)), 1080, 1080, std::nullopt},
-      // HEVC coded as fields, a sample each, with the lines of a field or of a frame in its sample entry: the sequence
-      // set tells those of a field. The box of ffmpeg's x265 with setfield says that each sample is a frame of two.
-      {hevc(540, hevcSequenceSet(1920, 544, 2, fields)), 540, 544, 1},
-      {hevc(1080, hevcSequenceSet(1920, 544, 2, fields)), 540, 544, 1},
-      {hevc(1080, hevcSequenceSet(1920, 1080, 0, frames)), 1080, 1088, std::nullopt},
-      {hevc(1080, hevcSequenceSet(1920, 1080, 0, fields), fiel(0x020E)), 540, 544, 2},
+      // HEVC coded as fields, a sample each, is described as its samples are: a model of an edit unit a sample holds
+      // no fields of their own. The box of ffmpeg's x265 with setfield says that each sample is a frame of two.
+      {hevc(1080, hevcSequenceSet(1920, 1080, fields)), 1080, 1088, std::nullopt},
+      {hevc(1080, hevcSequenceSet(1920, 1080, fields), fiel(0x020E)), 540, 544, 2},
   };
   for (const auto& [entry, sampledHeight, storedHeight, fieldDominance] : cases) {
     SCOPED_TRACE(testing::PrintToString(entry));

@@ -227,12 +227,11 @@ TEST(MP4Clips, InterlacedAsTheMXFReaderDescribesTheSamePictures) {
 
   const std::tuple<std::string, std::uint8_t> cases[] = {
       // x264 pairs the fields by macroblocks; only a "fiel" box, which ffmpeg writes for ProRes in MOV, tells which
-      // comes first, and HEVC coded as fields is so, whatever the box says.
+      // comes first.
       {"-c:v libx264 -flags +ildct+ilme -x264-params tff=1", 1},
       {"-c:v libx264 -flags +ildct+ilme -x264-params tff=1 -f mov", 1},
       {"-vf setfield=tff -c:v prores_ks -flags +ildct -f mov", 1},
       {"-vf setfield=bff -c:v prores_ks -flags +ildct -f mov", 2},
-      {"-vf separatefields " + x265 + ":interlace=tff", 1},
   };
   for (const auto& [options, dominance] : cases) {
     const Clip got(clip("fields.mp4", pal + options));
@@ -242,6 +241,14 @@ TEST(MP4Clips, InterlacedAsTheMXFReaderDescribesTheSamePictures) {
     auto layout = expected;
     std::get<3>(layout) = dominance;
     EXPECT_EQ(layoutOf(*got.descriptor<PictureDescriptor>()), layout) << options;
+  }
+
+  // Progressive frames coded as x264 fakes interlacing, and HEVC coded as a field a sample, which a model of an edit
+  // unit a sample cannot hold as fields.
+  for (const auto& options :
+       {std::string("-c:v libx264 -x264-params fake-interlaced=1"), "-vf separatefields " + x265 + ":interlace=tff"}) {
+    const Clip got(clip("frames.mp4", pal + options));
+    EXPECT_TRUE(got.record->isProgressive()) << options;
   }
 }
 
