@@ -174,6 +174,23 @@ std::filesystem::path everyFrameFragmented() {
   return test::clip("every-frame.mp4", "-i " + test::quote(whole) + " -c copy -movflags frag_every_frame+skip_trailer");
 }
 
+constexpr std::uint32_t twoHoursOfSamples = 432'000;
+/// Such a file's durations through the C interface come from its headers alone, while the model's open visits every
+/// sample, as a lookup of each does.
+constexpr Target underAFifthOfLocatingEach{0.2, "ms to open; each of its samples located through the C interface"};
+
+/// Two hours of small pictures at 60 Hz in one track without fragments, all of one duration.
+std::filesystem::path twoHoursAtSixty() {
+  const auto minute = test::clip("minute-at-60.mp4",
+                                 "-f lavfi -i testsrc2=size=64x48:rate=60:duration=60 "
+                                 "-c:v libx264 -preset ultrafast -g 60");
+  return test::clip("two-hours-at-60.mp4", "-stream_loop 119 -i " + test::quote(minute) + " -c copy");
+}
+
+Pass locatingEach(const std::filesystem::path& path, std::uint32_t samples, Stream stream) {
+  return [=] { return milliseconds([&] { locateEverySample(*openToRead(path, stream), samples); }); };
+}
+
 Pass openingModel(const std::filesystem::path& path, Stream stream) {
   return [=] {
     return milliseconds([&] {
@@ -261,6 +278,12 @@ const bool added[] = {
             [](benchmark::State& state, Stream stream) {
               const auto path = everyFrameFragmented();
               compare(state, openingModel(path, stream), workingOutDurations(path), sameAsThroughTheLibrary);
+            }),
+    addCase("mp4/open-two-hours", 9,
+            [](benchmark::State& state, Stream stream) {
+              const auto path = twoHoursAtSixty();
+              compare(state, openingModel(path, stream), locatingEach(path, twoHoursOfSamples, stream),
+                      underAFifthOfLocatingEach);
             }),
 };
 
