@@ -98,6 +98,13 @@ TEST(TrackBudget, ServesShortTablesWholeAndSharesTheRestEvenly) {
   EXPECT_EQ(divideShare(223, 0, zr7_trak_smplgrp()).code(), ZR7_ERR_MEMORY);
 }
 
+TEST(BigEndianLoad, ReadsEveryWidthUpToEightBytes) {
+  constexpr std::uint8_t bytes[] = {0x81, 0x72, 0x63, 0x54, 0x45, 0x36, 0x27, 0x18};
+  const std::uint64_t expected[] = {
+      0, 0x81, 0x8172, 0x817263, 0x81726354, 0x8172635445, 0x817263544536, 0x81726354453627, 0x8172635445362718};
+  for (std::uint32_t width = 0; width <= 8; ++width) EXPECT_EQ(loadBigEndian(bytes, width), expected[width]) << width;
+}
+
 /// Bytes that start at offset 1 of the file, as no box lies at 0.
 class BytesSource final : public Source {
  public:
