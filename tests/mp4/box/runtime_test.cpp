@@ -1,10 +1,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "mp4/box/framing/children.hpp"
 #include "mp4/box/tables/budget.hpp"
 
 namespace qorm::zr7 {
@@ -94,6 +96,66 @@ TEST(TrackBudget, ServesShortTablesWholeAndSharesTheRestEvenly) {
   EXPECT_THAT(divideShare(1040 + 56 + 2 * 48, std::nullopt, track).take().capacities, ElementsAre(2, 0, 0, 2, 2, 0, 0));
   EXPECT_EQ(divideShare(1040 + 56 + 2 * 48 - 1, std::nullopt, track).code(), ZR7_ERR_MEMORY);
   EXPECT_EQ(divideShare(223, 0, zr7_trak_smplgrp()).code(), ZR7_ERR_MEMORY);
+}
+
+TEST(BigEndianLoad, ReadsEveryWidthUpToEightBytes) {
+  constexpr std::uint8_t bytes[] = {0x81, 0x72, 0x63, 0x54, 0x45, 0x36, 0x27, 0x18};
+  const std::uint64_t expected[] = {
+      0, 0x81, 0x8172, 0x817263, 0x81726354, 0x8172635445, 0x817263544536, 0x81726354453627, 0x8172635445362718};
+  for (std::uint32_t width = 0; width <= 8; ++width) EXPECT_EQ(loadBigEndian(bytes, width), expected[width]) << width;
+}
+
+/// Bytes that start at offset 1 of the file, as no box lies at 0.
+class BytesSource final : public Source {
+ public:
+  BytesSource(CommonContext& com, std::vector<std::uint8_t> bytes) : Source(com), bytes_(std::move(bytes)) {}
+
+  zr7_location whole() const { return {1, bytes_.size()}; }
+
+  Status read(std::uint64_t offset, std::span<std::uint8_t> buffer) const override {
+    if (offset < 1 || offset - 1 > bytes_.size() || buffer.size() > bytes_.size() - (offset - 1)) {
+      return ZR7_ERR_FORMAT;
+    }
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset - 1), buffer.size(), buffer.begin());
+    return ZR7_OK;
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+TEST(BoxFraming, TellsWhetherTheSizeSaysWhereTheBoxEnds) {
+  struct Case {
+    std::vector<std::uint8_t> header;  // Within 24 bytes.
+    bool saysWhereItEnds;
+    std::uint64_t size;
+    std::uint64_t missing;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 16, 'f', 'r', 'e', 'e'}, true, 16, 0},
+      {{0, 0, 0, 40, 'f', 'r', 'e', 'e'}, true, 24, 16},  // Clamped, but its end is known.
+      {{0, 0, 0, 0, 'f', 'r', 'e', 'e'}, false, 24, 0},
+      {{0, 0, 0, 1, 'f', 'r', 'e', 'e', 0, 0, 0, 0, 0, 0, 0, 24}, true, 24, 0},
+      {{0, 0, 0, 1, 'f', 'r', 'e', 'e', 0, 0, 0, 0, 0, 0, 0, 25}, false, 24, 1},
+      {{0, 0, 0, 1, 'f', 'r', 'e', 'e', 0, 0, 0, 0, 0, 0, 0, 0}, false, 24, 0},
+  };
+  CommonContext com = plainContext();
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> bytes = c.header;
+    bytes.resize(24);
+    const BytesSource source(com, bytes);
+    const zr7_box_record box = zr7_l_play_psr_box_com(source, source.whole()).take();
+    EXPECT_EQ(box.type, "free"_cc);
+    EXPECT_EQ(box.saysWhereItEnds, c.saysWhereItEnds) << box.missing;
+    EXPECT_EQ(box.box.size, c.size);
+    EXPECT_EQ(box.missing, c.missing);
+  }
+}
+
+// Every top-level box of a file is held as one record, so a movie fragmented at every frame holds hundreds of
+// thousands of them.
+TEST(BoxFraming, KeepsItsRecordToSixWords) {
+  EXPECT_EQ(sizeof(zr7_box_record), 2 * sizeof(zr7_location) + 2 * sizeof(std::uint64_t));
 }
 
 }  // namespace

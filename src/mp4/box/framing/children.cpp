@@ -8,11 +8,15 @@ namespace qorm::zr7 {
 namespace {
 
 Result<zr7_box_record> clampedRecord(std::uint32_t type, std::uint64_t size, zr7_location available,
-                                     const Fields& header) {
+                                     const Fields& header, bool saysWhereItEnds = true) {
   const std::uint64_t headerSize = header.rest().offset - available.offset;
   if (size < headerSize) return ZR7_ERR_FORMAT;
   const zr7_location box{available.offset, std::min(size, available.size)};
-  return zr7_box_record{type, box, box.after(headerSize), size - box.size};
+  return zr7_box_record{.type = type,
+                        .saysWhereItEnds = saysWhereItEnds,
+                        .box = box,
+                        .payload = box.after(headerSize),
+                        .missing = size - box.size};
 }
 
 Result<std::optional<zr7_box_record>> firstOf(Children& children, std::uint32_t type) {
@@ -33,9 +37,9 @@ Result<zr7_box_record> zr7_l_play_psr_box_com(const Source& source, zr7_location
     in = ZR7_TRY(Fields::read(source, in.rest(), 8));
     size = in.u64();
   }
-  zr7_box_record record = ZR7_TRY(clampedRecord(type, size == 0 ? available.size : size, available, in));
-  record.saysWhereItEnds = size != 0 && (sizeWord != largeSizeFollows || record.missing == 0);
-  return record;
+  // Known before the record is framed, so that the record is built once: this runs for every box of the file.
+  const bool saysWhereItEnds = size != 0 && (sizeWord != largeSizeFollows || size <= available.size);
+  return clampedRecord(type, size == 0 ? available.size : size, available, in, saysWhereItEnds);
 }
 
 Result<zr7_box_record> zr7_l_play_hndl_psr_tag_com(const Source& source, zr7_location available) {

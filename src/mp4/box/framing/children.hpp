@@ -11,12 +11,13 @@ namespace qorm::zr7 {
 /// A framed box, MPEG-4 descriptor or data unit. Its size is clamped to its parent.
 struct zr7_box_record {
   std::uint32_t type = 0;
+  /// False for a box whose size does not say where it ends: 0, which runs to the end of its parent, or a 64-bit size
+  /// that claims more than the parent holds, as where a size word of 1 is followed by the box's own fields.
+  /// It lies beside the type, in what would be padding: a list of every top-level box holds one record a box.
+  bool saysWhereItEnds = true;
   zr7_location box;
   zr7_location payload;
   std::uint64_t missing = 0;  ///< What its declared size claims beyond its parent.
-  /// False for a box whose size does not say where it ends: 0, which runs to the end of its parent, or a 64-bit size
-  /// that claims more than the parent holds, as where a size word of 1 is followed by the box's own fields.
-  bool saysWhereItEnds = true;
 
   explicit operator bool() const { return static_cast<bool>(payload); }
 };

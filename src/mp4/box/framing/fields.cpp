@@ -40,11 +40,6 @@ Result<Fields> Fields::readVersioned(const Source& source, zr7_location payload,
   return in;
 }
 
-std::uint64_t Fields::number(std::uint32_t width) {
-  position_ += width;
-  return position_ <= size_ ? loadBigEndian(bytes_.data() + position_ - width, width) : 0;
-}
-
 Result<zr7_l_table_info> readTableInfo(const Source& source, zr7_location payload, std::uint8_t maxVersion) {
   Fields in = ZR7_TRY(Fields::readFullBox(source, payload, 8, maxVersion));
   return zr7_l_table_info{in.version(), in.u32(), in.rest()};

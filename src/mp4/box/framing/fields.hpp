@@ -42,7 +42,10 @@ class Fields {
   std::uint32_t flags() const { return flags_; }
 
   /// A number of 0 to 8 bytes.
-  std::uint64_t number(std::uint32_t width);
+  std::uint64_t number(std::uint32_t width) {
+    position_ += width;
+    return position_ <= size_ ? loadBigEndian(bytes_.data() + position_ - width, width) : 0;
+  }
   std::uint8_t u8() { return static_cast<std::uint8_t>(number(1)); }
   std::uint16_t u16() { return static_cast<std::uint16_t>(number(2)); }
   std::uint32_t u24() { return static_cast<std::uint32_t>(number(3)); }

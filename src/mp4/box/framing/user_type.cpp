@@ -10,7 +10,7 @@ Result<zr7_l_uuid_info> zr7_l_play_get_uuid_user_type(const Source& source, cons
   return zr7_l_uuid_info{
       .userType = userType,
       .isMaker = zr7_l_memcmp(source.com(), &userType[4], makerSuffix, sizeof makerSuffix) == 0,
-      .box = {loadWord(userType.data()), box.box, box.payload.after(userType.size())},
+      .box = {.type = loadWord(userType.data()), .box = box.box, .payload = box.payload.after(userType.size())},
   };
 }
 

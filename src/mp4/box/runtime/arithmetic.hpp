@@ -38,14 +38,24 @@ inline Result<std::uint32_t> narrowTo32Bits(std::uint64_t value) {
   return static_cast<std::uint32_t>(value);
 }
 
+constexpr std::uint32_t loadWord(const std::uint8_t* bytes) {
+  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+/// A number of `width` bytes, at most 8.
 constexpr std::uint64_t loadBigEndian(const std::uint8_t* bytes, std::uint32_t width) {
+  // The usual widths are each one load, not a loop over the bytes: every field of every box and every entry of a table
+  // of sample sizes comes this way, and the speed of such a short loop depends on where it happens to lie.
+  switch (width) {
+    case 1: return bytes[0];
+    case 2: return static_cast<std::uint32_t>(bytes[0] << 8 | bytes[1]);
+    case 4: return loadWord(bytes);
+    case 8: return std::uint64_t{loadWord(bytes)} << 32 | loadWord(bytes + 4);
+    default: break;
+  }
   std::uint64_t value = 0;
   for (std::uint32_t i = 0; i < width; ++i) value = value << 8 | bytes[i];
   return value;
-}
-
-constexpr std::uint32_t loadWord(const std::uint8_t* bytes) {
-  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
 /// The `width` bits of `word` that lie above its lowest `shift` bits.
