@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
+#include <string_view>
 
 #include <qorm/mp4/reader/random_reader.hpp>
 #include <qorm/mp4/zr7.h>
@@ -164,13 +166,18 @@ Pass lookingUp(int minutes, bool indexed, Stream stream, const zr7_play_init_opt
 
 constexpr Target sameAsThroughTheLibrary{1.5, "ms to open; the durations of the same file through the C interface"};
 
+/// `seconds` of small pictures at `rate`, a key frame each second.
+std::filesystem::path smallPictures(std::string_view name, int rate, int seconds) {
+  const auto each = std::to_string(rate);
+  return test::clip(name, "-f lavfi -i testsrc2=size=64x48:rate=" + each + ":duration=" + std::to_string(seconds) +
+                              " -c:v libx264 -preset ultrafast -g " + each);
+}
+
 /// Eight minutes of small pictures in a fragment each, as ffmpeg's frag_every_frame writes them: 12,000 fragments of a
 /// few small boxes. Without the random-access index, a duration through the C interface walks them all, as the
 /// model's count does; with it, the duration starts at the last fragment.
 std::filesystem::path everyFrameFragmented() {
-  const auto whole = test::clip("eight-minutes.mp4",
-                                "-f lavfi -i testsrc2=size=64x48:rate=25:duration=480 "
-                                "-c:v libx264 -preset ultrafast -g 25");
+  const auto whole = smallPictures("eight-minutes.mp4", 25, 480);
   return test::clip("every-frame.mp4", "-i " + test::quote(whole) + " -c copy -movflags frag_every_frame+skip_trailer");
 }
 
@@ -181,9 +188,7 @@ constexpr Target underAFifthOfLocatingEach{0.2, "ms to open; each of its samples
 
 /// Two hours of small pictures at 60 Hz in one track without fragments, all of one duration.
 std::filesystem::path twoHoursAtSixty() {
-  const auto minute = test::clip("minute-at-60.mp4",
-                                 "-f lavfi -i testsrc2=size=64x48:rate=60:duration=60 "
-                                 "-c:v libx264 -preset ultrafast -g 60");
+  const auto minute = smallPictures("minute-at-60.mp4", 60, 60);
   return test::clip("two-hours-at-60.mp4", "-stream_loop 119 -i " + test::quote(minute) + " -c copy");
 }
 
