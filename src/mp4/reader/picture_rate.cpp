@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <utility>
 
 #include <boost/numeric/conversion/cast.hpp>
 
@@ -41,14 +40,12 @@ std::uint64_t roundingOf(std::uint32_t timeScale, std::uint32_t usualDuration) {
   return wholeMilliseconds ? tick + timeScale : tick;
 }
 
-/// The duration that half of the samples that last last at most; 0 if none lasts. Those that last no time keep no
-/// rate.
+/// The duration that half of the samples that last last at most; 0 if none lasts.
 std::uint32_t medianOf(const Counts& counts) {
   std::uint64_t total = 0;
-  for (const auto& [duration, count] : counts) total = duration == 0 ? total : util::saturating_sum(total, count);
+  for (const auto& [duration, count] : counts) total = util::saturating_sum(total, count);
   std::uint64_t below = 0;
   for (const auto& [duration, count] : counts) {
-    if (duration == 0) continue;
     below = util::saturating_sum(below, count);
     if (below > (total - 1) / 2) return duration;
   }
@@ -70,7 +67,6 @@ SteadySamples findSteadySamples(std::uint32_t timeScale, const Counts& counts) {
   steady.rounding = roundingOf(timeScale, frame);
   for (const auto& samples : counts) {
     const auto& [duration, count] = samples;
-    if (duration == 0) continue;
     const std::uint64_t deviation = std::max(duration, frame) - std::min(duration, frame);
     if (1000 * deviation <= steady.rounding) {
       steady.count = util::saturating_sum(steady.count, count);
@@ -146,7 +142,6 @@ MXFRational meanRate(std::uint32_t timeScale, const Counts& counts) {
   std::uint64_t samples = 0;
   std::uint64_t time = 0;
   for (const auto& lasting : counts) {
-    if (lasting.first == 0) continue;
     samples = util::saturating_sum(samples, lasting.second);
     time = util::saturating_sum(time, lengthOf(lasting));
   }
@@ -164,22 +159,15 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
     first_ = duration;
   } else {
     continuous_ = continuous_ && time == end_;
-    unlike_ = unlike_ || last_->first != first_;  // those added before are not the last
+    unlike_ = unlike_ || lastDuration_ != first_;  // those added before are not the last
   }
   unlike_ = unlike_ || (count > 1 && duration != first_);
+  lastDuration_ = duration;
   end_ = util::saturating_sum(time, util::saturating_product(count, duration));
   samples_ = util::saturating_sum(samples_, count);
-  if (counts_.empty() || last_->first != duration) {
-    // Durations that alternate, as a millisecond clock's do, find their counts without a search.
-    if (alternates_ && before_->first == duration) {
-      std::swap(last_, before_);
-    } else {
-      alternates_ = !counts_.empty();
-      before_ = last_;
-      last_ = counts_.try_emplace(duration, 0).first;
-    }
-  }
-  last_->second = util::saturating_sum(last_->second, count);
+  if (duration == 0) return;  // Samples that last no time keep no rate.
+  auto& counted = counts_.try_emplace(duration, 0).first->second;
+  counted = util::saturating_sum(counted, count);
 }
 
 std::optional<std::uint32_t> MP4SampleDurations::evenDuration() const {

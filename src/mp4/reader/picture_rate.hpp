@@ -12,13 +12,8 @@ namespace qorm {
 /// differ, not the samples.
 class MP4SampleDurations {
  public:
-  /// How many samples last each duration, in the track's time scale.
+  /// How many samples last each duration but 0, in the track's time scale.
   using Counts = std::map<std::uint32_t, std::uint64_t>;
-
-  MP4SampleDurations() = default;
-  /// The counts' nodes, and so the iterators to them, move with the map.
-  MP4SampleDurations(MP4SampleDurations&&) = default;
-  MP4SampleDurations(const MP4SampleDurations&) = delete;
 
   /// Adds `count` samples that last `duration` each, the first of them at `time`, after those added before.
   void add(std::uint64_t time, std::uint64_t count, std::uint32_t duration);
@@ -31,12 +26,10 @@ class MP4SampleDurations {
 
  private:
   Counts counts_;
-  Counts::iterator last_;    ///< The count of the last samples added.
-  Counts::iterator before_;  ///< That of the duration before theirs, where `alternates_`.
-  bool alternates_ = false;
   std::uint64_t samples_ = 0;
   std::uint64_t end_ = 0;  ///< Where the last samples added end.
   std::uint32_t first_ = 0;
+  std::uint32_t lastDuration_ = 0;
   bool continuous_ = true;
   bool unlike_ = false;  ///< Some sample but the last lasts otherwise than the first.
 };
