@@ -181,15 +181,17 @@ std::filesystem::path everyFrameFragmented() {
   return test::clip("every-frame.mp4", "-i " + test::quote(whole) + " -c copy -movflags frag_every_frame+skip_trailer");
 }
 
-constexpr std::uint32_t twoHoursOfSamples = 432'000;
-/// Such a file's durations through the C interface come from its headers alone, while the model's open visits every
-/// sample, as a lookup of each does.
+constexpr int twoHoursInMinutes = 120;
+constexpr std::uint32_t twoHoursOfSamples = twoHoursInMinutes * 60 * 60;
+/// Such a file's durations through the C interface come from its headers alone, while the model's open walks every
+/// chunk of its sample tables, as a lookup of each sample does.
 constexpr Target underAFifthOfLocatingEach{0.2, "ms to open; each of its samples located through the C interface"};
 
 /// Two hours of small pictures at 60 Hz in one track without fragments, all of one duration.
 std::filesystem::path twoHoursAtSixty() {
   const auto minute = smallPictures("minute-at-60.mp4", 60, 60);
-  return test::clip("two-hours-at-60.mp4", "-stream_loop 119 -i " + test::quote(minute) + " -c copy");
+  const auto loops = std::to_string(twoHoursInMinutes - 1);
+  return test::clip("two-hours-at-60.mp4", "-stream_loop " + loops + " -i " + test::quote(minute) + " -c copy");
 }
 
 Pass locatingEach(const std::filesystem::path& path, std::uint32_t samples, Stream stream) {

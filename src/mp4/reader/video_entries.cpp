@@ -83,8 +83,8 @@ struct Scan {
 };
 
 /// Which field of a "fiel" box (QuickTime file format) of two fields comes first in time, by its detail: 1 and 6 for
-/// fields stored one after the other, 9 and 14 for fields woven into the frame, as ffmpeg writes them for setfield=tff
-/// and bff, and as MediaInfo reads them.
+/// fields stored one after the other, top or bottom first; 9 and 14 for fields woven into the frame, its first line
+/// early or late, as ffmpeg writes them for ProRes with setfield=tff and bff.
 std::optional<std::uint8_t> toFieldDominance(const zr7_play_fiel_info& fiel) {
   constexpr std::uint8_t topFirst[] = {1, 9}, bottomFirst[] = {6, 14};
   if (util::contains(topFirst, fiel.detail)) return 1;
