@@ -60,24 +60,22 @@ TEST(MP4Walk, GivesProResTheDepthOfItsFamily) {
   }
 }
 
-/// A sequence parameter set of H.265 with its NAL unit header: Main, 4:2:0, of `width` x `height` in blocks of 8,
-/// with `vui`.
-std::string hevcSequenceSet(std::uint32_t width, std::uint32_t height, const std::string& vui) {
-  return textOf(payload("0 u6=33 u6=0 u3=1 u4=0 u3=0 1 u8=1 u32=0 1001 0*44 u8=93 ue=0 ue=1" + field("ue", width) +
-                        field("ue", height) + " 0 ue=0 ue=0 ue=4 1 ue=0*3 ue=0 ue=3 ue=0*4 0 0 0 0 ue=0 0 0 0 " + vui +
-                        " 0"));
+/// A sequence parameter set of H.265 with its NAL unit header: Main, 4:2:0, 1920 x 1080, with a VUI that makes each
+/// picture a field (without aspect, overscan, signal type, chroma sites or timing).
+std::string fieldsSequenceSet() {
+  return textOf(payload("0 u6=33 u6=0 u3=1 u4=0 u3=0 1 u8=1 u32=0 1001 0*44 u8=93 ue=0 ue=1" + field("ue", 1920) +
+                        field("ue", 1080) + " 0 ue=0 ue=0 ue=4 1 ue=0*3 ue=0 ue=3 ue=0*4 0 0 0 0 ue=0 0 0 0 " +
+                        "1 0 0 0 0 0 1 1 0 0 0 0"));
 }
 
 TEST(MP4Walk, DescribesInterlacedPicturesAsTheCodingOrTheFieldBoxTellsThem) {
-  // Frames of fields paired by macroblocks; fields or frames, as x264 fakes interlacing; frames only.
+  // Frames of fields paired by macroblocks; fields or frames, as x264 fakes interlacing.
   const auto interlacedSet = sequenceParameterSet(100, 1, 0, "0 1"), fakeSet = sequenceParameterSet(100, 1, 0, "0 0");
   const auto avc = [&](const std::string& set, const std::string& siblings = {}) {
     return avcEntry(100, "", 1920, 1080, siblings, set);
   };
   const auto proRes = [](const std::string& siblings) { return visualEntry("apch", siblings, 1920, 1080); };
   const auto fiel = [](std::uint16_t fieldsAndDetail) { return box("fiel", u16(fieldsAndDetail)); };
-  // The VUI without aspect, overscan, signal type, chroma sites or timing: fields or frames, and pic_struct.
-  const auto fields = "1 0 0 0 0 0 1 1 0 0 0";
   const auto hevc = [](std::uint16_t height, const std::string& set, const std::string& siblings = {}) {
     return hevcEntry({u8(0x80 | 33) + u16(1) + nalUnit(set)}, 0, 1920, height, siblings);
   };
@@ -103,8 +101,8 @@ TEST(MP4Walk, DescribesInterlacedPicturesAsTheCodingOrTheFieldBoxTellsThem) {
       {proRes(fiel(0x0309)), 1080, 1080, std::nullopt},
       // HEVC coded as fields, a sample each, is described as its samples are: a model of an edit unit a sample holds
       // no fields of their own. The box of ffmpeg's x265 with setfield says that each sample is a frame of two.
-      {hevc(1080, hevcSequenceSet(1920, 1080, fields)), 1080, 1088, std::nullopt},
-      {hevc(1080, hevcSequenceSet(1920, 1080, fields), fiel(0x020E)), 540, 544, 2},
+      {hevc(1080, fieldsSequenceSet()), 1080, 1088, std::nullopt},
+      {hevc(1080, fieldsSequenceSet(), fiel(0x020E)), 540, 544, 2},
   };
   for (const auto& [entry, sampledHeight, storedHeight, fieldDominance] : cases) {
     SCOPED_TRACE(testing::PrintToString(entry));
