@@ -60,19 +60,33 @@ std::uint32_t roundingOf(const Runs& runs, std::uint32_t frame) {
   return std::max(longest - shortest, 1U);
 }
 
+/// What a picture's steps to the next are measured by: the usual duration and the track's rounding, and the ticks a
+/// frame by which a pause is counted, none where each pause ends a stretch.
+struct Grid {
+  std::uint32_t frame;
+  std::uint32_t rounding;
+  double pauseFrame = 0;
+};
+
 /// How a picture's start steps to the next picture's.
 struct Step {
-  std::uint64_t frames = 0;  ///< The whole frames that it lasts within the rounding of each; 0 where it does not.
+  std::uint64_t frames = 0;  ///< The whole frames that it lasts within the rounding; 0 where it does not.
   bool ends = false;         ///< It pauses for no whole number of frames, or the next starts before it: a stretch ends.
 };
 
-Step stepOf(std::uint64_t ticks, std::uint32_t frame, std::uint32_t rounding) {
-  const std::uint64_t rest = ticks % frame;
-  const std::uint64_t frames = ticks / frame + (2 * rest >= frame ? 1 : 0);
-  const Wide whole = Wide{frames} * frame;
-  const Wide off = whole > ticks ? whole - ticks : ticks - whole;
-  if (frames != 0 && off <= Wide{frames} * rounding) return {frames, false};
-  return {0, 2 * Wide{ticks} > 3 * Wide{frame}};
+Step stepOf(std::uint64_t ticks, const Grid& grid) {
+  if (2 * Wide{ticks} <= 3 * Wide{grid.frame}) {
+    const std::uint64_t off = std::max<std::uint64_t>(ticks, grid.frame) - std::min<std::uint64_t>(ticks, grid.frame);
+    return {off <= grid.rounding ? 1U : 0U, false};
+  }
+  if (grid.pauseFrame > 0) {
+    // No more frames than a double counts exactly, which no clip reaches.
+    const double frames = std::min(std::round(static_cast<double>(ticks) / grid.pauseFrame), 0x1p53);
+    if (std::abs(static_cast<double>(ticks) - frames * grid.pauseFrame) <= grid.rounding) {
+      return {static_cast<std::uint64_t>(frames), false};
+    }
+  }
+  return {0, true};
 }
 
 /// `count` pictures whose starts the fit takes, the first at `time` as frame `frame`, each `frames` frames and `ticks`
@@ -97,12 +111,12 @@ struct Census {
 /// squeeze at a keyframe move no number after them; those pictures themselves are not fitted. A pause of no whole
 /// number of frames ends a stretch, and the next picture begins the next one.
 template <class Visit>
-Census visitPoints(const Runs& runs, std::uint32_t frame, std::uint32_t rounding, Visit visit) {
+Census visitPoints(const Runs& runs, const Grid& grid, Visit visit) {
   Census census;
   std::size_t stretch = 0;
   bool within = false;  // a stretch has begun
   std::uint64_t origin = 0;
-  std::uint64_t anchorTime = 0;  // the start and number of the last picture that lasted whole frames
+  std::uint64_t anchorTime = 0;  // where the last picture that lasted whole frames ended, and the number it gives
   std::uint64_t anchorFrame = 0;
   const auto take = [&](std::uint64_t time, std::uint64_t count, Step step, std::uint64_t ticks) {
     if (!within) {
@@ -111,14 +125,15 @@ Census visitPoints(const Runs& runs, std::uint32_t frame, std::uint32_t rounding
       anchorFrame = 0;
     }
     const std::uint64_t sinceAnchor = time - anchorTime;
-    const std::uint64_t number = anchorFrame + sinceAnchor / frame + (2 * (sinceAnchor % frame) >= frame ? 1 : 0);
+    const std::uint64_t rest = sinceAnchor % grid.frame;
+    const std::uint64_t number = anchorFrame + sinceAnchor / grid.frame + (2 * rest >= grid.frame ? 1 : 0);
     if (step.frames == 1) census.steady = util::saturating_sum(census.steady, count);
     if (step.frames == 0 && !step.ends) census.offGrid = util::saturating_sum(census.offGrid, count);
     if (step.frames != 0) {
       visit(Points{stretch, count, static_cast<double>(number), static_cast<double>(time - origin),
                    static_cast<double>(step.frames), static_cast<double>(ticks)});
-      anchorTime = util::saturating_sum(time, util::saturating_product(count - 1, ticks));
-      anchorFrame = util::saturating_sum(number, util::saturating_product(count - 1, step.frames));
+      anchorTime = util::saturating_sum(time, util::saturating_product(count, ticks));
+      anchorFrame = util::saturating_sum(number, util::saturating_product(count, step.frames));
     } else if (step.ends) {
       // Each of these pictures ends a stretch; all but the first are stretches of a picture alone, which give no slope.
       visit(Points{stretch, 1, static_cast<double>(number), static_cast<double>(time - origin), 0, 0});
@@ -128,27 +143,29 @@ Census visitPoints(const Runs& runs, std::uint32_t frame, std::uint32_t rounding
   };
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const Run& run = runs[i];
-    if (run.count > 1) take(run.time, run.count - 1, stepOf(run.duration, frame, rounding), run.duration);
+    if (run.count > 1) take(run.time, run.count - 1, stepOf(run.duration, grid), run.duration);
     const std::uint64_t last = util::saturating_sum(run.time, util::saturating_product(run.count - 1, run.duration));
     const std::uint64_t next = i + 1 < runs.size() ? runs[i + 1].time : util::saturating_sum(last, run.duration);
-    take(last, 1, next < last ? Step{0, true} : stepOf(next - last, frame, rounding), next - std::min(next, last));
+    take(last, 1, next < last ? Step{0, true} : stepOf(next - last, grid), next - std::min(next, last));
   }
   return census;
 }
 
-/// The least-squares moments of a stretch's starts against their numbers: their means, and the sums of the squares of
-/// the numbers and of the products of numbers and times about them.
+/// The least-squares moments of a stretch's starts against their numbers: their means, the sums of the squares of the
+/// numbers and of the products of numbers and times about them, and the times of the first and the last.
 struct Moments {
   double count = 0;
   double frame = 0;
   double time = 0;
   double frames = 0;
   double both = 0;
+  double first = 0;
+  double last = 0;
 
-  /// Adds the points from `first` to before `end` of `points`, merged as two samples' moments are.
-  void add(const Points& points, double first, double end) {
-    const double added = end - first;
-    const double middle = (first + end - 1) / 2;
+  /// Adds `points`, merged as two samples' moments are.
+  void add(const Points& points) {
+    const double added = static_cast<double>(points.count);
+    const double middle = (added - 1) / 2;
     const double spread = added * (added * added - 1) / 12;  // of 0, 1, ... added - 1 about their mean
     const double frameStep = points.frame + points.frames * middle - frame;
     const double timeStep = points.time + points.ticks * middle - time;
@@ -158,111 +175,61 @@ struct Moments {
     both += points.frames * points.ticks * spread + frameStep * timeStep * weight;
     frame += frameStep * added / total;
     time += timeStep * added / total;
+    if (count == 0) first = points.time;
+    last = points.time + points.ticks * (added - 1);
     count = total;
   }
 };
 
-/// A slope shared by the stretches, each with its own intercept.
+/// The least-squares line of the starts against their numbers, whose slope the stretches share, each with an intercept
+/// of its own.
 struct Line {
-  double slope = 0;  ///< Ticks a frame.
   std::vector<Moments> stretches;
+  Census census;
+  double slope = 0;   ///< Ticks a frame; 0 where the starts give none.
+  double length = 0;  ///< The time fitted: from the first start to the last of each stretch.
 
-  double offOf(const Points& points, double index) const {
-    const Moments& stretch = stretches[points.stretch];
-    const double fitted = stretch.time + slope * (points.frame + points.frames * index - stretch.frame);
-    return points.time + points.ticks * index - fitted;
-  }
-};
-
-/// The points of `points` that lie within `limit` of `line`, from the first to before the end.
-std::pair<double, double> within(const Line& line, const Points& points, double limit) {
-  const double count = static_cast<double>(points.count);
-  const double start = line.offOf(points, 0);
-  const double drift = line.offOf(points, 1) - start;  // a point's distance is linear in its index
-  if (drift == 0) return std::abs(start) <= limit ? std::pair{0.0, count} : std::pair{0.0, 0.0};
-  const double low = (-limit - start) / drift;
-  const double high = (limit - start) / drift;
-  const double first = std::max(0.0, std::ceil(std::min(low, high)));
-  const double end = std::min(count, std::floor(std::max(low, high)) + 1);
-  return {first, std::max(first, end)};
-}
-
-/// The rate that the pictures' starts keep, where they follow a line within half a frame.
-class StartTimes {
- public:
-  StartTimes(const Runs& runs, std::uint32_t frame)
-      : runs_(runs), frame_(frame), rounding_(roundingOf(runs, frame)) {}
-
-  /// The slope of the starts, leaving out those more than a quarter frame from the line where they are a few in a
-  /// hundred at most, and the precision of the rate that it gives; none where the starts stray further.
-  std::optional<std::pair<double, double>> measure() const {
-    const auto all = [](const Points& points) { return std::pair{0.0, static_cast<double>(points.count)}; };
-    Line line = fit(all);
-    const double quarter = frame_ / 4.0;
-    double fitted = 0;
-    double astray = 0;
-    const Census census = visitPoints(runs_, frame_, rounding_, [&](const Points& points) {
-      const auto [first, end] = within(line, points, quarter);
-      fitted += static_cast<double>(points.count);
-      astray += static_cast<double>(points.count) - (end - first);
-    });
-    if (census.steady < census.offGrid) return std::nullopt;
-    const bool leaveOut = astray != 0 && astray * 100 <= fitted * fewInAHundred;
-    const auto kept = [&](const Points& points) {
-      return leaveOut ? within(line, points, quarter) : all(points);
-    };
-    if (leaveOut) line = fit(kept);
-    return gauge(line, kept);
-  }
-
- private:
-  static constexpr double fewInAHundred = 3;
-
-  template <class Keep>
-  Line fit(Keep keep) const {
-    Line line;
-    visitPoints(runs_, frame_, rounding_, [&](const Points& points) {
-      if (line.stretches.size() <= points.stretch) line.stretches.resize(points.stretch + 1);
-      const auto [first, end] = keep(points);
-      if (first < end) line.stretches[points.stretch].add(points, first, end);
+  Line(const Runs& runs, const Grid& grid) {
+    census = visitPoints(runs, grid, [&](const Points& points) {
+      if (stretches.size() <= points.stretch) stretches.resize(points.stretch + 1);
+      stretches[points.stretch].add(points);
     });
     double frames = 0;
     double both = 0;
-    for (const auto& stretch : line.stretches) {
+    for (const auto& stretch : stretches) {
       frames += stretch.frames;
       both += stretch.both;
+      length += stretch.last - stretch.first;
     }
-    line.slope = frames > 0 ? both / frames : 0;
-    return line;
+    if (frames > 0 && both > 0) slope = both / frames;
   }
 
-  /// The slope and its precision: twice the furthest that a start lies from the line and the rounding with which it
-  /// was written, over the time fitted.
-  template <class Keep>
-  std::optional<std::pair<double, double>> gauge(const Line& line, Keep keep) const {
-    double furthest = 0;
-    double length = 0;
-    std::size_t stretch = 0;
-    std::optional<double> first;
-    double last = 0;
-    visitPoints(runs_, frame_, rounding_, [&](const Points& points) {
-      const auto [begin, end] = keep(points);
-      if (begin >= end) return;
-      if (points.stretch != stretch && first) length += last - *first;
-      if (points.stretch != stretch || !first) first = points.time + points.ticks * begin;
-      stretch = points.stretch;
-      last = points.time + points.ticks * (end - 1);
-      furthest = std::max({furthest, std::abs(line.offOf(points, begin)), std::abs(line.offOf(points, end - 1))});
-    });
-    if (first) length += last - *first;
-    if (line.slope <= 0 || length <= 0 || furthest > frame_ / 2.0) return std::nullopt;
-    return std::pair{line.slope, std::max(2 * (furthest + rounding_) / length, 1.0 / finestParts)};
+  /// How far the furthest of `points` lies from the line: the first or the last, since their distance is linear.
+  double furthestOf(const Points& points) const {
+    const Moments& stretch = stretches[points.stretch];
+    const auto off = [&](double index) {
+      const double fitted = stretch.time + slope * (points.frame + points.frames * index - stretch.frame);
+      return std::abs(points.time + points.ticks * index - fitted);
+    };
+    return std::max(off(0), off(static_cast<double>(points.count - 1)));
   }
-
-  const Runs& runs_;
-  std::uint32_t frame_;
-  std::uint32_t rounding_;
 };
+
+/// The slope of the pictures' starts, in ticks a frame, where each lies within a quarter frame of the line; and the
+/// precision of the rate that it gives, as a part of it: twice the furthest that a start lies from the line and the
+/// rounding with which it was written, over the time fitted. None where the pictures that last a frame are fewer than
+/// those off the grid. The pauses are counted in frames of the slope that the stretches between them keep.
+std::optional<std::pair<double, double>> measureStarts(const Runs& runs, std::uint32_t frame) {
+  Grid grid{frame, roundingOf(runs, frame)};
+  const Line between(runs, grid);
+  if (between.census.steady < between.census.offGrid || between.slope == 0) return std::nullopt;
+  grid.pauseFrame = between.slope;
+  const Line line(runs, grid);
+  double furthest = 0;
+  visitPoints(runs, grid, [&](const Points& points) { furthest = std::max(furthest, line.furthestOf(points)); });
+  if (4 * furthest > frame) return std::nullopt;
+  return std::pair{line.slope, std::max(2 * (furthest + grid.rounding) / line.length, 1.0 / finestParts)};
+}
 
 /// Calls `visit` with each rate that pictures are usually made at, those that the driver names among them.
 template <class Visit>
@@ -378,7 +345,7 @@ MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDuration
   if (const auto even = durations.evenDuration()) return rateOfTimeScale(timeScale, *even, heldPictureRate);
   const auto& runs = durations.runs();
   if (const std::uint32_t frame = medianOf(runs); frame != 0) {
-    if (const auto measured = StartTimes(runs, frame).measure()) {
+    if (const auto measured = measureStarts(runs, frame)) {
       const auto [slope, precision] = *measured;
       if (const auto usual = findUsualRate(timeScale / slope, precision)) return *usual;
     }
