@@ -15,7 +15,7 @@ namespace {
 
 using Wide = unsigned __int128;
 using Run = MP4SampleDurations::Run;
-using Runs = std::vector<Run>;
+using Runs = std::deque<Run>;
 
 /// No rate is told more finely than a part in this many of itself: a rate typed as a decimal, such as 29.97 for
 /// 30000/1001, drifts from the rate it stands for by a frame in nine hours or more.
@@ -151,16 +151,14 @@ Census visitPoints(const Runs& runs, const Grid& grid, Visit visit) {
   return census;
 }
 
-/// The least-squares moments of a stretch's starts against their numbers: their means, the sums of the squares of the
-/// numbers and of the products of numbers and times about them, and the times of the first and the last.
+/// The least-squares moments of a stretch's starts against their numbers: their count and means, and the sums of the
+/// squares of the numbers and of the products of numbers and times about them.
 struct Moments {
   double count = 0;
   double frame = 0;
   double time = 0;
   double frames = 0;
   double both = 0;
-  double first = 0;
-  double last = 0;
 
   /// Adds `points`, merged as two samples' moments are.
   void add(const Points& points) {
@@ -175,43 +173,89 @@ struct Moments {
     both += points.frames * points.ticks * spread + frameStep * timeStep * weight;
     frame += frameStep * added / total;
     time += timeStep * added / total;
-    if (count == 0) first = points.time;
-    last = points.time + points.ticks * (added - 1);
     count = total;
   }
 };
 
+/// Gives `visit` the points of each stretch in turn, then the stretch as a whole, with `begin(points)` called at the
+/// first points of each.
+template <class Begin, class Visit, class End>
+Census visitStretches(const Runs& runs, const Grid& grid, Begin begin, Visit visit, End end) {
+  std::optional<std::size_t> stretch;
+  const Census census = visitPoints(runs, grid, [&](const Points& points) {
+    if (stretch != points.stretch) {
+      if (stretch) end();
+      stretch = points.stretch;
+      begin(points);
+    }
+    visit(points);
+  });
+  if (stretch) end();
+  return census;
+}
+
 /// The least-squares line of the starts against their numbers, whose slope the stretches share, each with an intercept
 /// of its own.
 struct Line {
-  std::vector<Moments> stretches;
   Census census;
   double slope = 0;   ///< Ticks a frame; 0 where the starts give none.
   double length = 0;  ///< The time fitted: from the first start to the last of each stretch.
 
   Line(const Runs& runs, const Grid& grid) {
-    census = visitPoints(runs, grid, [&](const Points& points) {
-      if (stretches.size() <= points.stretch) stretches.resize(points.stretch + 1);
-      stretches[points.stretch].add(points);
-    });
+    Moments stretch;
+    double first = 0;
+    double last = 0;
     double frames = 0;
     double both = 0;
-    for (const auto& stretch : stretches) {
-      frames += stretch.frames;
-      both += stretch.both;
-      length += stretch.last - stretch.first;
-    }
+    census = visitStretches(
+        runs, grid,
+        [&](const Points& points) {
+          stretch = {};
+          first = points.time;
+        },
+        [&](const Points& points) {
+          stretch.add(points);
+          last = points.time + points.ticks * static_cast<double>(points.count - 1);
+        },
+        [&] {
+          frames += stretch.frames;
+          both += stretch.both;
+          length += last - first;
+        });
     if (frames > 0 && both > 0) slope = both / frames;
   }
 
-  /// How far the furthest of `points` lies from the line: the first or the last, since their distance is linear.
-  double furthestOf(const Points& points) const {
-    const Moments& stretch = stretches[points.stretch];
-    const auto off = [&](double index) {
-      const double fitted = stretch.time + slope * (points.frame + points.frames * index - stretch.frame);
-      return std::abs(points.time + points.ticks * index - fitted);
+  /// How far the furthest start lies from the line. A start's time less its number's on the slope is linear along
+  /// points, so it is furthest at their first or their last, and each stretch's intercept is its mean.
+  double furthest(const Runs& runs, const Grid& grid) const {
+    double furthest = 0;
+    double lowest = 0;
+    double highest = 0;
+    double sum = 0;
+    double count = 0;
+    const auto offOf = [&](const Points& points, double index) {
+      return points.time + points.ticks * index - slope * (points.frame + points.frames * index);
     };
-    return std::max(off(0), off(static_cast<double>(points.count - 1)));
+    visitStretches(
+        runs, grid,
+        [&](const Points& points) {
+          lowest = highest = offOf(points, 0);
+          sum = count = 0;
+        },
+        [&](const Points& points) {
+          const double added = static_cast<double>(points.count);
+          const double firstOff = offOf(points, 0);
+          const double lastOff = offOf(points, added - 1);
+          lowest = std::min({lowest, firstOff, lastOff});
+          highest = std::max({highest, firstOff, lastOff});
+          sum += (firstOff + lastOff) / 2 * added;
+          count += added;
+        },
+        [&] {
+          const double mean = sum / count;
+          furthest = std::max({furthest, highest - mean, mean - lowest});
+        });
+    return furthest;
   }
 };
 
@@ -225,8 +269,8 @@ std::optional<std::pair<double, double>> measureStarts(const Runs& runs, std::ui
   if (between.census.steady < between.census.offGrid || between.slope == 0) return std::nullopt;
   grid.pauseFrame = between.slope;
   const Line line(runs, grid);
-  double furthest = 0;
-  visitPoints(runs, grid, [&](const Points& points) { furthest = std::max(furthest, line.furthestOf(points)); });
+  if (line.slope == 0) return std::nullopt;
+  const double furthest = line.furthest(runs, grid);
   if (4 * furthest > frame) return std::nullopt;
   return std::pair{line.slope, std::max(2 * (furthest + grid.rounding) / line.length, 1.0 / finestParts)};
 }
@@ -314,15 +358,20 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
   end_ = util::saturating_sum(time, util::saturating_product(count, duration));
   samples_ = util::saturating_sum(samples_, count);
   if (duration == 0) return;  // Samples that last no time keep no rate, and the next starts where they do.
+  constexpr std::uint64_t most = std::numeric_limits<std::uint32_t>::max();
   if (!runs_.empty()) {
     auto& before = runs_.back();
     const auto end = util::saturating_sum(before.time, util::saturating_product(before.count, duration));
-    if (before.duration == duration && time == end) {
-      before.count = util::saturating_sum(before.count, count);
+    if (before.duration == duration && time == end && before.count + count <= most) {
+      before.count += static_cast<std::uint32_t>(count);
       return;
     }
   }
-  runs_.push_back({time, count, duration});
+  for (std::uint64_t part = 0; count != 0; count -= part) {  // once, for the counts that the tables hold
+    part = std::min(count, most);
+    runs_.push_back({time, static_cast<std::uint32_t>(part), duration});
+    time = util::saturating_sum(time, util::saturating_product(part, duration));
+  }
 }
 
 std::optional<std::uint32_t> MP4SampleDurations::evenDuration() const {

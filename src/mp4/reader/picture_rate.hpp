@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
-#include <vector>
 
 #include <qorm/util/rational.hpp>
 
@@ -15,23 +15,24 @@ class MP4SampleDurations {
   /// `count` samples that last `duration` each, in the track's time scale, the first of them at `time`.
   struct Run {
     std::uint64_t time;
-    std::uint64_t count;
+    std::uint32_t count;
     std::uint32_t duration;
   };
 
-  /// Adds `count` samples that last `duration` each, the first of them at `time`, after those added before.
+  /// Adds `count` samples that last `duration` each, the first of them at `time`, after those added before. A track
+  /// run or a time-to-sample entry counts fewer than 2^32.
   void add(std::uint64_t time, std::uint64_t count, std::uint32_t duration);
 
   std::uint64_t samples() const { return samples_; }
   /// The samples that last, in runs, the time of each after that of the one before it; neighbours that follow on with
-  /// the same duration are one run.
-  const std::vector<Run>& runs() const { return runs_; }
+  /// the same duration are one run. They are not moved as they grow.
+  const std::deque<Run>& runs() const { return runs_; }
   /// That of every sample but the last, where the first lasts, all but the last last as long, and each starts where
   /// the one before it ends.
   std::optional<std::uint32_t> evenDuration() const;
 
  private:
-  std::vector<Run> runs_;
+  std::deque<Run> runs_;
   std::uint64_t samples_ = 0;
   std::uint64_t end_ = 0;  ///< Where the last samples added end.
   std::uint32_t first_ = 0;
