@@ -209,7 +209,7 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
       {"pictures that last 1.4 frames, which lie off the grid", 12800, {5, 512, 3, 717, 3, 400}, {262, 11}},
       {"HandBrake's peak-rate preset of a 50 Hz source, whose starts drift a third of a frame from any line",
        90000,
-       {35, 3000, 1, 3600, 27, 3000, 1, 3600, 3, 3000, 1, 3600, 33, 3000, 3, 3600, 12, 3000},
+       {35, 3000, 1, 3600, 27, 3000, 1, 3600, 3, 3000, 1, 3600, 33, 3000, 3, 3600, 12, 3000, 1, 3600, 2, 3000},
        {593, 20}},
       {"a rate that slows",
        1000,
