@@ -60,12 +60,10 @@ std::uint32_t roundingOf(const Runs& runs, std::uint32_t frame) {
   return std::max(longest - shortest, 1U);
 }
 
-/// What a picture's steps to the next are measured by: the usual duration and the track's rounding, and the ticks a
-/// frame by which a pause is counted, none where each pause ends a stretch.
+/// The usual duration, and the track's rounding, by which each picture's step to the next is told.
 struct Grid {
   std::uint32_t frame;
   std::uint32_t rounding;
-  double pauseFrame = 0;
 };
 
 /// How a picture's start steps to the next picture's.
@@ -75,18 +73,11 @@ struct Step {
 };
 
 Step stepOf(std::uint64_t ticks, const Grid& grid) {
-  if (2 * Wide{ticks} <= 3 * Wide{grid.frame}) {
-    const std::uint64_t off = std::max<std::uint64_t>(ticks, grid.frame) - std::min<std::uint64_t>(ticks, grid.frame);
-    return {off <= grid.rounding ? 1U : 0U, false};
-  }
-  if (grid.pauseFrame > 0) {
-    // No more frames than a double counts exactly, which no clip reaches.
-    const double frames = std::min(std::round(static_cast<double>(ticks) / grid.pauseFrame), 0x1p53);
-    if (std::abs(static_cast<double>(ticks) - frames * grid.pauseFrame) <= grid.rounding) {
-      return {static_cast<std::uint64_t>(frames), false};
-    }
-  }
-  return {0, true};
+  const std::uint64_t frames = ticks / grid.frame + (2 * (ticks % grid.frame) >= grid.frame ? 1 : 0);
+  const Wide whole = Wide{frames} * grid.frame;
+  const Wide off = whole > ticks ? whole - ticks : ticks - whole;
+  if (frames != 0 && off <= grid.rounding) return {frames, false};
+  return {0, 2 * Wide{ticks} > 3 * Wide{grid.frame}};
 }
 
 /// `count` pictures whose starts the fit takes, the first at `time` as frame `frame`, each `frames` frames and `ticks`
@@ -262,14 +253,11 @@ struct Line {
 /// The slope of the pictures' starts, in ticks a frame, where each lies within a quarter frame of the line; and the
 /// precision of the rate that it gives, as a part of it: twice the furthest that a start lies from the line and the
 /// rounding with which it was written, over the time fitted. None where the pictures that last a frame are fewer than
-/// those off the grid. The pauses are counted in frames of the slope that the stretches between them keep.
+/// those off the grid.
 std::optional<std::pair<double, double>> measureStarts(const Runs& runs, std::uint32_t frame) {
-  Grid grid{frame, roundingOf(runs, frame)};
-  const Line between(runs, grid);
-  if (between.census.steady < between.census.offGrid || between.slope == 0) return std::nullopt;
-  grid.pauseFrame = between.slope;
+  const Grid grid{frame, roundingOf(runs, frame)};
   const Line line(runs, grid);
-  if (line.slope == 0) return std::nullopt;
+  if (line.census.steady < line.census.offGrid || line.slope == 0) return std::nullopt;
   const double furthest = line.furthest(runs, grid);
   if (4 * furthest > frame) return std::nullopt;
   return std::pair{line.slope, std::max(2 * (furthest + grid.rounding) / line.length, 1.0 / finestParts)};

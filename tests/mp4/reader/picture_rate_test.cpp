@@ -221,6 +221,16 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
   }
 }
 
+TEST(MP4PictureRate, GoesOnWhereAFragmentStartsAfterTheSamplesBeforeItEndOrBefore) {
+  // No time between them, time of three frames, time of no whole number of frames, and a start within those before.
+  for (const std::uint64_t second : {12800, 14336, 20000, 6400}) {
+    MP4SampleDurations durations;
+    durations.add(0, 25, 512);
+    durations.add(second, 25, 512);
+    EXPECT_EQ(estimatePictureRate(12800, durations), (MXFRational{25, 1})) << second;  // in value
+  }
+}
+
 TEST(MP4PictureRate, IsReducedWhereItsTermsWouldNotFitAndRefusedWhereTheyStillDoNot) {
   EXPECT_THAT(estimatePictureRate(1U << 31, samples({2, 512})), FieldsAre(4194304, 1));
   EXPECT_THAT(estimatePictureRate(12800, samples({2, 1U << 31})), FieldsAre(25, 4194304));
