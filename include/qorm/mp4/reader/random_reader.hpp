@@ -22,8 +22,9 @@ namespace qorm {
 /// model describes every sample that the movie and its fragments list, also those that lie past the end of the file;
 /// the first track that has such samples is reported as an error with `QormDiagnosticIds::MediaDataCutShort`, with how
 /// many of its bytes are missing. The edit rate is the rate at which the pictures of the last picture track were made,
-/// by the rule of docs/mp4.md, and the duration counts its samples; where that track has no sample that lasts,
-/// reading throws `util::assertion_failure` (an empty picture track before it does not).
+/// by the rule of docs/mp4.md, and the duration counts its samples; where that track has no sample that lasts, or no
+/// rational of 31-bit terms holds its rate, reading throws `util::assertion_failure` (an empty picture track before it
+/// does not).
 ///
 /// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC, PCM ("ipcm", "twos", "in24") or "fpcm", which
 /// is described as private audio; the channels of AAC are those of its decoder configuration where it tells them.
