@@ -63,7 +63,8 @@ inline constexpr QormVideoLineMap interlaced576{23, 336};
 /// The stored rasters of D-10 and uncompressed pictures, which hold lines of the vertical interval above the picture.
 inline constexpr QormVideoLineMap storedRaster525{7, 270};
 inline constexpr QormVideoLineMap storedRaster625{7, 320};
-inline constexpr QormVideoLineMap dv525{7, 285};
+/// DV's second field is the top one (SMPTE ST 383).
+inline constexpr QormVideoLineMap dv525{23, 285};
 inline constexpr QormVideoLineMap dv625{23, 335};
 inline constexpr QormVideoLineMap kmProxy525{23, 286};
 inline constexpr QormVideoLineMap kmProxy625{23, 336};
