@@ -206,6 +206,9 @@ TEST(Building, GivesEachRasterTheLinesOfItsFields) {
       {0x0206, {30000, 1001}, {720, 480}, {720, 480}, true, "42,0"},
       {0x0208, {25, 1}, {720, 576}, {}, true, "42,0"},
       {0x0206, {25, 1}, {1280, 720}, {1280, 720}, true, "26,0"},
+      // A frame of as many lines as such a field has no raster, and keeps the map of the stored one.
+      {0x0206, {25, 1}, {352, 288}, {352, 288}, true, "7,320"},
+      {0x0203, {30000, 1001}, {720, 243}, {720, 256}, true, "7,270"},
   };
   for (const auto& c : cases) {
     auto record = wellFilledRecord(c.format);

@@ -38,6 +38,14 @@ constexpr FieldLines shownFields[] = {{240, MXFVideoLineMaps::interlaced480},
                                       {243, MXFVideoLineMaps::interlaced486},
                                       {288, MXFVideoLineMaps::interlaced576}};
 
+/// The line map of the stored rasters whose fields of 243 or 288 lines lie below lines of the vertical interval, as
+/// those of uncompressed pictures do.
+void setStoredRasterLines(PictureValues& picture) {
+  for (const auto& raster : {raster525, raster625}) {
+    if (picture.displaySize.height == raster.displayHeight) setDefault(picture.lineMap, raster.lineMap);
+  }
+}
+
 /// The line map and signal standard of pictures that hold only the lines that they show: all but those of D-10, DV
 /// and uncompressed video.
 void deriveShownRaster(PictureValues& picture, bool progressive) {
@@ -56,6 +64,9 @@ void deriveShownRaster(PictureValues& picture, bool progressive) {
 /// MPEG-family and uncompressed pictures tell the signal standard of standard definition too.
 void deriveRaster(PictureValues& picture, bool progressive) {
   const auto [width, height] = picture.displaySize;
+  // A frame of 243 or 288 lines belongs to no raster of its own, and keeps the line map that files written before
+  // carry.
+  if (progressive) setStoredRasterLines(picture);
   if (height == 1556) setDefault(picture.lineMap, MXFVideoLineMaps::progressive1556);
   deriveShownRaster(picture, progressive);
   if (height == 243 || height == 288) picture.signalStandard = MXFSignalStandards::bt601;
@@ -137,9 +148,7 @@ void deriveUncompressed(const ModelPlan& plan, PictureValues& picture) {
   // A client may give the height of the frame; a record that was condensed from a file has that of a field.
   if (!plan.progressive && stored.height / 2 >= picture.displaySize.height) stored.height /= 2;
   // Its fields hold the lines of the vertical interval above the picture too.
-  for (const auto& raster : {raster525, raster625}) {
-    if (picture.displaySize.height == raster.displayHeight) setDefault(picture.lineMap, raster.lineMap);
-  }
+  setStoredRasterLines(picture);
   deriveRaster(picture, plan.progressive);
   util::assert_true(picture.subsampling == chroma422 && util::is_one_of(picture.componentDepth, {8, 10}),
                     "recognized Uncompressed picture essence coding");
