@@ -222,7 +222,7 @@ TEST(Building, GivesEachRasterTheLinesOfItsFields) {
   // A record's own line map is kept.
   auto given = wellFilledRecord(0x0206);
   given->progressive = false;
-  given->sampledSize = given->storedSize = {720, 304};
+  given->sampledSize = given->storedSize = {720, 288};
   given->videoLineMap = {7, 320};
   EXPECT_THAT(pictureFacts(*Model(given).picture), include("videoLineMap=7,320"));
 }
