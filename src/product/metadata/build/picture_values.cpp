@@ -46,8 +46,8 @@ void setStoredRasterLines(PictureValues& picture) {
   }
 }
 
-/// The line map and signal standard of pictures that hold only the lines that they show: all but those of D-10, DV
-/// and uncompressed video.
+/// The line map and signal standard of pictures that hold only the lines that they show. Uncompressed pictures, which
+/// hold more, take the line map of their stored raster first; D-10 and DV never come here.
 void deriveShownRaster(PictureValues& picture, bool progressive) {
   const auto height = picture.displaySize.height;
   if (!progressive) {
