@@ -260,10 +260,10 @@ constexpr std::uint32_t millionSamples = 1'000'000;
 /// runs; a tree of durations would grow with them, and cost more a sample the more they were.
 constexpr Target sameForEachDuration{1.15, "ns a sample to open; a third as many durations, all in random order"};
 
-/// A picture track whose `samples` each last a duration of their own, drawn at random from 900,000, at 10 MHz.
+/// A picture track whose `samples` each last a duration of their own, drawn at random from two billion, at 10 MHz.
 std::shared_ptr<test::ScratchFile> randomDurations(std::uint32_t samples) {
   std::mt19937 random(7);
-  std::uniform_int_distribution<std::uint32_t> duration(100'000, 999'999);
+  std::uniform_int_distribution<std::uint32_t> duration(1U << 20, 1U << 31);
   std::vector<std::uint32_t> runs;
   runs.reserve(2 * std::size_t{samples});
   for (std::uint32_t i = 0; i < samples; ++i) runs.insert(runs.end(), {1, duration(random)});
