@@ -291,6 +291,20 @@ TEST(Examples, KeepAFileWhoseHeaderHasNoRoomForTheNewOne) {
   EXPECT_TRUE(readFile(file.path()) == tight);
 }
 
+TEST(Examples, ListTheTracksOfAnMP4FileAsTheCClientOfTheGuideDoes) {
+  const auto client = quote(std::filesystem::path(QORM_GUIDES_DIR) / "guides_c");
+  const auto path = clip("mono.mp4",
+                         "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -f lavfi -i sine=r=48000:d=2 "
+                         "-c:v libx264 -c:a aac");
+  EXPECT_THAT(
+      run(client + " " + quote(path)),
+      testing::MatchesRegex("track 1: \"vide\", 50 samples in 2.000 s, the first of [0-9]+ bytes at byte 48\n"
+                            "track 2: \"soun\", 95 samples in 2.021 s, the first of [0-9]+ bytes at byte [0-9]+\n"));
+  const ScratchFile text("text.mp4", "neither MXF nor MP4");
+  EXPECT_EQ(run(client + " " + text.quoted() + " 2>&1; echo exit $?"),
+            text.path().string() + " has no \"moov\" box\nexit 1\n");
+}
+
 TEST(Examples, AreWhatTheReadmeQuotes) {
   const std::filesystem::path root = QORM_SOURCE_DIR;
   std::istringstream readme(readFile(root / "README.md"));
