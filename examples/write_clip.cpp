@@ -110,7 +110,7 @@ void writeClip(const std::string& path, std::int64_t frames) {
   try {
     file.open(path, std::ios::out);
     const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_sink>>(file);
-    // The device's failure, as of a full disk, then passes through the writer, which would say "successful write()".
+    // Lets the device's failure, as of a full disk, through the writer, which would say only "successful write()".
     stream->exceptions(std::ios::badbit);
     const auto writer = qorm::createQormWriter(stream);
     qorm::createQormDriver(std::make_shared<BarsAndTone>(frames))->drive(writer);
