@@ -3,7 +3,6 @@
 // What inspect and set_timecode share: keeping a partition's header metadata, and finding the timecode in it.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -38,11 +37,6 @@ struct HeaderMetadata : qorm::QormMetadataHandler {
   qorm::MXFMetadataModel roots;
   std::vector<std::uint8_t> xml;
 };
-
-/// A folder opens as a file that cannot be read, which would say no more than "Is a directory".
-inline void requireFile(const std::string& path) {
-  if (std::filesystem::is_directory(path)) throw std::invalid_argument(path + " is a folder: name a file in it");
-}
 
 /// Keeps the fatal report with which a reader ends, before it throws the report's message alone.
 struct FatalWatch : qorm::ErrorHandler {

@@ -12,10 +12,13 @@
 
 #include <qorm/qorm.hpp>
 
+#include "files.hpp"
 #include "header_metadata.hpp"
 
 namespace {
 
+/// Prints each warning and error as it comes. A fatal report is followed by the exception that ends the read, in the
+/// same words, so it is kept to say that failure once, with where it was met.
 class FindingPrinter : public qorm::ErrorHandler {
  public:
   void setLocator(qorm::Locator* locator) override { locator_ = locator; }
@@ -24,22 +27,31 @@ class FindingPrinter : public qorm::ErrorHandler {
   void warning(const qorm::MXFDiagnosticId&, const std::string& message) override { print("warning", message); }
   void error(const qorm::MXFDiagnosticId&, const std::string& message) override { print("error", message); }
   void fatal(const qorm::MXFDiagnosticId& id, const std::string& message) override {
-    print("fatal", message);
     lastFatal = id;
+    fatalMessage = message;
+    fatalPosition = position();
+  }
+
+  /// The fatal report, after where it was met if that is known.
+  std::string fatalFinding() const {
+    return fatalPosition < 0 ? fatalMessage : "at byte " + std::to_string(fatalPosition) + ": " + fatalMessage;
   }
 
   int count = 0;
   std::optional<qorm::MXFDiagnosticId> lastFatal;
+  std::string fatalMessage;
 
  private:
+  std::streamoff position() const { return locator_ ? std::streamoff(locator_->getPosition()) : -1; }
+
   void print(const char* severity, const std::string& message) {
-    const std::streamoff position = locator_ ? locator_->getPosition() : std::streampos(-1);
     std::cout << severity;
-    if (position >= 0) std::cout << " at byte " << position;
+    if (const auto at = position(); at >= 0) std::cout << " at byte " << at;
     std::cout << ": " << message << '\n';
     ++count;
   }
 
+  std::streamoff fatalPosition = -1;
   qorm::Locator* locator_ = nullptr;
 };
 
@@ -175,7 +187,11 @@ void inspect(const std::string& path) {
 
   requireFile(path);
   qorm::file_source file;
-  file.open(path, std::ios::in);
+  try {
+    file.open(path, std::ios::in);
+  } catch (const std::ios_base::failure& failure) {
+    refuseFile(path, failure);
+  }
   // The device's own buffer size, and room to put back what isMP4 reads: a pipe cannot seek back.
   const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_source>>(file, -1, boxHeaderSize);
   // Those of MXF carry its essence; those of MP4 only the samples of its timed-metadata track.
@@ -192,8 +208,12 @@ void inspect(const std::string& path) {
       setHandlers(*reader);
       reader->read();
     }
-  } catch (const std::exception&) {
-    rethrowNaming(findings->lastFatal, path, "an MXF or MP4 file");
+  } catch (const std::exception& failure) {
+    const auto& fatal = findings->lastFatal;
+    if (fatal && fatal != qorm::MXFDiagnosticIds::invalidRunIn && findings->fatalMessage == failure.what()) {
+      throw std::runtime_error(findings->fatalFinding());
+    }
+    rethrowNaming(fatal, path, "an MXF or MP4 file");
   }
 
   printIfKnown("essence", printEssence, *metadata);

@@ -11,10 +11,12 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <qorm/qorm.hpp>
 
+#include "files.hpp"
 #include "header_metadata.hpp"
 
 namespace {
@@ -94,10 +96,24 @@ void setStartTimecode(HeaderMetadata& metadata, const Label& label) {
   }
 }
 
+/// In a handler of what a rewrite threw: where the new header metadata is longer than the room of the old, as a
+/// file whose header has no fill after it leaves it, says so of `path`; otherwise throws what it threw.
+[[noreturn]] void rethrowWithoutRoom(const std::string& path, const qorm::util::assertion_failure& failure) {
+  constexpr std::string_view tooLong = "assertion failure: header metadata that fits its room: ";
+  const std::string_view message = failure.what();
+  if (!message.starts_with(tooLong)) throw;
+  throw std::runtime_error(path +
+                           " has no room for the new header metadata: " + std::string(message.substr(tooLong.size())));
+}
+
 void setTimecode(const std::string& path, const Label& label) {
   requireFile(path);
   qorm::file_device file;
-  file.open(path, std::ios::in | std::ios::out);
+  try {
+    file.open(path, std::ios::in | std::ios::out);
+  } catch (const std::ios_base::failure& failure) {
+    refuseFile(path, failure);
+  }
   const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_device>>(file);
   const auto reader = qorm::createQormRandomReader(stream, qorm::QormValidationMode::NONE);
   const auto rewriter = qorm::createQormRewriter(stream);
@@ -128,13 +144,17 @@ void setTimecode(const std::string& path, const Label& label) {
     setStartTimecode(*metadata, label);
   }
 
-  for (const auto& [index, metadata] : changed) {
-    rewriter->selectMetadataPartition(index, false);
-    auto& handler = *rewriter->getMetadataHandler();
-    handler.startMetadata();
-    handler.model(metadata->roots);
-    if (!metadata->xml.empty()) handler.xmlMetadata(metadata->xml.data(), metadata->xml.size());
-    handler.endMetadata();
+  try {
+    for (const auto& [index, metadata] : changed) {
+      rewriter->selectMetadataPartition(index, false);
+      auto& handler = *rewriter->getMetadataHandler();
+      handler.startMetadata();
+      handler.model(metadata->roots);
+      if (!metadata->xml.empty()) handler.xmlMetadata(metadata->xml.data(), metadata->xml.size());
+      handler.endMetadata();
+    }
+  } catch (const qorm::util::assertion_failure& failure) {
+    rethrowWithoutRoom(path, failure);
   }
   if (!stream->flush()) throw std::runtime_error("the file could not be written");
   file.close();

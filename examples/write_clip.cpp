@@ -14,6 +14,8 @@
 
 #include <qorm/qorm.hpp>
 
+#include "files.hpp"
+
 namespace {
 
 struct Essence : qorm::QormSourceBuffer {
@@ -105,10 +107,17 @@ std::int32_t parseFrames(std::string_view text) {
 
 void writeClip(const std::string& path, std::int64_t frames) {
   qorm::file_sink file;
-  file.open(path, std::ios::out);
-  const auto writer = qorm::createQormWriter(std::make_shared<boost::iostreams::stream<qorm::file_sink>>(file));
-  qorm::createQormDriver(std::make_shared<BarsAndTone>(frames))->drive(writer);
-  file.close();
+  try {
+    file.open(path, std::ios::out);
+    const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_sink>>(file);
+    // Lets the device's failure, as of a full disk, through the writer, which would say only "successful write()".
+    stream->exceptions(std::ios::badbit);
+    const auto writer = qorm::createQormWriter(stream);
+    qorm::createQormDriver(std::make_shared<BarsAndTone>(frames))->drive(writer);
+    file.close();
+  } catch (const std::ios_base::failure& failure) {
+    refuseFile(path, failure);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "support/clips.hpp"
 #include "support/essence.hpp"
 #include "support/expect.hpp"
+#include "support/mp4_boxes.hpp"
 #include "support/reading.hpp"
 
 namespace qorm::test {
@@ -12,6 +13,7 @@ namespace {
 using testing::AllOf;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 using namespace std::string_literals;
 
 /// What an example prints on both outputs, and then its exit code. Its standard input is what `input` writes, if given.
@@ -76,9 +78,8 @@ TEST(Examples, InspectAnMP4FileButNotFromAPipe) {
   EXPECT_EQ(example("inspect", quote(path)),
             "picture: AVC, 320 x 180\nsound: 1 channel of 16 bits\nedit rate: 12800/512\nduration: 50 edit units\n"
             "timed-metadata samples read: 0\nstart timecode: 00:00:00:00\nfindings: 0\nexit 0\n");
-  EXPECT_EQ(
-      example("inspect", "/dev/stdin", "cat " + quote(path)),
-      "fatal: MP4 needs an input stream that can seek\ninspect: MP4 needs an input stream that can seek\nexit 2\n");
+  EXPECT_EQ(example("inspect", "/dev/stdin", "cat " + quote(path)),
+            "inspect: MP4 needs an input stream that can seek\nexit 2\n");
   EXPECT_THAT(example("inspect", quote(clip("silent.mp4", "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -c:v libx264"))),
               HasSubstr("\nsound: none\n"));
 }
@@ -208,16 +209,100 @@ TEST(Examples, SayWhatAFileOrAFolderIsNot) {
   const ScratchFile text("text.mxf", "neither MXF nor MP4");
   const auto folder = text.path().parent_path();
   const auto mp4 = clip("silent.mp4", "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -c:v libx264");
-  // The library's own words come first, as a finding.
-  EXPECT_EQ(example("inspect", text.quoted()), "fatal: invalid run-in\ninspect: " + text.path().string() +
-                                                   " is not an MXF or MP4 file (invalid run-in)\n"
-                                                   "exit 2\n");
+  // The library's own words, which it reports as fatal before it throws them, come after.
+  EXPECT_EQ(example("inspect", text.quoted()),
+            "inspect: " + text.path().string() + " is not an MXF or MP4 file (invalid run-in)\nexit 2\n");
   EXPECT_EQ(example("set_timecode", quote(mp4) + " 00:00:00:00"),
             "set_timecode: " + mp4.string() + " is not an MXF file (invalid run-in)\nexit 2\n");
   for (const std::string name : {"inspect", "set_timecode"}) {
     EXPECT_EQ(example(name, quote(folder) + (name == "inspect" ? "" : " 00:00:00:00")),
               name + ": " + folder.string() + " is a folder: name a file in it\nexit 2\n");
   }
+}
+
+TEST(Examples, SayWhyAFileCannotBeUsedInTheWordsOfTheSystem) {
+  const ScratchFile missing("missing.mxf");
+  const auto lost = missing.path().parent_path() / "no such folder" / "clip.mxf";
+  const struct {
+    std::string name, arguments, said;
+  } cases[] = {
+      {"inspect", missing.quoted(), missing.path().string() + ": No such file or directory"},
+      {"set_timecode", missing.quoted() + " 00:00:00:00", missing.path().string() + ": No such file or directory"},
+      {"write_clip", quote(lost) + " 1", lost.string() + ": No such file or directory"},
+      {"write_clip", "/dev/full 1", "/dev/full: No space left on device"},
+  };
+  for (const auto& [name, arguments, said] : cases) {
+    EXPECT_EQ(example(name, arguments), name + ": " + said + "\nexit 2\n");
+  }
+}
+
+TEST(Examples, InspectAFileThatTheReadEndsInOnceWithWhereItEnds) {
+  auto damaged = readFile(videoStream("video.mxf", "320x180", 4, "-c:v mpeg2video"));
+  // The length of the first picture's element in a form that BER does not have.
+  const auto picture = damaged.find("\x06\x0E\x2B\x34\x01\x02\x01\x01\x0D\x01\x03\x01\x15\x01"s);
+  ASSERT_NE(picture, std::string::npos);
+  damaged[picture + 16] = '\x8F';
+  const ScratchFile file("damaged.mxf", damaged);
+  EXPECT_EQ(example("inspect", file.quoted() + " 2>&1 >/dev/null; (exit $?)"),
+            "inspect: at byte " + std::to_string(picture) + ": invalid BER long form - 0x8F\nexit 2\n");
+  EXPECT_THAT(example("inspect", file.quoted() + " 2>/dev/null"), AllOf(Not(HasSubstr("fatal")), EndsWith("exit 2\n")));
+}
+
+/// A clip of the library's, as a writer leaves it that codes the length of a small set in a byte and leaves no fill
+/// after the header metadata, as GStreamer's mxfmux does. The fill goes to the room of the index, which follows.
+std::string withoutRoomAfterTheHeader(std::string clip) {
+  // In the header partition's pack, after its key and length of 4 bytes.
+  constexpr std::size_t headerByteCountAt = 52, indexByteCountAt = 60;
+  const auto number = [&](std::size_t at, std::size_t size) {
+    std::uint64_t value = 0;
+    for (const auto byte : clip.substr(at, size)) value = value << 8 | static_cast<std::uint8_t>(byte);
+    return value;
+  };
+  const auto start = clip.find("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x05\x01"s);
+  const auto room = number(headerByteCountAt, 8);
+  // The primer pack and the sets, whose keys are groups, as a fill item's is not. Each has a length of 4 bytes.
+  std::string coded;
+  auto at = start;
+  for (; clip[at + 4] == '\x02'; at += 20 + number(at + 17, 3)) {
+    const auto length = number(at + 17, 3);
+    const auto isSmallSet = clip[at + 5] == '\x53' && length < 0x80;
+    coded += isSmallSet ? clip.substr(at, 16) + static_cast<char>(length) + clip.substr(at + 20, length)
+                        : clip.substr(at, 20 + length);
+  }
+  const auto fill = room - coded.size();
+  clip.replace(start, room, coded + clip.substr(at, 17) + mp4::bigEndian(fill - 20, 3) + std::string(fill - 20, '\0'));
+  clip.replace(headerByteCountAt, 8, mp4::bigEndian(coded.size(), 8));
+  clip.replace(indexByteCountAt, 8, mp4::bigEndian(number(indexByteCountAt, 8) + fill, 8));
+  return clip;
+}
+
+TEST(Examples, KeepAFileWhoseHeaderHasNoRoomForTheNewOne) {
+  const ScratchFile clip("clip.mxf");
+  ASSERT_EQ(example("write_clip", clip.quoted() + " 1"), "exit 0\n");
+  const auto tight = withoutRoomAfterTheHeader(readFile(clip.path()));
+  const ScratchFile file("tight.mxf", tight);
+  EXPECT_THAT(example("inspect", file.quoted()),
+              AllOf(HasSubstr("\nedit units read: 1\nstart timecode: 10:00:00:00\n"), EndsWith("\nexit 0\n")));
+  EXPECT_THAT(
+      example("set_timecode", file.quoted() + " 01:00:00:00"),
+      testing::MatchesRegex("set_timecode: " + file.path().string() +
+                            " has no room for the new header metadata: coded to [0-9]+ bytes, room [0-9]+ \\(what is "
+                            "shorter must leave 20 for a fill item\\)\nexit 2\n"));
+  EXPECT_TRUE(readFile(file.path()) == tight);
+}
+
+TEST(Examples, ListTheTracksOfAnMP4FileAsTheCClientOfTheGuideDoes) {
+  const auto client = quote(std::filesystem::path(QORM_GUIDES_DIR) / "guides_c");
+  const auto path = clip("mono.mp4",
+                         "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -f lavfi -i sine=r=48000:d=2 "
+                         "-c:v libx264 -c:a aac");
+  EXPECT_THAT(
+      run(client + " " + quote(path)),
+      testing::MatchesRegex("track 1: \"vide\", 50 samples in 2.000 s, the first of [0-9]+ bytes at byte 48\n"
+                            "track 2: \"soun\", 95 samples in 2.021 s, the first of [0-9]+ bytes at byte [0-9]+\n"));
+  const ScratchFile text("text.mp4", "neither MXF nor MP4");
+  EXPECT_EQ(run(client + " " + text.quoted() + " 2>&1; echo exit $?"),
+            text.path().string() + " has no \"moov\" box\nexit 1\n");
 }
 
 TEST(Examples, AreWhatTheReadmeQuotes) {
