@@ -307,7 +307,7 @@ void describeTiming(const MP4Track& track, QormDefaultMetadata& metadata) {
   }
   const auto durations = track.listDurations();
   metadata.editRate = estimatePictureRate(track.timeScale(), durations);
-  metadata.duration = boost::numeric_cast<std::int64_t>(durations.samples());
+  metadata.duration = boost::numeric_cast<std::int64_t>(track.countWholeSamples());  // A picture that is gone is none.
 }
 
 void completeSizes(const MP4Track& track, QormDefaultMetadata& metadata) {

@@ -19,11 +19,12 @@ namespace qorm {
 /// handler. Nothing is validated, and asking for an initializing handler throws. The locator that the error handler is
 /// given lives as long as the reader. A box of the movie, down to the sample tables, that runs past the box or the file
 /// that holds it is read as far as it goes, and reported as an error with `QormDiagnosticIds::MovieBoxCutShort`. The
-/// model describes every sample that the movie and its fragments list, also those that lie past the end of the file;
-/// the first track that has such samples is reported as an error with `QormDiagnosticIds::MediaDataCutShort`, with how
-/// many of its bytes are missing. The edit rate is the rate at which the pictures of the last picture track were made,
-/// by the rule of docs/mp4.md, and the duration counts its samples; where that track has no sample that lasts,
-/// reading throws `util::assertion_failure` (an empty picture track before it does not).
+/// model describes the samples that the movie and its fragments list, but a sample that ends past the end of the file,
+/// wherever it lies, is gone: each track that has such samples is reported as an error with
+/// `QormDiagnosticIds::MediaDataCutShort`, with how many of its bytes are missing. The edit rate is the rate at which
+/// the pictures of the last picture track were made, by the rule of docs/mp4.md, gone ones included, and the duration
+/// counts its samples that are not gone; where that track has no sample that lasts, reading throws
+/// `util::assertion_failure` (an empty picture track before it does not).
 ///
 /// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC, PCM ("ipcm", "twos", "in24") or "fpcm", which
 /// is described as private audio; the channels of AAC are those of its decoder configuration where it tells them.

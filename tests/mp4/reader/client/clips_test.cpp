@@ -331,7 +331,7 @@ TEST(MP4Clips, CutShortAreRefusedOrReported) {
   }
 }
 
-TEST(MP4Clips, ReportTheFirstTrackWhoseMediaWasCutAway) {
+TEST(MP4Clips, ReportEveryTrackWhoseMediaWasCutAway) {
   constexpr const char* handlers[] = {"vide", "soun"};
   for (const std::string flags : {"faststart", "frag_keyframe"}) {
     SCOPED_TRACE(flags);
@@ -350,7 +350,7 @@ TEST(MP4Clips, ReportTheFirstTrackWhoseMediaWasCutAway) {
           return known(packet) ? packet.size - std::min(packet.size, cut - std::min(cut, packet.position)) : 0;
         };
         std::vector<std::string> expected;
-        for (std::size_t track = 0; track < tracks.size() && expected.empty(); ++track) {
+        for (std::size_t track = 0; track < tracks.size(); ++track) {
           const auto missing =
               std::transform_reduce(tracks[track].begin(), tracks[track].end(), std::uint64_t{0}, std::plus<>(), lost);
           if (missing == 0) continue;
@@ -361,8 +361,10 @@ TEST(MP4Clips, ReportTheFirstTrackWhoseMediaWasCutAway) {
         const ScratchFile file("cut.mp4", whole.substr(0, cut));
         const Clip got(file.path());
         EXPECT_EQ(got.errors.reports, expected) << cut;
-        EXPECT_EQ(got.record->getDuration(), std::count_if(tracks[0].begin(), tracks[0].end(), known))
-            << "the model still describes the pictures that were cut away";
+        const auto held = [&](const Packet& packet) { return known(packet) && lost(packet) == 0; };
+        EXPECT_EQ(got.record->getDuration(), std::count_if(tracks[0].begin(), tracks[0].end(), held))
+            << "a picture cut away is not described";
+        EXPECT_THAT(got.record->getEditRate(), FieldsAre(12800, 512)) << cut;
       }
     }
     EXPECT_THAT(Clip(path).errors.reports, ElementsAre());
