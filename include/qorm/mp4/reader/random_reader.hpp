@@ -29,7 +29,8 @@ namespace qorm {
 /// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC, PCM ("ipcm", "twos", "in24") or "fpcm", which
 /// is described as private audio; the channels of AAC are those of its decoder configuration where it tells them.
 /// Reading any other file throws `util::assertion_failure`, as encrypted pictures do ("pictures that are not
-/// encrypted"), and so does a fragmented file whose "moov" lists no samples of a track, as DASH, HLS and ffmpeg's
+/// encrypted") and AVC whose configuration and first sequence parameter set tell another depth or subsampling, and so
+/// does a fragmented file whose "moov" lists no samples of a track, as DASH, HLS and ffmpeg's
 /// `empty_moov` write ("zr7_play_get_mediatime_by_sampleno succeeded"): <qorm/mp4/zr7.h> reads those. Monochrome
 /// pictures throw `std::invalid_argument`, and a time value beyond the model's range throws
 /// `boost::numeric::positive_overflow`. A stream that cannot seek is reported as fatal with

@@ -157,6 +157,32 @@ TEST(MP4Clips, AVCAndHEVCProfiles) {
   }
 }
 
+TEST(MP4Clips, AVCWhoseConfigurationTellsOtherwiseThanItsSequenceSet) {
+  // ffmpeg ends the "avcC" of x264's profiles from High on with its extension of four bytes, of which the first two
+  // hold the chroma format and the luma depth.
+  const auto altered = [](const std::string& options, std::uint8_t chromaFormat, std::uint8_t lumaDepth) {
+    auto file = readFile(clip("configured.mp4", brief + "-c:v libx264 " + options));
+    const auto box = file.find("avcC") - 4;
+    const auto extension = box + util::ByteReader(bytesOf(file.substr(box, 4))).read<std::uint32_t>() - 4;
+    file[extension] = static_cast<char>(0xFC | chromaFormat);
+    file[extension + 1] = static_cast<char>(0xF8 | lumaDepth);
+    return file;
+  };
+  const auto read = [](const std::string& bytes) {
+    const ScratchFile file("configured.mp4", bytes);
+    return Clip(file.path()).record;
+  };
+  // A depth of 15 bits, beyond H.264, tells nothing; the sequence parameter set tells 10.
+  const auto beyond = read(altered("-pix_fmt yuv420p10le", 1, 7));
+  EXPECT_EQ(beyond->getComponentDepth(), 10u);
+  EXPECT_THAT(beyond->getSubsampling(), FieldsAre(2, 2));
+  EXPECT_EQ(brokenCondition([&] { read(altered("-pix_fmt yuv420p10le", 2, 2)); }),
+            "AVC configuration that agrees with its sequence parameter set: 4:2:2 at 10 bits in the configuration, "
+            "4:2:0 at 10 bits in the sequence parameter set");
+  EXPECT_EQ(thrownMessage<std::invalid_argument>([&] { read(altered("-pix_fmt gray", 1, 0)); }),
+            "unsupported subsampling");
+}
+
 TEST(MP4Clips, ProResProfiles) {
   for (int profile = 0; profile <= 5; ++profile) {
     const Clip got(clip("prores.mov", brief + "-c:a pcm_s24be -c:v prores_ks -profile:v " + std::to_string(profile)));
