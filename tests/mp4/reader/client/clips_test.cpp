@@ -241,6 +241,20 @@ TEST(MP4Clips, AspectRatiosOfPixelsThatAreNotSquare) {
   }
 }
 
+TEST(MP4Clips, PassOverBoxesOfTheSampleEntryWhoseSizesCannotHoldTheirHeaders) {
+  // Each in its place, as the 64-bit form with a size of 8: one that runs to the end of the entry takes those after it.
+  const auto whole = readFile(clip("colour.mp4", "-f lavfi -i testsrc2=r=25:d=0.2:s=720x576 -vf setsar=16/15 " + x264 +
+                                                     "-colorspace bt709 -movflags +write_colr"));
+  const std::tuple<const char*, std::int32_t, std::int32_t> cases[] = {{"colr", 5, 4}, {"pasp", 5, 4}, {"btrt", 4, 3}};
+  for (const auto& [type, numerator, denominator] : cases) {
+    auto damaged = whole;
+    damaged.replace(whole.rfind(type) - 4, 16, u32(1) + type + u64(8));
+    const ScratchFile file("damaged.mp4", damaged);
+    const Clip got(file.path());
+    EXPECT_THAT(got.descriptor<PictureDescriptor>()->getAspectRatio(), FieldsAre(numerator, denominator)) << type;
+  }
+}
+
 TEST(MP4Clips, InterlacedAsTheMXFReaderDescribesTheSamePictures) {
   const std::string pal = "-f lavfi -i testsrc2=s=720x576:r=25:d=0.2 ";
   const auto layoutOf = [](const PictureDescriptor& picture) {
