@@ -10,6 +10,7 @@
 
 #include "client.hpp"
 #include "measuring.hpp"
+#include "mp4/reader/movies.hpp"
 #include "support/elementary_streams.hpp"
 #include "support/mp4_boxes.hpp"
 
@@ -254,6 +255,29 @@ Pass workingOutDurations(const std::filesystem::path& path) {
   };
 }
 
+constexpr std::uint32_t millionSamples = 1'000'000;
+/// The pictures' durations are kept in the order of their times, so that the estimate of their rate walks them in
+/// runs; a tree of durations would grow with them, and cost more a sample the more they were.
+constexpr Target sameForEachDuration{1.15, "ns a sample to open; a third as many durations, all in random order"};
+
+/// A picture track whose `samples` each last a duration of their own, drawn at random from 900,000, at 10 MHz.
+std::shared_ptr<test::ScratchFile> randomDurations(std::uint32_t samples) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::uint32_t> duration(100'000, 999'999);
+  std::vector<std::uint32_t> runs;
+  runs.reserve(2 * std::size_t{samples});
+  for (std::uint32_t i = 0; i < samples; ++i) runs.insert(runs.end(), {1, duration(random)});
+  const auto tables =
+      table("stts", 2, runs) + table("stsc", 3, {1, samples, 1}) + constantStsz(1, samples) + table("stco", 1, {8});
+  const test::mp4::Track track{.timescale = 10'000'000, .entries = {avcEntry()}, .tables = tables};
+  return std::make_shared<test::ScratchFile>("random.mp4", moov(trak(track)));
+}
+
+Pass openingEach(std::uint32_t samples, Stream stream) {
+  const auto movie = randomDurations(samples);
+  return [=] { return openingModel(movie->path(), stream)() * 1e6 / samples; };
+}
+
 Case scaling(Pass (*everySample)(std::uint32_t, Stream)) {
   return [=](benchmark::State& state, Stream stream) {
     compare(state, everySample(longTrack, stream), everySample(shortTrack, stream), sameForEachSample);
@@ -285,6 +309,11 @@ const bool added[] = {
             [](benchmark::State& state, Stream stream) {
               const auto path = everyFrameFragmented();
               compare(state, openingModel(path, stream), workingOutDurations(path), sameAsThroughTheLibrary);
+            }),
+    addCase("mp4/open-random-durations", 5,
+            [](benchmark::State& state, Stream stream) {
+              compare(state, openingEach(3 * millionSamples, stream), openingEach(millionSamples, stream),
+                      sameForEachDuration);
             }),
     addCase("mp4/open-two-hours", 9,
             [](benchmark::State& state, Stream stream) {

@@ -24,8 +24,8 @@ struct Layout {
 };
 
 constexpr Layout layouts[] = {
-    {D10, size720x288, chroma422, interlaced625},
-    {D10, size720x243, chroma422, interlaced525},
+    {D10, size720x288, chroma422, storedRaster625},
+    {D10, size720x243, chroma422, storedRaster525},
     {DV, size720x288, chroma420, dv625},
     {DV, size720x240, chroma411, dv525},
     {BrevanRaw, size4096x2160, {}, progressive1080},

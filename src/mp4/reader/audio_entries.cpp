@@ -132,7 +132,7 @@ void describeAudioEntry(const MP4Track& track, void* stsd, std::uint32_t index, 
   checkChannelCount(metadata.audioChannelCount);
   // An MP4 sample of AAC holds a whole frame of audio samples, and an empty track has no sample to go by.
   const bool byTimeScale = row.sound == AAC || track.firstSampleDelta == 0;
-  const auto rate = track.rateFor(byTimeScale ? 1 : track.firstSampleDelta);
+  const auto rate = track.rateFor(byTimeScale ? 1 : track.firstSampleDelta, "a sampling rate that the model can hold");
   metadata.audioSamplingRates.resize(metadata.audioChannelCount, rate);
 }
 

@@ -1,11 +1,10 @@
 #include "mp4/reader/picture_rate.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
-#include <optional>
-
-#include <boost/numeric/conversion/cast.hpp>
+#include <numeric>
 
 #include <qorm/util/assertion.hpp>
 
@@ -15,67 +14,253 @@ namespace qorm {
 namespace {
 
 using Wide = unsigned __int128;
+using Run = MP4SampleDurations::Run;
+using Runs = std::deque<Run>;
 
 /// No rate is told more finely than a part in this many of itself: a rate typed as a decimal, such as 29.97 for
 /// 30000/1001, drifts from the rate it stands for by a frame in nine hours or more.
 constexpr std::uint32_t finestParts = 10'000;
 
-using Counts = MP4SampleDurations::Counts;
+constexpr std::int32_t largestTerm = std::numeric_limits<std::int32_t>::max();
 
-/// How long the samples that last `duration` each last together.
-std::uint64_t lengthOf(const Counts::value_type& samples) {
-  return util::saturating_product(samples.second, samples.first);
-}
-
-/// How far from their grid a writer's clock may put the pictures' times, in thousandths of a tick: a tick, and a
-/// millisecond more where the usual duration is a whole number of them within a tick, as where a muxer takes its
-/// times from Matroska, FLV or WebM.
-std::uint64_t roundingOf(std::uint32_t timeScale, std::uint32_t usualDuration) {
-  constexpr std::uint64_t tick = 1000;
-  if (timeScale <= 1000) return tick;                   // a millisecond is no more than a tick
-  const std::uint64_t duration = tick * usualDuration;  // in thousandths of a tick, as timeScale is a millisecond
-  const std::uint64_t milliseconds = (duration + timeScale / 2) / timeScale;
-  const std::uint64_t whole = milliseconds * timeScale;
-  const bool wholeMilliseconds = milliseconds != 0 && std::max(duration, whole) - std::min(duration, whole) <= tick;
-  return wholeMilliseconds ? tick + timeScale : tick;
-}
-
-/// The duration that half of the samples that last last at most; 0 if none lasts.
-std::uint32_t medianOf(const Counts& counts) {
-  std::uint64_t total = 0;
-  for (const auto& [duration, count] : counts) total = util::saturating_sum(total, count);
-  std::uint64_t below = 0;
-  for (const auto& [duration, count] : counts) {
-    below = util::saturating_sum(below, count);
-    if (below > (total - 1) / 2) return duration;
+/// The duration that half of the samples that last last at most, the shorter of the two where they are even, found
+/// byte by byte from the highest so that its cost follows the runs in whatever order their durations come.
+std::uint32_t medianOf(const Runs& runs) {
+  std::uint64_t lasting = 0;
+  for (const auto& run : runs) lasting = util::saturating_sum(lasting, run.count);
+  if (lasting == 0) return 0;
+  std::uint64_t rank = (lasting - 1) / 2;  // of the median among the samples, from the shortest
+  std::uint32_t median = 0;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const std::uint32_t known = shift == 24 ? 0 : ~0U << (shift + 8);  // the bytes above this one
+    std::array<std::uint64_t, 256> counts{};
+    for (const auto& run : runs) {
+      if ((run.duration & known) != median) continue;
+      auto& count = counts[(run.duration >> shift) & 0xFF];
+      count = util::saturating_sum(count, run.count);
+    }
+    std::uint32_t byte = 0;
+    for (; byte < 0xFF && counts[byte] <= rank; ++byte) rank -= counts[byte];
+    median |= byte << shift;
   }
-  return 0;
+  return median;
 }
 
-/// The samples that last one frame within the rounding, and how long they last together.
-struct SteadySamples {
-  std::uint64_t count = 0;
-  std::uint64_t time = 0;
-  std::uint64_t offGrid = 0;   ///< Samples that last neither a frame nor, as in a pause, longer than one and a half.
-  std::uint64_t rounding = 0;  ///< In thousandths of a tick.
+/// The track's rounding: how far the durations that lie within an eighth of a frame of the usual one spread, as far as
+/// a writer's clock or its catching up moves them, and a tick at least.
+std::uint32_t roundingOf(const Runs& runs, std::uint32_t frame) {
+  std::uint32_t shortest = frame;
+  std::uint32_t longest = frame;
+  for (const auto& run : runs) {
+    const std::uint64_t off = std::max(run.duration, frame) - std::min(run.duration, frame);
+    if (8 * off > frame) continue;
+    shortest = std::min(shortest, run.duration);
+    longest = std::max(longest, run.duration);
+  }
+  return std::max(longest - shortest, 1U);
+}
+
+/// The usual duration, and the track's rounding, by which each picture's step to the next is told.
+struct Grid {
+  std::uint32_t frame;
+  std::uint32_t rounding;
 };
 
-SteadySamples findSteadySamples(std::uint32_t timeScale, const Counts& counts) {
-  SteadySamples steady;
-  const std::uint32_t frame = medianOf(counts);
-  if (frame == 0) return steady;
-  steady.rounding = roundingOf(timeScale, frame);
-  for (const auto& samples : counts) {
-    const auto& [duration, count] = samples;
-    const std::uint64_t deviation = std::max(duration, frame) - std::min(duration, frame);
-    if (1000 * deviation <= steady.rounding) {
-      steady.count = util::saturating_sum(steady.count, count);
-      steady.time = util::saturating_sum(steady.time, lengthOf(samples));
-    } else if (2 * std::uint64_t{duration} <= 3 * std::uint64_t{frame}) {
-      steady.offGrid = util::saturating_sum(steady.offGrid, count);
+/// How a picture's start steps to the next picture's.
+struct Step {
+  std::uint64_t frames = 0;  ///< The whole frames that it lasts within the rounding; 0 where it does not.
+  bool ends = false;         ///< It pauses for no whole number of frames, or the next starts before it: a stretch ends.
+};
+
+Step stepOf(std::uint64_t ticks, const Grid& grid) {
+  const std::uint64_t frames = ticks / grid.frame + (2 * (ticks % grid.frame) >= grid.frame ? 1 : 0);
+  const Wide whole = Wide{frames} * grid.frame;
+  const Wide off = whole > ticks ? whole - ticks : ticks - whole;
+  if (frames != 0 && off <= grid.rounding) return {frames, false};
+  return {0, 2 * Wide{ticks} > 3 * Wide{grid.frame}};
+}
+
+/// `count` pictures whose starts the fit takes, the first at `time` as frame `frame`, each `frames` frames and `ticks`
+/// ticks after the one before it. Times and numbers count from the first picture of their stretch.
+struct Points {
+  std::size_t stretch;
+  std::uint64_t count;
+  double frame;
+  double time;
+  double frames;
+  double ticks;
+};
+
+/// How many pictures last a frame within the rounding, and how many neither that nor a pause.
+struct Census {
+  std::uint64_t steady = 0;
+  std::uint64_t offGrid = 0;
+};
+
+/// Gives `visit` the starts to fit, in the order of their times. A picture is counted the whole frames of the usual
+/// duration from the start of the last picture that lasted whole frames, so that the decode times that B-frames
+/// squeeze at a keyframe move no number after them; those pictures themselves are not fitted. A pause of no whole
+/// number of frames ends a stretch, and the next picture begins the next one.
+template <class Visit>
+Census visitPoints(const Runs& runs, const Grid& grid, Visit visit) {
+  Census census;
+  std::size_t stretch = 0;
+  bool within = false;  // a stretch has begun
+  std::uint64_t origin = 0;
+  std::uint64_t anchorTime = 0;  // where the last picture that lasted whole frames ended, and the number it gives
+  std::uint64_t anchorFrame = 0;
+  const auto take = [&](std::uint64_t time, std::uint64_t count, Step step, std::uint64_t ticks) {
+    if (!within) {
+      within = true;
+      origin = anchorTime = time;
+      anchorFrame = 0;
     }
+    const std::uint64_t sinceAnchor = time - anchorTime;
+    const std::uint64_t rest = sinceAnchor % grid.frame;
+    const std::uint64_t number = anchorFrame + sinceAnchor / grid.frame + (2 * rest >= grid.frame ? 1 : 0);
+    if (step.frames == 1) census.steady = util::saturating_sum(census.steady, count);
+    if (step.frames == 0 && !step.ends) census.offGrid = util::saturating_sum(census.offGrid, count);
+    if (step.frames != 0) {
+      visit(Points{stretch, count, static_cast<double>(number), static_cast<double>(time - origin),
+                   static_cast<double>(step.frames), static_cast<double>(ticks)});
+      anchorTime = util::saturating_sum(time, util::saturating_product(count, ticks));
+      anchorFrame = util::saturating_sum(number, util::saturating_product(count, step.frames));
+    } else if (step.ends) {
+      // Each of these pictures ends a stretch; all but the first are stretches of a picture alone, which give no slope.
+      visit(Points{stretch, 1, static_cast<double>(number), static_cast<double>(time - origin), 0, 0});
+      ++stretch;
+      within = false;
+    }
+  };
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const Run& run = runs[i];
+    if (run.count > 1) take(run.time, run.count - 1, stepOf(run.duration, grid), run.duration);
+    const std::uint64_t last = util::saturating_sum(run.time, util::saturating_product(run.count - 1, run.duration));
+    const std::uint64_t next = i + 1 < runs.size() ? runs[i + 1].time : util::saturating_sum(last, run.duration);
+    take(last, 1, next < last ? Step{0, true} : stepOf(next - last, grid), next - std::min(next, last));
   }
-  return steady;
+  return census;
+}
+
+/// The least-squares moments of a stretch's starts against their numbers: their count and means, and the sums of the
+/// squares of the numbers and of the products of numbers and times about them.
+struct Moments {
+  double count = 0;
+  double frame = 0;
+  double time = 0;
+  double frames = 0;
+  double both = 0;
+
+  /// Adds `points`, merged as two samples' moments are.
+  void add(const Points& points) {
+    const double added = static_cast<double>(points.count);
+    const double middle = (added - 1) / 2;
+    const double spread = added * (added * added - 1) / 12;  // of 0, 1, ... added - 1 about their mean
+    const double frameStep = points.frame + points.frames * middle - frame;
+    const double timeStep = points.time + points.ticks * middle - time;
+    const double total = count + added;
+    const double weight = count * added / total;
+    frames += points.frames * points.frames * spread + frameStep * frameStep * weight;
+    both += points.frames * points.ticks * spread + frameStep * timeStep * weight;
+    frame += frameStep * added / total;
+    time += timeStep * added / total;
+    count = total;
+  }
+};
+
+/// Gives `visit` the points of each stretch in turn, then the stretch as a whole, with `begin(points)` called at the
+/// first points of each.
+template <class Begin, class Visit, class End>
+Census visitStretches(const Runs& runs, const Grid& grid, Begin begin, Visit visit, End end) {
+  std::optional<std::size_t> stretch;
+  const Census census = visitPoints(runs, grid, [&](const Points& points) {
+    if (stretch != points.stretch) {
+      if (stretch) end();
+      stretch = points.stretch;
+      begin(points);
+    }
+    visit(points);
+  });
+  if (stretch) end();
+  return census;
+}
+
+/// The least-squares line of the starts against their numbers, whose slope the stretches share, each with an intercept
+/// of its own.
+struct Line {
+  Census census;
+  double slope = 0;   ///< Ticks a frame; 0 where the starts give none.
+  double length = 0;  ///< The time fitted: from the first start to the last of each stretch.
+
+  Line(const Runs& runs, const Grid& grid) {
+    Moments stretch;
+    double first = 0;
+    double last = 0;
+    double frames = 0;
+    double both = 0;
+    census = visitStretches(
+        runs, grid,
+        [&](const Points& points) {
+          stretch = {};
+          first = points.time;
+        },
+        [&](const Points& points) {
+          stretch.add(points);
+          last = points.time + points.ticks * static_cast<double>(points.count - 1);
+        },
+        [&] {
+          frames += stretch.frames;
+          both += stretch.both;
+          length += last - first;
+        });
+    if (frames > 0 && both > 0) slope = both / frames;
+  }
+
+  /// How far the furthest start lies from the line. A start's time less its number's on the slope is linear along
+  /// points, so it is furthest at their first or their last, and each stretch's intercept is its mean.
+  double furthest(const Runs& runs, const Grid& grid) const {
+    double furthest = 0;
+    double lowest = 0;
+    double highest = 0;
+    double sum = 0;
+    double count = 0;
+    const auto offOf = [&](const Points& points, double index) {
+      return points.time + points.ticks * index - slope * (points.frame + points.frames * index);
+    };
+    visitStretches(
+        runs, grid,
+        [&](const Points& points) {
+          lowest = highest = offOf(points, 0);
+          sum = count = 0;
+        },
+        [&](const Points& points) {
+          const double added = static_cast<double>(points.count);
+          const double firstOff = offOf(points, 0);
+          const double lastOff = offOf(points, added - 1);
+          lowest = std::min({lowest, firstOff, lastOff});
+          highest = std::max({highest, firstOff, lastOff});
+          sum += (firstOff + lastOff) / 2 * added;
+          count += added;
+        },
+        [&] {
+          const double mean = sum / count;
+          furthest = std::max({furthest, highest - mean, mean - lowest});
+        });
+    return furthest;
+  }
+};
+
+/// The slope of the pictures' starts, in ticks a frame, where each lies within a quarter frame of the line; and the
+/// precision of the rate that it gives, as a part of it: twice the furthest that a start lies from the line and the
+/// rounding with which it was written, over the time fitted. None where the pictures that last a frame are fewer than
+/// those off the grid.
+std::optional<std::pair<double, double>> measureStarts(const Runs& runs, std::uint32_t frame) {
+  const Grid grid{frame, roundingOf(runs, frame)};
+  const Line line(runs, grid);
+  if (line.census.steady < line.census.offGrid || line.slope == 0) return std::nullopt;
+  const double furthest = line.furthest(runs, grid);
+  if (4 * furthest > frame) return std::nullopt;
+  return std::pair{line.slope, std::max(2 * (furthest + grid.rounding) / line.length, 1.0 / finestParts)};
 }
 
 /// Calls `visit` with each rate that pictures are usually made at, those that the driver names among them.
@@ -88,13 +273,8 @@ void visitUsualRates(Visit visit) {
   for (std::int32_t whole = 1; whole <= fastest; ++whole) visit(MXFRational{1000 * whole, 1001});
 }
 
-/// The usual rate nearest to the one that the steady samples keep, where one lies within its precision: the rounding
-/// of both ends of the time measured, over that time, but no finer than a part in `finestParts`.
-std::optional<MXFRational> findUsualRate(std::uint32_t timeScale, const SteadySamples& steady) {
-  if (steady.count == 0 || steady.count < steady.offGrid) return std::nullopt;
-  const double measured = static_cast<double>(steady.count) * timeScale / static_cast<double>(steady.time);
-  const double rounding = static_cast<double>(steady.rounding) / 1000;
-  const double precision = std::max(2 * rounding / static_cast<double>(steady.time), 1.0 / finestParts);
+/// The usual rate nearest to `measured`, where one lies within `precision` of it, as a part of it.
+std::optional<MXFRational> findUsualRate(double measured, double precision) {
   std::optional<MXFRational> nearest;
   double nearestDistance = precision;
   visitUsualRates([&](const MXFRational& rate) {
@@ -108,20 +288,20 @@ std::optional<MXFRational> findUsualRate(std::uint32_t timeScale, const SteadySa
 
 /// The fraction with the smallest terms from `low` to `high`, each given as numerator and denominator, 0 < low <=
 /// high. Where the two ends' continued fractions part, it takes the smaller term plus one.
-/// @throws boost::numeric::positive_overflow if its terms need more than 31 bits.
+/// @throws util::assertion_failure if its terms need more than 31 bits.
 MXFRational simplestBetween(Wide lowNumerator, Wide lowDenominator, Wide highNumerator, Wide highDenominator) {
-  constexpr Wide limit = std::numeric_limits<std::int32_t>::max();
+  constexpr Wide limit = largestTerm;
   Wide numerator[2] = {0, 1};  // the two convergents before the next
   Wide denominator[2] = {1, 0};
   for (;;) {
     // Every term after the first adds at least itself to a term of the fraction.
     const Wide whole = lowNumerator / lowDenominator;
-    if (whole > limit) throw boost::numeric::positive_overflow();
+    util::assert_true(whole <= limit, heldPictureRate);
     const Wide above = lowNumerator % lowDenominator == 0 ? whole : whole + 1;  // the least whole number from low
     const bool wholeFits = above * highDenominator <= highNumerator;
     const Wide term = wholeFits ? above : whole;
     const Wide next[2] = {term * numerator[1] + numerator[0], term * denominator[1] + denominator[0]};
-    if (next[0] > limit || next[1] > limit) throw boost::numeric::positive_overflow();
+    util::assert_true(next[0] <= limit && next[1] <= limit, heldPictureRate);
     numerator[0] = numerator[1];
     numerator[1] = next[0];
     denominator[0] = denominator[1];
@@ -138,12 +318,12 @@ MXFRational simplestBetween(Wide lowNumerator, Wide lowDenominator, Wide highNum
 }
 
 /// The simplest fraction within a part in `finestParts` of the mean rate of the samples that last.
-MXFRational meanRate(std::uint32_t timeScale, const Counts& counts) {
+MXFRational meanRate(std::uint32_t timeScale, const Runs& runs) {
   std::uint64_t samples = 0;
   std::uint64_t time = 0;
-  for (const auto& lasting : counts) {
-    samples = util::saturating_sum(samples, lasting.second);
-    time = util::saturating_sum(time, lengthOf(lasting));
+  for (const auto& run : runs) {
+    samples = util::saturating_sum(samples, run.count);
+    time = util::saturating_sum(time, util::saturating_product(run.count, run.duration));
   }
   util::assert_true(samples != 0, "picture samples that last");
   constexpr Wide parts = finestParts;
@@ -165,9 +345,21 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
   lastDuration_ = duration;
   end_ = util::saturating_sum(time, util::saturating_product(count, duration));
   samples_ = util::saturating_sum(samples_, count);
-  if (duration == 0) return;  // Samples that last no time keep no rate.
-  auto& counted = counts_.try_emplace(duration, 0).first->second;
-  counted = util::saturating_sum(counted, count);
+  if (duration == 0) return;  // Samples that last no time keep no rate, and the next starts where they do.
+  constexpr std::uint64_t most = std::numeric_limits<std::uint32_t>::max();
+  if (!runs_.empty()) {
+    auto& before = runs_.back();
+    const auto end = util::saturating_sum(before.time, util::saturating_product(before.count, duration));
+    if (before.duration == duration && time == end && before.count + count <= most) {
+      before.count += static_cast<std::uint32_t>(count);
+      return;
+    }
+  }
+  for (std::uint64_t part = 0; count != 0; count -= part) {  // once, for the counts that the tables hold
+    part = std::min(count, most);
+    runs_.push_back({time, static_cast<std::uint32_t>(part), duration});
+    time = util::saturating_sum(time, util::saturating_product(part, duration));
+  }
 }
 
 std::optional<std::uint32_t> MP4SampleDurations::evenDuration() const {
@@ -175,13 +367,27 @@ std::optional<std::uint32_t> MP4SampleDurations::evenDuration() const {
   return first_;
 }
 
-MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDurations& durations) {
-  if (const auto even = durations.evenDuration()) {
-    return {boost::numeric_cast<std::int32_t>(timeScale), boost::numeric_cast<std::int32_t>(*even)};
+MXFRational rateOfTimeScale(std::uint32_t timeScale, std::uint32_t duration, const char* what) {
+  std::uint32_t divisor = 1;
+  if (timeScale > static_cast<std::uint32_t>(largestTerm) || duration > static_cast<std::uint32_t>(largestTerm)) {
+    divisor = std::gcd(timeScale, duration);
   }
-  const auto steady = findSteadySamples(timeScale, durations.counts());
-  if (const auto usual = findUsualRate(timeScale, steady)) return *usual;
-  return meanRate(timeScale, durations.counts());
+  const std::uint32_t numerator = timeScale / divisor;
+  const std::uint32_t denominator = duration / divisor;
+  util::assert_true(std::max(numerator, denominator) <= static_cast<std::uint32_t>(largestTerm), what);
+  return {static_cast<std::int32_t>(numerator), static_cast<std::int32_t>(denominator)};
+}
+
+MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDurations& durations) {
+  if (const auto even = durations.evenDuration()) return rateOfTimeScale(timeScale, *even, heldPictureRate);
+  const auto& runs = durations.runs();
+  if (const std::uint32_t frame = medianOf(runs); frame != 0) {
+    if (const auto measured = measureStarts(runs, frame)) {
+      const auto [slope, precision] = *measured;
+      if (const auto usual = findUsualRate(timeScale / slope, precision)) return *usual;
+    }
+  }
+  return meanRate(timeScale, runs);
 }
 
 }  // namespace qorm

@@ -1,31 +1,38 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <optional>
 
 #include <qorm/util/rational.hpp>
 
 namespace qorm {
 
-/// How long the samples of a track last, gathered in the order of their times. Its size follows the durations that
-/// differ, not the samples.
+/// How long the samples of a track last, kept in the order of their times. Its size follows the runs of equal
+/// durations, not the samples.
 class MP4SampleDurations {
  public:
-  /// How many samples last each duration but 0, in the track's time scale.
-  using Counts = std::map<std::uint32_t, std::uint64_t>;
+  /// `count` samples that last `duration` each, in the track's time scale, the first of them at `time`.
+  struct Run {
+    std::uint64_t time;
+    std::uint32_t count;
+    std::uint32_t duration;
+  };
 
-  /// Adds `count` samples that last `duration` each, the first of them at `time`, after those added before.
+  /// Adds `count` samples that last `duration` each, the first of them at `time`, after those added before. A track
+  /// run or a time-to-sample entry counts fewer than 2^32.
   void add(std::uint64_t time, std::uint64_t count, std::uint32_t duration);
 
   std::uint64_t samples() const { return samples_; }
-  const Counts& counts() const { return counts_; }
+  /// The samples that last, in runs, the time of each after that of the one before it; neighbours that follow on with
+  /// the same duration are one run. They are not moved as they grow.
+  const std::deque<Run>& runs() const { return runs_; }
   /// That of every sample but the last, where the first lasts, all but the last last as long, and each starts where
   /// the one before it ends.
   std::optional<std::uint32_t> evenDuration() const;
 
  private:
-  Counts counts_;
+  std::deque<Run> runs_;
   std::uint64_t samples_ = 0;
   std::uint64_t end_ = 0;  ///< Where the last samples added end.
   std::uint32_t first_ = 0;
@@ -34,11 +41,18 @@ class MP4SampleDurations {
   bool unlike_ = false;  ///< Some sample but the last lasts otherwise than the first.
 };
 
+/// What a picture rate must be that the model's rationals can hold.
+inline constexpr auto heldPictureRate = "a picture rate that the model can hold";
+
 /// The rate at which the pictures of a track were made, by the rule of docs/mp4.md: where every sample but the last
-/// lasts as long as the first, the time scale over that duration, unreduced; else the usual rate nearest to that of the
-/// steady samples, within its precision; else the simplest fraction within 100 ppm of the mean rate of those that last.
-/// @throws util::assertion_failure if no sample lasts.
-/// @throws boost::numeric::positive_overflow if that rate's terms need more than 31 bits.
+/// lasts as long as the first, the time scale over that duration, unreduced where its terms fit; else, where the
+/// pictures' start times follow a line, the usual rate nearest to its slope within its precision; else the simplest
+/// fraction within 100 ppm of the mean rate of the samples that last.
+/// @throws util::assertion_failure if no sample lasts, or if no rate of 31-bit terms holds the answer.
 MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDurations& durations);
+
+/// `timeScale` over `duration`, as it stands where both fit 31 bits, and otherwise reduced.
+/// @throws util::assertion_failure naming `what`, if the reduced terms do not fit either.
+MXFRational rateOfTimeScale(std::uint32_t timeScale, std::uint32_t duration, const char* what);
 
 }  // namespace qorm

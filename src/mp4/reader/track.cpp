@@ -6,8 +6,6 @@
 #include <optional>
 #include <utility>
 
-#include <boost/numeric/conversion/cast.hpp>
-
 #include "mp4/box/api/sample_stretches.hpp"
 #include "util/arithmetic.hpp"
 
@@ -131,8 +129,8 @@ std::uint32_t MP4Track::timeScale() const {
   return mdhd.timescale;
 }
 
-MXFRational MP4Track::rateFor(std::uint32_t delta) const {
-  return {boost::numeric_cast<std::int32_t>(timeScale()), boost::numeric_cast<std::int32_t>(delta)};
+MXFRational MP4Track::rateFor(std::uint32_t delta, const char* what) const {
+  return rateOfTimeScale(timeScale(), delta, what);
 }
 
 std::uint64_t MP4Track::checkSampleTables(std::uint64_t fileSize) {

@@ -18,10 +18,9 @@ struct MP4Track {
 
   /// @throws util::assertion_failure if it is 0.
   std::uint32_t timeScale() const;
-  /// The time scale over `delta`, unreduced.
-  /// @throws util::assertion_failure if the time scale is 0.
-  /// @throws boost::numeric::positive_overflow if either needs more than 31 bits.
-  MXFRational rateFor(std::uint32_t delta) const;
+  /// The time scale over `delta`, unreduced where both fit 31 bits.
+  /// @throws util::assertion_failure if the time scale is 0, or naming `what` if no rate of 31-bit terms holds it.
+  MXFRational rateFor(std::uint32_t delta, const char* what) const;
 
   /// Walks the samples of the track, those of movie fragments included, and gives how many of their bytes lie at or
   /// past `fileSize`. A sample that ends past it, wherever it lies, is gone in part or whole. The cost follows the

@@ -323,7 +323,7 @@ class VideoEntry {
 /// The edit rate is the rate of the pictures by the rule of docs/mp4.md, and each of them is an edit unit.
 void describeTiming(const MP4Track& track, QormDefaultMetadata& metadata) {
   if (track.firstSampleDelta == 0) {
-    metadata.editRate = track.rateFor(0);  // which the walk refuses if this is the last picture track
+    metadata.editRate = track.rateFor(0, heldPictureRate);  // which the walk refuses if this is the last picture track
     return;
   }
   const auto durations = track.listDurations();

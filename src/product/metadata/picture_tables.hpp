@@ -52,9 +52,19 @@ inline constexpr QormVideoLineMap progressive720{26, 0};
 inline constexpr QormVideoLineMap progressive1080{42, 0};
 inline constexpr QormVideoLineMap progressive1556{32, 0};
 inline constexpr QormVideoLineMap interlaced1080{21, 584};
-inline constexpr QormVideoLineMap interlaced525{7, 270};  ///< D-10 and uncompressed pictures.
-inline constexpr QormVideoLineMap interlaced625{7, 320};
-inline constexpr QormVideoLineMap dv525{7, 285};
+// Interlaced pictures of standard definition that hold only the lines that they show begin where the picture does
+// within the stored rasters below, 13 or 16 lines into fields that begin at line 7 (SMPTE ST 125, ITU-R BT.656). A
+// picture of 480 lines leaves out the top three lines of each field of 486, so that its first field begins at line 23,
+// as that of DV does. In each, the second field begins on the line below the first in the frame, 263 or 313 lines
+// later: the first field is the top one.
+inline constexpr QormVideoLineMap interlaced480{23, 286};
+inline constexpr QormVideoLineMap interlaced486{20, 283};
+inline constexpr QormVideoLineMap interlaced576{23, 336};
+/// The stored rasters of D-10 and uncompressed pictures, which hold lines of the vertical interval above the picture.
+inline constexpr QormVideoLineMap storedRaster525{7, 270};
+inline constexpr QormVideoLineMap storedRaster625{7, 320};
+/// DV's second field is the top one (SMPTE ST 383).
+inline constexpr QormVideoLineMap dv525{23, 285};
 inline constexpr QormVideoLineMap dv625{23, 335};
 inline constexpr QormVideoLineMap kmProxy525{23, 286};
 inline constexpr QormVideoLineMap kmProxy625{23, 336};
@@ -71,8 +81,8 @@ struct StoredRaster {
   std::int32_t displayYOffset;
 };
 
-inline constexpr StoredRaster raster525{256, 243, MXFVideoLineMaps::interlaced525, 13};
-inline constexpr StoredRaster raster625{304, 288, MXFVideoLineMaps::interlaced625, 16};
+inline constexpr StoredRaster raster525{256, 243, MXFVideoLineMaps::storedRaster525, 13};
+inline constexpr StoredRaster raster625{304, 288, MXFVideoLineMaps::storedRaster625, 16};
 
 /// The lines of both fields together.
 constexpr std::uint64_t getFrameHeight(const QormPictureSize& size, bool progressive) {

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include <boost/numeric/conversion/cast.hpp>
-
 #include "product/metadata/rates.hpp"
 #include "support/expect.hpp"
 
@@ -90,7 +88,10 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
        repeated({1, 1072, 1, 1056}, 8, {2, 1072, 1, 1056}, {2, 1072, 2, 1056}),
        {15, 1}},
       {"the same at 12 Hz", 16000, roundedRuns(16000, 16, {12, 1}, 24), {12, 1}},
-      {"the same at 7.5 Hz", 16000, roundedRuns(16000, 16, {15, 2}, 15), {15, 2}},
+      {"the same at 7.5 Hz, 16 pictures",
+       16000,
+       {1, 2128, 1, 2144, 2, 2128, 1, 2144, 2, 2128, 1, 2144, 2, 2128, 1, 2144, 2, 2128, 1, 2144, 2, 2128},
+       {15, 2}},
       {"the same at 16 Hz", 16000, roundedRuns(16000, 16, {16, 1}, 32), {16, 1}},
       {"the same at 18 Hz", 16000, roundedRuns(16000, 16, {18, 1}, 36), {18, 1}},
       {"the same at 11.988 Hz", 16000, roundedRuns(16000, 16, {12000, 1001}, 24), {12000, 1001}},
@@ -103,7 +104,12 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
       {"a pause on a grid of milliseconds", 16000, roundedRuns(16000, 16, fps29_97, 60, false, 30), fps29_97},
       {"GStreamer's mp4mux of Matroska, in milliseconds rounded to a time scale of 2400", 2400,
        repeated({1, 101, 1, 98}, 15, {2, 101, 1, 98}, {1, 100}), fps24},
-      {"ffmpeg at a time scale of 1000", 1000, {19, 16, 41, 17}, fps59_94},
+      {"ffmpeg at a time scale of 1000",
+       1000,
+       {1,  17, 1,  16, 2,  17, 1,  16, 2,  17, 1,  16, 3,  17, 1,  16, 2,  17, 1,  16, 2,  17, 1,  16, 2,
+        17, 1,  16, 2,  17, 1,  16, 2,  17, 1,  16, 3,  17, 1,  16, 2,  17, 1,  16, 2,  17, 1,  16, 2,  17,
+        1,  16, 2,  17, 1,  16, 2,  17, 1,  16, 3,  17, 1,  16, 2,  17, 1,  16, 2,  17, 1,  16, 1,  17},
+       fps59_94},
       {"a time scale of 57600 at 30000/1001", 57600, {8, 1922, 1, 1921, 15, 1922, 1, 1921}, fps29_97},
       {"a time scale of 600 at 29.97 Hz", 600, {50, 20, 1, 21, 50, 20, 1, 21, 50, 20, 1, 21, 56, 20, 1, 21}, fps29_97},
       {"ffmpeg's -r 29.97 at 90000, a minute", 90000, roundedRuns(90000, 1, {2997, 100}, 1800), fps29_97},
@@ -131,10 +137,10 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
        repeated({1, 0}, 24, {1, 5400, 1, 1800}), fps50},
       {"a longer first picture", 30000, {1, 1698, 14, 1001}, fps29_97},
       {"pauses", 12800, {10, 512, 1, 5120, 10, 512, 1, 2560, 5, 512}, {25, 1}},
-      {"held pictures and shifted decode times, more than the steady pictures together",
+      {"held pictures and decode times shifted for good, whose starts keep 6 frames in 5.78 of 25 Hz",
        12800,
        repeated({}, 5, {2, 512, 1, 1536, 1, 400}, {1, 1536}),
-       {25, 1}},
+       {26000, 1001}},
       {"VLC's remux of Matroska at 12.5 Hz, with a ramp of decode times",
        1'000'000,
        {1, 80000, 1, 1, 1, 79999, 20, 80000},
@@ -154,9 +160,46 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
       {"pictures that last 1.6 frames, which are held", 12800, {5, 512, 3, 820, 3, 400}, {25, 1}},
       {"the largest time scale", 0x7FFF'FFFF, {1, 1, 5, 71'582'788, 1, 71'582'789}, fps30},
       {"one picture that lasts", 1000, {1, 40, 10, 0}, {25, 1}},
+      {"HandBrake's peak-rate preset of a 59.94 Hz source: 1/30 s, and catching up with the source's times",
+       90000,
+       {5,  3000, 1,  3012, 1, 3003, 28, 3000, 1,  3087, 3, 3000, 1, 3012, 1,  3003, 3, 3000,
+        1,  3012, 10, 3000, 1, 3033, 17, 3000, 1,  3054, 3, 3000, 1, 3012, 19, 3000, 1, 3060,
+        32, 3000, 1,  3099, 7, 3000, 1,  3024, 11, 3000, 1, 3036, 1, 3003, 29, 3000},
+       fps29_97},
+      {"VLC's remux of MPEG-TS at 59.94 Hz, whose 90 kHz clock it cuts to whole microseconds", 1'000'000,
+       repeated({}, 19, {1, 16688, 1, 16678, 1, 16689, 1, 16678, 1, 16689, 1, 16678},
+                {1, 16688, 1, 16678, 1, 16689, 1, 16678}),
+       fps59_94},
+      {"ffmpeg at 48 Hz in milliseconds, whose durations add up to 47.976 Hz",
+       1000,
+       repeated({}, 15, {5, 21, 1, 20}, {6, 21}),
+       {48, 1}},
+      {"the same time scale at 23.976 Hz with every seventh picture dropped",
+       1000,
+       {1, 41, 2, 42, 1, 41, 1, 84, 1, 42, 1, 41, 2, 42, 1, 41, 1, 84, 1, 42, 1, 41, 2, 42, 1, 41, 1, 84, 1, 41, 3, 42,
+        1, 41, 1, 84, 1, 41, 3, 42, 1, 41, 1, 84, 1, 41, 3, 42, 1, 41, 1, 84, 1, 41, 2, 42, 1, 41, 1, 42, 1, 84, 1, 41,
+        2, 42, 1, 41, 1, 42, 1, 84, 1, 41, 2, 42, 1, 41, 1, 42, 1, 84, 1, 41, 2, 42, 1, 41, 1, 42, 1, 83, 3, 42, 1, 41,
+        1, 42, 1, 83, 3, 42, 1, 41, 1, 42, 1, 83, 3, 42, 1, 41, 1, 42, 1, 83, 2, 42, 1, 41, 2, 42},
+       fps23_98},
+      {"VLC's transcode with fps=25 of 24 Hz, whose pauses last 2.05 and 2.025 frames",
+       90000,
+       {1, 0,    25, 3600, 1, 7380, 24, 3600, 1, 7290, 24, 3600, 1, 7380, 24, 3600, 1, 7380, 24, 3600,
+        1, 7290, 24, 3600, 1, 7380, 24, 3600, 1, 7380, 24, 3600, 1, 7290, 24, 3600, 1, 7380, 12, 3600},
+       fps25},
+      {"VLC's transcode with fps=29.97 of 24 Hz, whose pauses last 2.005 and 2.2338 frames",
+       299700,
+       {1, 0,     4, 10000, 1, 20050, 1, 9999,  3, 10000, 1, 22338, 3, 10000, 1, 20050, 4, 10000, 1, 22338,
+        3, 10000, 1, 20050, 1, 9999,  3, 10000, 1, 22338, 3, 10000, 1, 20050, 4, 10000, 1, 22338, 3, 10000,
+        1, 20050, 1, 9999,  3, 10000, 1, 22338, 3, 10000, 1, 20050, 4, 10000, 1, 22338, 3, 10000, 1, 20050,
+        1, 9999,  3, 10000, 1, 22338, 3, 10000, 1, 20050, 4, 10000, 1, 22338, 3, 10000, 1, 20050, 1, 9999},
+       fps29_97},
+      {"mp4-muxer's phone-like stamps, each within a tenth of a frame of 1/30 s", 57600, phoneRuns, fps30},
+      {"a longer first picture, then starts within a tenth of a frame of 29.886 Hz",
+       1000,
+       {1, 90, 10, 33, 10, 34},
+       fps29_97},
 
       // Without such a rate, the mean of all samples that last, as the simplest fraction within 100 ppm.
-      {"mp4-muxer's phone-like stamps", 57600, phoneRuns, {1891, 63}},
       {"a phone's variable rate, and a picture that lasts no time",
        90000,
        {1, 0, 5, 3036, 5, 3052, 6, 3018, 5, 3044, 5, 3020, 5, 3060},
@@ -164,7 +207,10 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
       {"durations of a tick, which are no whole number of milliseconds", 90000, {10, 1, 2, 2}, {77136, 1}},
       {"a rate 150 ppm from 30 Hz, a minute", 90000, roundedRuns(90000, 1, {60009, 2000}, 1800), {4021, 134}},
       {"pictures that last 1.4 frames, which lie off the grid", 12800, {5, 512, 3, 717, 3, 400}, {262, 11}},
-      {"a longer first picture and two durations that keep no usual rate", 1000, {1, 90, 10, 33, 10, 34}, {525, 19}},
+      {"HandBrake's peak-rate preset of a 50 Hz source, whose starts drift a third of a frame from any line",
+       90000,
+       {35, 3000, 1, 3600, 27, 3000, 1, 3600, 3, 3000, 1, 3600, 33, 3000, 3, 3600, 12, 3000, 1, 3600, 2, 3000},
+       {593, 20}},
       {"a rate that slows",
        1000,
        {3, 45, 2, 90, 2, 95, 2, 100, 2, 105, 2, 110, 2, 115, 2, 120, 2, 125, 2, 130, 2, 135},
@@ -175,10 +221,27 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
   }
 }
 
-TEST(MP4PictureRate, ThrowsWhereNoRationalHoldsIt) {
-  EXPECT_THROW(estimatePictureRate(1U << 31, samples({2, 1})), boost::numeric::positive_overflow);
-  // A mean too slow for 31-bit terms.
-  EXPECT_THROW(estimatePictureRate(1, samples({1, 0x7FFF'FFFF, 2, ~0U})), boost::numeric::positive_overflow);
+TEST(MP4PictureRate, GoesOnWhereAFragmentStartsAfterTheSamplesBeforeItEndOrBefore) {
+  // No time between them, time of three frames, time of no whole number of frames, and a start within those before.
+  for (const std::uint64_t second : {12800, 14336, 20000, 6400}) {
+    MP4SampleDurations durations;
+    durations.add(0, 25, 512);
+    durations.add(second, 25, 512);
+    EXPECT_EQ(estimatePictureRate(12800, durations), (MXFRational{25, 1})) << second;  // in value
+  }
+}
+
+TEST(MP4PictureRate, IsReducedWhereItsTermsWouldNotFitAndRefusedWhereTheyStillDoNot) {
+  EXPECT_THAT(estimatePictureRate(1U << 31, samples({2, 512})), FieldsAre(4194304, 1));
+  EXPECT_THAT(estimatePictureRate(12800, samples({2, 1U << 31})), FieldsAre(25, 4194304));
+  EXPECT_THAT(estimatePictureRate(0x7FFF'FFFF, samples({2, 0x7FFF'FFFF})), FieldsAre(0x7FFF'FFFF, 0x7FFF'FFFF));
+  const std::pair<std::uint32_t, std::vector<std::uint32_t>> tooFine[] = {
+      {1U << 31, {2, 1}}, {2, {2, 0x8000'0001}}, {1, {1, 0x7FFF'FFFF, 2, ~0U}},  // a mean too slow for 31-bit terms
+  };
+  for (const auto& [timescale, runs] : tooFine) {
+    EXPECT_EQ(brokenCondition([&] { estimatePictureRate(timescale, samples(runs)); }),
+              "a picture rate that the model can hold");
+  }
   EXPECT_EQ(brokenCondition([] { estimatePictureRate(25, samples({})); }), "picture samples that last");
 }
 

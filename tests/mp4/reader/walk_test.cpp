@@ -2,8 +2,6 @@
 
 #include <fstream>
 
-#include <boost/numeric/conversion/cast.hpp>
-
 #include <qorm/product/validation/diagnostics.hpp>
 
 #include "support/error_recorder.hpp"
@@ -14,6 +12,7 @@
 namespace qorm::test::mp4 {
 namespace {
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::FieldsAre;
 
@@ -519,11 +518,19 @@ TEST(MP4Walk, NamesWhatItRefuses) {
     EXPECT_EQ(brokenCondition([&, bytes = file] { walk(bytes); }), condition);
   }
 
-  // The last of them keeps a rate on average too slow for a rational of 31-bit terms to hold.
-  for (const auto& track : {trackOf("vide", {avcEntry()}, 1U << 31, 1), trackOf("vide", {avcEntry()}, 1, 1U << 31),
-                            audioTrack("mp4a", 2, 1U << 31), pictures(1, {1, 0x7FFF'FFFF, 2, ~0U})}) {
-    EXPECT_THROW(walk(movie({track})), boost::numeric::positive_overflow);
-  }
+  // A rate is reduced where its terms would not fit 31 bits; the last picture track keeps a rate on average too slow
+  // for a rational of 31-bit terms to hold.
+  const std::pair<Track, const char*> tooFine[] = {
+      {trackOf("vide", {avcEntry()}, 1U << 31, 1), "a picture rate that the model can hold"},
+      {trackOf("vide", {avcEntry()}, 1, 1U << 31), "a picture rate that the model can hold"},
+      {pictures(1, {1, 0x7FFF'FFFF, 2, ~0U}), "a picture rate that the model can hold"},
+      {audioTrack("mp4a", 2, 1U << 31), "a sampling rate that the model can hold"},
+  };
+  for (const auto& [track, condition] : tooFine) EXPECT_EQ(brokenCondition([&] { walk(movie({track})); }), condition);
+  const auto reduced =
+      recordOf(movie({trackOf("vide", {avcEntry()}, 1U << 31, 512), audioTrack("twos", 2, 1U << 31, 4096)}));
+  EXPECT_THAT(reduced.editRate, FieldsAre(4194304, 1));
+  EXPECT_THAT(reduced.audioSamplingRates, Each(FieldsAre(524288, 1)));
   // Its samples last longer than the model can count, but it counts them, at their mean rate: a picture, then a
   // fragment of 2^32 - 2 that hold no bytes, so that a file of this size holds them all.
   auto first = trackOf("vide", {avcEntry()}, 25000, 1);

@@ -144,7 +144,7 @@ TEST(Building, DerivesWhatTheRecordLeavesOpenAboutThePicture) {
        [](Record& r) {
          r.sampledSize = {720, 288}, r.progressive = false;
        },
-       "signalStandard=0 videoLineMap=21,584"},
+       "signalStandard=0 videoLineMap=23,336"},
       {0x0209,
        [](Record& r) {
          r.sampledSize = {720, 243}, r.aspectRatio = {16, 9};
@@ -172,6 +172,59 @@ TEST(Building, DerivesWhatTheRecordLeavesOpenAboutThePicture) {
       {0x020A, [](Record& r) { r.aspectRatio = {}; }, "aspectRatio=16/9 videoLineMap=42,0 storedWidth=1936"},
   };
   for (const auto& row : cases) EXPECT_THAT(pictureFacts(*Model(row.record()).picture), include(row.expected));
+}
+
+TEST(Building, GivesEachRasterTheLinesOfItsFields) {
+  const struct {
+    QormEssenceFormat format;
+    MXFRational editRate;
+    QormPictureSize sampled, stored;  ///< A field's where interlaced; nothing for those of the well-filled record.
+    bool progressive;
+    std::string lineMap;
+  } cases[] = {
+      // 525 lines, with the first field on top.
+      {0x0206, {30000, 1001}, {720, 240}, {720, 240}, false, "23,286"},
+      {0x020B, {30000, 1001}, {720, 240}, {720, 240}, false, "23,286"},
+      {0x0203, {30000, 1001}, {720, 240}, {720, 240}, false, "23,286"},
+      {0x0208, {30000, 1001}, {720, 240}, {}, false, "23,286"},
+      {0x0206, {30000, 1001}, {720, 243}, {720, 256}, false, "20,283"},
+      {0x0208, {30000, 1001}, {720, 243}, {}, false, "20,283"},
+      // 625 and 1125 lines.
+      {0x0206, {25, 1}, {720, 288}, {720, 288}, false, "23,336"},
+      {0x020B, {25, 1}, {720, 288}, {720, 288}, false, "23,336"},
+      {0x0208, {25, 1}, {720, 288}, {}, false, "23,336"},
+      {0x0206, {25, 1}, {1920, 540}, {1920, 544}, false, "21,584"},
+      {0x0208, {25, 1}, {1920, 540}, {}, false, "21,584"},
+      // Stored rasters that begin with lines of the vertical interval, and those of DV.
+      {0x0101, {25, 1}, {}, {}, false, "7,320"},
+      {0x0101, {30000, 1001}, {720, 243}, {}, false, "7,270"},
+      {0x0209, {25, 1}, {}, {}, false, "7,320"},
+      {0x0209, {30000, 1001}, {720, 243}, {}, false, "7,270"},
+      {0x0202, {25, 1}, {}, {}, false, "23,335"},
+      {0x0202, {30000, 1001}, {720, 240}, {}, false, "23,285"},
+      // Progressive pictures of a frame.
+      {0x0206, {30000, 1001}, {720, 480}, {720, 480}, true, "42,0"},
+      {0x0208, {25, 1}, {720, 576}, {}, true, "42,0"},
+      {0x0206, {25, 1}, {1280, 720}, {1280, 720}, true, "26,0"},
+      // A frame of as many lines as such a field has no raster, and keeps the map of the stored one.
+      {0x0206, {25, 1}, {352, 288}, {352, 288}, true, "7,320"},
+      {0x0203, {30000, 1001}, {720, 243}, {720, 256}, true, "7,270"},
+  };
+  for (const auto& c : cases) {
+    auto record = wellFilledRecord(c.format);
+    record->editRate = c.editRate;
+    record->progressive = c.progressive;
+    if (c.sampled.width != 0) std::tie(record->sampledSize, record->storedSize) = std::tie(c.sampled, c.stored);
+    EXPECT_THAT(pictureFacts(*Model(record).picture), include("videoLineMap=" + c.lineMap))
+        << std::hex << c.format << " " << text(c.sampled) << (c.progressive ? "" : " a field");
+  }
+
+  // A record's own line map is kept.
+  auto given = wellFilledRecord(0x0206);
+  given->progressive = false;
+  given->sampledSize = given->storedSize = {720, 288};
+  given->videoLineMap = {7, 320};
+  EXPECT_THAT(pictureFacts(*Model(given).picture), include("videoLineMap=7,320"));
 }
 
 TEST(Building, DescribesEachKindOfSound) {

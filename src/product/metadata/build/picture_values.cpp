@@ -28,21 +28,47 @@ void setDefault(T& value, const std::type_identity_t<T>& fallback) {
   if (isMissing(value)) value = fallback;
 }
 
-/// VC-3 and ProRes know only the high-definition rasters.
-void deriveHighDefinitionRaster(PictureValues& picture, bool progressive) {
+struct FieldLines {
+  std::uint32_t height;
+  QormVideoLineMap lineMap;
+};
+
+/// Interlaced pictures of standard definition that hold only the lines that they show, by the height of a field.
+constexpr FieldLines shownFields[] = {{240, MXFVideoLineMaps::interlaced480},
+                                      {243, MXFVideoLineMaps::interlaced486},
+                                      {288, MXFVideoLineMaps::interlaced576}};
+
+/// The line map of the stored rasters whose fields of 243 or 288 lines lie below lines of the vertical interval, as
+/// those of uncompressed pictures do.
+void setStoredRasterLines(PictureValues& picture) {
+  for (const auto& raster : {raster525, raster625}) {
+    if (picture.displaySize.height == raster.displayHeight) setDefault(picture.lineMap, raster.lineMap);
+  }
+}
+
+/// The line map and signal standard of pictures that hold only the lines that they show. Uncompressed pictures, which
+/// hold more, take the line map of their stored raster first; D-10 and DV never come here.
+void deriveShownRaster(PictureValues& picture, bool progressive) {
   const auto height = picture.displaySize.height;
+  if (!progressive) {
+    if (const auto* field = util::find_row(shownFields, &FieldLines::height, height)) {
+      setDefault(picture.lineMap, field->lineMap);
+    }
+  }
   const auto otherLines = progressive ? MXFVideoLineMaps::progressive1080 : MXFVideoLineMaps::interlaced1080;
   setDefault(picture.lineMap, height == 720 ? MXFVideoLineMaps::progressive720 : otherLines);
   if (height == 720) picture.signalStandard = MXFSignalStandards::st296;
   if (height == 1080 || height == 540) picture.signalStandard = MXFSignalStandards::st274;
 }
 
+/// MPEG-family and uncompressed pictures tell the signal standard of standard definition too.
 void deriveRaster(PictureValues& picture, bool progressive) {
   const auto [width, height] = picture.displaySize;
-  if (height == 243) setDefault(picture.lineMap, MXFVideoLineMaps::interlaced525);
-  if (height == 288) setDefault(picture.lineMap, MXFVideoLineMaps::interlaced625);
+  // A frame of 243 or 288 lines belongs to no raster of its own, and keeps the line map that files written before
+  // carry.
+  if (progressive) setStoredRasterLines(picture);
   if (height == 1556) setDefault(picture.lineMap, MXFVideoLineMaps::progressive1556);
-  deriveHighDefinitionRaster(picture, progressive);
+  deriveShownRaster(picture, progressive);
   if (height == 243 || height == 288) picture.signalStandard = MXFSignalStandards::bt601;
   if (width == 2048 && picture.signalStandard == MXFSignalStandards::st274) {
     picture.signalStandard = MXFSignalStandards::none;
@@ -102,7 +128,7 @@ void deriveVC3(const ModelPlan& plan, PictureValues& picture) {
     picture.storedSize.width = getVC3StoredWidth(picture.displaySize.width, code);
   }
   setDefault(picture.storedSize.height, picture.displaySize.height);
-  deriveHighDefinitionRaster(picture, plan.progressive);
+  deriveShownRaster(picture, plan.progressive);
   picture.coding = getVC3PictureEssenceCoding(code);
 }
 
@@ -111,7 +137,7 @@ void deriveProRes(const ModelPlan& plan, PictureValues& picture) {
   setDefault(picture.subsampling, getProResSubsampling(picture.profileAndLevel));
   setDefault(picture.storedSize.width, picture.displaySize.width);
   setDefault(picture.storedSize.height, picture.displaySize.height);
-  deriveHighDefinitionRaster(picture, plan.progressive);
+  deriveShownRaster(picture, plan.progressive);
   picture.coding = getProResPictureEssenceCoding(picture.profileAndLevel);
 }
 
@@ -121,6 +147,8 @@ void deriveUncompressed(const ModelPlan& plan, PictureValues& picture) {
   if (isMissing(stored)) stored = getUncompressedStoredSize(picture.displaySize, picture.subsampling, plan.progressive);
   // A client may give the height of the frame; a record that was condensed from a file has that of a field.
   if (!plan.progressive && stored.height / 2 >= picture.displaySize.height) stored.height /= 2;
+  // Its fields hold the lines of the vertical interval above the picture too.
+  setStoredRasterLines(picture);
   deriveRaster(picture, plan.progressive);
   util::assert_true(picture.subsampling == chroma422 && util::is_one_of(picture.componentDepth, {8, 10}),
                     "recognized Uncompressed picture essence coding");

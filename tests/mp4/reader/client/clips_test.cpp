@@ -259,11 +259,11 @@ TEST(MP4Clips, InterlacedAsTheMXFReaderDescribesTheSamePictures) {
   const std::string pal = "-f lavfi -i testsrc2=s=720x576:r=25:d=0.2 ";
   const auto layoutOf = [](const PictureDescriptor& picture) {
     return std::tuple(picture.getFrameLayout(), picture.getSampledHeight(), picture.getStoredHeight(),
-                      picture.hasFieldDominance() ? picture.getFieldDominance() : 0);
+                      picture.hasFieldDominance() ? picture.getFieldDominance() : 0, picture.getVideoLineMap());
   };
   const Recording mxf(openFile(clip("fields.mxf", pal + "-c:v mpeg2video -flags +ildct+ilme -top 1")));
   const auto expected = layoutOf(*findDescriptor<PictureDescriptor>(*mxf.metadata.kept.preface()));
-  ASSERT_THAT(expected, FieldsAre(1, 288, 288, 1));
+  ASSERT_THAT(expected, FieldsAre(1, 288, 288, 1, ElementsAre(23, 336)));
 
   const std::tuple<std::string, std::uint8_t> cases[] = {
       // x264 pairs the fields by macroblocks; only a "fiel" box, which ffmpeg writes for ProRes in MOV, tells which
@@ -272,6 +272,7 @@ TEST(MP4Clips, InterlacedAsTheMXFReaderDescribesTheSamePictures) {
       {"-c:v libx264 -flags +ildct+ilme -x264-params tff=1 -f mov", 1},
       {"-vf setfield=tff -c:v prores_ks -flags +ildct -f mov", 1},
       {"-vf setfield=bff -c:v prores_ks -flags +ildct -f mov", 2},
+      {"-vf setfield=tff " + x265, 1},
   };
   for (const auto& [options, dominance] : cases) {
     const Clip got(clip("fields.mp4", pal + options));
@@ -289,6 +290,17 @@ TEST(MP4Clips, InterlacedAsTheMXFReaderDescribesTheSamePictures) {
        {std::string("-c:v libx264 -x264-params fake-interlaced=1"), "-vf separatefields " + x265 + ":interlace=tff"}) {
     const Clip got(clip("frames.mp4", pal + options));
     EXPECT_TRUE(got.record->isProgressive()) << options;
+  }
+}
+
+TEST(MP4Clips, InterlacedOf480LinesBeginAtTheLinesOfTheirRaster) {
+  // ffmpeg's MXF of the same pictures begins them at lines 20 and 283, where a picture of 486 lines begins.
+  const std::string ntsc = "-f lavfi -i testsrc2=s=720x480:r=30000/1001:d=0.2 ";
+  for (const auto& options : {std::string("-c:v libx264 -flags +ildct+ilme -x264-params tff=1"),
+                              std::string("-c:v prores_ks -flags +ildct -top 1 -f mov"), "-vf setfield=tff " + x265}) {
+    const Clip got(clip("fields.mp4", ntsc + options));
+    EXPECT_THAT(got.record->getSampledSize(), FieldsAre(720, 240)) << options;
+    EXPECT_THAT(got.descriptor<PictureDescriptor>()->getVideoLineMap(), ElementsAre(23, 286)) << options;
   }
 }
 

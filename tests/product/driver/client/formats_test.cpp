@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <qorm/mxf/metadata/sets/picture_descriptor.hpp>
+
 #include "support/error_recorder.hpp"
 #include "support/essence.hpp"
 #include "support/expect.hpp"
@@ -343,6 +345,24 @@ TEST(DrivenFiles, HoldTheUnevenFramesOf525Lines) {
     record->editRate = {30000, 1001};
     record->duration = 5;
     expectToReadBack(std::make_shared<FrameSource>(record, Frames{noise(sizes.first), noise(sizes.second)}));
+  }
+}
+
+TEST(DrivenFiles, NumberTheLinesOfInterlacedStandardDefinitionByItsRaster) {
+  const std::tuple<std::uint32_t, MXFRational, std::int32_t, std::int32_t> cases[] = {{480, {30000, 1001}, 23, 286},
+                                                                                      {576, {25, 1}, 23, 336}};
+  for (const auto& [height, editRate, first, second] : cases) {
+    const auto record = shortRecord(AVC);
+    record->progressive = false;
+    record->editRate = editRate;
+    record->sampledSize = record->storedSize = {720, height / 2};
+    record->aspectRatio = {4, 3};
+    const auto stream = videoStream("video.h264", "720x" + std::to_string(height), static_cast<int>(record->duration),
+                                    "-c:v libx264 -pix_fmt yuv420p -flags +ildct+ilme -x264-params log=-1:tff=1");
+    const Recording file(streamOf(driven(std::make_shared<FrameSource>(record, packetsOf(stream)))));
+    EXPECT_THAT(findDescriptor<PictureDescriptor>(*file.metadata.kept.preface())->getVideoLineMap(),
+                ElementsAre(first, second))
+        << height;
   }
 }
 
