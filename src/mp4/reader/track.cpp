@@ -161,7 +161,7 @@ std::uint64_t MP4Track::countWholeSamples() const {
   return durations_.samples() - std::min(goneSamples_, durations_.samples());
 }
 
-MP4SampleDurations MP4Track::listDurations() const { return durations_; }
+const MP4SampleDurations& MP4Track::listDurations() const { return durations_; }
 
 void MP4Track::checkSampleCount(std::uint64_t limit) const {
   if (mediaDuration == 0) return;

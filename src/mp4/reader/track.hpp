@@ -33,7 +33,7 @@ struct MP4Track {
   std::uint64_t countWholeSamples() const;
   /// The durations of the samples that checkSampleTables walked, those of "moov" and then those of the movie fragments
   /// in the file's order; none before it has walked them. Those gone last as long as the tables say.
-  MP4SampleDurations listDurations() const;
+  const MP4SampleDurations& listDurations() const;
   /// The samples of "moov"; none if the track has no duration.
   std::vector<MP4EditUnitEntry> listSamples() const;
 

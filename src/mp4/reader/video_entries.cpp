@@ -326,7 +326,7 @@ void describeTiming(const MP4Track& track, QormDefaultMetadata& metadata) {
     metadata.editRate = track.rateFor(0, heldPictureRate);  // which the walk refuses if this is the last picture track
     return;
   }
-  const auto durations = track.listDurations();
+  const auto& durations = track.listDurations();
   metadata.editRate = estimatePictureRate(track.timeScale(), durations);
   metadata.duration = boost::numeric_cast<std::int64_t>(track.countWholeSamples());  // A picture that is gone is none.
 }
