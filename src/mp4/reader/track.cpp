@@ -17,12 +17,12 @@ using zrwrap::check;
 constexpr auto sampleLookUp = "zr7_play_get_sample_info_by_sampleno";
 constexpr std::uint32_t withChunkInfo = 1;
 
-/// Gives the first sample to `visit`, which answers how many samples to go on by, and so on to the end.
+/// Gives the first sample and its number to `visit`, which answers how many samples to go on by, and so on to the end.
 template <class Visitor>
 void visitSamples(const MP4Track& track, Visitor visit) {
   if (track.mediaDuration == 0) return;
   zr7_play_sample_info sample{};
-  for (std::uint64_t number = 1; std::in_range<std::uint32_t>(number); number += visit(sample)) {
+  for (std::uint64_t number = 1; std::in_range<std::uint32_t>(number); number += visit(number, sample)) {
     const auto code = zr7_play_get_sample_info_by_sampleno(track.play.get(), track.index,
                                                            static_cast<std::uint32_t>(number), withChunkInfo, &sample);
     if (!zrwrap::found(code, sampleLookUp)) return;
@@ -34,6 +34,51 @@ std::uint64_t bytesPast(std::uint64_t end, std::uint64_t offset, std::uint64_t s
   return size - std::min(size, end - std::min(offset, end));
 }
 
+/// Whether the `size` bytes at `offset` end past `end`. A sample that does is gone, in part or whole.
+bool endsPast(std::uint64_t end, std::uint64_t offset, std::uint64_t size) {
+  return offset > end || size > end - offset;
+}
+
+/// The first sample that ends past `fileSize` of the chunk that starts with sample `first`, whose last sample does.
+/// Within a chunk the samples follow one another, so those after it end past it too.
+std::uint64_t firstGoneSample(const MP4Track& track, std::uint64_t fileSize, std::uint64_t first,
+                              const zr7_play_sample_info& sample) {
+  if (endsPast(fileSize, sample.offset, sample.size)) return first;
+  std::uint64_t whole = first, gone = first + std::max(sample.chunk_rest_count, 1U) - 1;
+  while (gone - whole > 1) {
+    const std::uint64_t middle = whole + (gone - whole) / 2;
+    zr7_play_sample_info found{};
+    check(zr7_play_get_sample_info_by_sampleno(track.play.get(), track.index, static_cast<std::uint32_t>(middle), 0,
+                                               &found),
+          sampleLookUp);
+    (endsPast(fileSize, found.offset, found.size) ? gone : whole) = middle;
+  }
+  return gone;
+}
+
+/// The samples of "moov" that end past the end of the file, and how many of their bytes lie at or past it.
+struct GoneSamples {
+  std::uint64_t count = 0;
+  std::uint64_t bytes = 0;
+};
+
+/// Finds the samples of "moov" that end past `fileSize`. A table that serves the first and the last sample of a chunk
+/// serves those between them, so only a chunk that ends past it is searched.
+GoneSamples checkChunks(const MP4Track& track, std::uint64_t fileSize) {
+  GoneSamples gone;
+  bool chunkStarts = true;
+  visitSamples(track, [&](std::uint64_t number, const zr7_play_sample_info& sample) {
+    if (chunkStarts && endsPast(fileSize, sample.offset, sample.chunk_rest_size)) {
+      const std::uint64_t end = number + std::max(sample.chunk_rest_count, 1U);
+      gone.count += end - firstGoneSample(track, fileSize, number, sample);
+      gone.bytes = util::saturating_sum(gone.bytes, bytesPast(fileSize, sample.offset, sample.chunk_rest_size));
+    }
+    chunkStarts = sample.chunk_rest_count < 2;
+    return std::max(sample.chunk_rest_count, 2U) - 1;
+  });
+  return gone;
+}
+
 /// The sample that holds `time`, with the rest of its chunk or track run, and when it starts; none past the last.
 std::optional<std::uint64_t> findSampleAt(const MP4Track& track, std::uint64_t time, zr7_play_sample_info& sample) {
   constexpr std::uint32_t inclusive = 1;
@@ -42,14 +87,6 @@ std::optional<std::uint64_t> findSampleAt(const MP4Track& track, std::uint64_t t
                                                           &start, &sample);
   if (!zrwrap::found(code, "zr7_play_get_sample_info_by_mediatime")) return std::nullopt;
   return start;
-}
-
-/// The media duration of the samples of "moov", from which the fragments go on.
-std::uint64_t moovDuration(const MP4Track& track) {
-  std::uint64_t time = 0;
-  check(zr7_play_get_track_media_duration(track.play.get(), track.index, ZR7_DURATION_MOOV, &time),
-        "zr7_play_get_track_media_duration");
-  return time;
 }
 
 /// Gives `visit` every sample of the track, stretch by stretch, as the library walks them: those of "moov", then
@@ -65,21 +102,6 @@ void visitStretches(const MP4Track& track, Visit visit) {
     Visit& visit_;
   } visitor(visit);
   check(zr7::visitSampleStretches(track.play.get(), track.index, visitor), "visitSampleStretches");
-}
-
-/// How many bytes of the samples of the movie fragments lie at or past `fileSize`, if the last sample does.
-/// Fragments follow one another through the file, so a cut that reaches them takes the last sample with it, and a
-/// whole file costs a single look-up.
-std::uint64_t bytesOfCutFragments(const MP4Track& track, std::uint64_t fileSize) {
-  if (moovDuration(track) >= track.mediaDuration) return 0;
-  zr7_play_sample_info last{};
-  const auto lastStart = findSampleAt(track, track.mediaDuration - 1, last);
-  if (!lastStart || bytesPast(fileSize, last.offset, last.size) == 0) return 0;
-  std::uint64_t missing = 0;  // "moov" gives its samples without their data, which the chunks have counted.
-  visitStretches(track, [&](const zr7::SampleStretch& stretch) {
-    missing = util::saturating_sum(missing, bytesPast(fileSize, stretch.offset, stretch.size));
-  });
-  return missing;
 }
 
 }  // namespace
@@ -111,34 +133,35 @@ MXFRational MP4Track::rateFor(std::uint32_t delta, const char* what) const {
   return rateOfTimeScale(timeScale(), delta, what);
 }
 
-MP4SampleDurations MP4Track::listDurations() const {
-  MP4SampleDurations durations;
-  if (mediaDuration == 0) return durations;
+std::uint64_t MP4Track::checkSampleTables(std::uint64_t fileSize) {
+  durations_ = {};
+  // "moov" gives its stretches without their data, which its chunks tell.
+  auto [gone, missing] = checkChunks(*this, fileSize);
   std::exception_ptr failure;  // The library's walk must not be left by an exception.
-  visitStretches(*this, [&](const zr7::SampleStretch& stretch) {
-    if (failure) return;
-    try {
-      durations.add(stretch.time, stretch.count, stretch.duration);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  });
+  if (mediaDuration != 0) {
+    visitStretches(*this, [&](const zr7::SampleStretch& stretch) {
+      if (failure) return;
+      try {
+        durations_.add(stretch.time, stretch.count, stretch.duration);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      // The samples of a stretch of a track run all end within the file, or all past it.
+      if (!endsPast(fileSize, stretch.offset, stretch.size)) return;
+      gone = util::saturating_sum(gone, stretch.count);
+      missing = util::saturating_sum(missing, bytesPast(fileSize, stretch.offset, stretch.size));
+    });
+  }
   if (failure) std::rethrow_exception(failure);
-  return durations;
+  goneSamples_ = gone;
+  return missing;
 }
 
-std::uint64_t MP4Track::checkSampleTables(std::uint64_t fileSize) const {
-  std::uint64_t missing = 0;
-  // A table that serves the first and the last sample of a chunk serves those between them.
-  bool chunkStarts = true;
-  visitSamples(*this, [&](const zr7_play_sample_info& sample) {
-    if (chunkStarts)
-      missing = util::saturating_sum(missing, bytesPast(fileSize, sample.offset, sample.chunk_rest_size));
-    chunkStarts = sample.chunk_rest_count < 2;
-    return std::max(sample.chunk_rest_count, 2U) - 1;
-  });
-  return util::saturating_sum(missing, bytesOfCutFragments(*this, fileSize));
+std::uint64_t MP4Track::countWholeSamples() const {
+  return durations_.samples() - std::min(goneSamples_, durations_.samples());
 }
+
+const MP4SampleDurations& MP4Track::listDurations() const { return durations_; }
 
 void MP4Track::checkSampleCount(std::uint64_t limit) const {
   if (mediaDuration == 0) return;
@@ -149,7 +172,7 @@ void MP4Track::checkSampleCount(std::uint64_t limit) const {
 
 std::vector<MP4EditUnitEntry> MP4Track::listSamples() const {
   std::vector<MP4EditUnitEntry> entries;
-  visitSamples(*this, [&](const zr7_play_sample_info& sample) {
+  visitSamples(*this, [&](std::uint64_t, const zr7_play_sample_info& sample) {
     entries.push_back({sample.offset, sample.size, sample.duration,
                        firstSampleDelta == 0 ? 0 : sample.composition_offset / firstSampleDelta});
     return 1U;

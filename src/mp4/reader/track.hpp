@@ -22,16 +22,18 @@ struct MP4Track {
   /// @throws util::assertion_failure if the time scale is 0, or naming `what` if no rate of 31-bit terms holds it.
   MXFRational rateFor(std::uint32_t delta, const char* what) const;
 
-  /// How many bytes of the track's samples, those of movie fragments included, lie at or past `fileSize`.
-  /// The cost follows the chunks and track runs, not the samples.
-  /// @throws util::assertion_failure if the sample tables are damaged.
-  std::uint64_t checkSampleTables(std::uint64_t fileSize) const;
+  /// Walks the samples of the track, those of movie fragments included, and gives how many of their bytes lie at or
+  /// past `fileSize`. A sample that ends past it, wherever it lies, is gone in part or whole. The cost follows the
+  /// chunks, the time-to-sample runs and the track runs, not the samples.
+  /// @throws util::assertion_failure if the sample tables or the fragments are damaged.
+  std::uint64_t checkSampleTables(std::uint64_t fileSize);
   /// @throws util::assertion_failure if the track has a duration and declares more samples than `limit`.
   void checkSampleCount(std::uint64_t limit) const;
-  /// The durations of the samples of "moov" and of the movie fragments, which the library walks once in the file's
-  /// order. The cost follows the time-to-sample runs and the track runs.
-  /// @throws util::assertion_failure if the sample tables or the fragments are damaged.
-  MP4SampleDurations listDurations() const;
+  /// How many of the samples that checkSampleTables walked are not gone; none before it has walked them.
+  std::uint64_t countWholeSamples() const;
+  /// The durations of the samples that checkSampleTables walked, those of "moov" and then those of the movie fragments
+  /// in the file's order; none before it has walked them. Those gone last as long as the tables say.
+  const MP4SampleDurations& listDurations() const;
   /// The samples of "moov"; none if the track has no duration.
   std::vector<MP4EditUnitEntry> listSamples() const;
 
@@ -44,6 +46,10 @@ struct MP4Track {
   /// The duration of the first sample that lasts, in which the rate of sound and composition offsets are counted; 0 if
   /// none does.
   std::uint32_t firstSampleDelta = 0;
+
+ private:
+  MP4SampleDurations durations_;
+  std::uint64_t goneSamples_ = 0;
 };
 
 }  // namespace qorm

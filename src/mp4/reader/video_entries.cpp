@@ -50,7 +50,18 @@ QormSubsampling toSubsampling(std::uint8_t byte) {
 struct SampleFormat {
   std::uint32_t componentDepth;
   QormSubsampling subsampling;
+
+  bool operator==(const SampleFormat&) const = default;
 };
+
+/// As "4:2:0 at 10 bits".
+std::string toText(const SampleFormat& format) {
+  const auto& subsampling = format.subsampling;
+  const char* chroma = subsampling == MXFSubsamplings::chroma420   ? "4:2:0"
+                       : subsampling == MXFSubsamplings::chroma422 ? "4:2:2"
+                                                                   : "4:4:4";
+  return chroma + (" at " + std::to_string(format.componentDepth) + " bits");
+}
 
 /// A sequence parameter set of H.264, NAL unit header (H.264 7.3.1) first; nothing if it cannot be read.
 std::optional<AVCParser::SequenceParameters> readSequenceParameters(const util::Bytes& unit) {
@@ -66,14 +77,15 @@ std::optional<AVCParser::SequenceParameters> readSequenceParameters(const util::
   return sps;
 }
 
-/// What a sequence parameter set of H.264 tells of the samples; nothing where it tells a depth beyond the 14 bits of
-/// H.264, or a chroma format that it does not define.
+/// What the chroma_format_idc and bit_depth_luma_minus8 of H.264 tell of the samples, as a sequence parameter set or
+/// the extension of a configuration gives them; nothing where they tell a depth beyond the 14 bits of H.264, or a
+/// chroma format that it does not define.
 /// @throws std::invalid_argument for monochrome pictures.
-std::optional<SampleFormat> toSampleFormat(const AVCParser::SequenceParameters& sps) {
+std::optional<SampleFormat> toSampleFormat(std::uint64_t chromaFormat, std::uint64_t depthMinus8) {
   constexpr std::uint64_t maxDepthMinus8 = 6;
-  if (sps.chroma_format_idc > chroma444 || sps.bit_depth_luma_minus8 > maxDepthMinus8) return std::nullopt;
-  return SampleFormat{static_cast<std::uint32_t>(sps.bit_depth_luma_minus8 + 8),
-                      toSubsampling(static_cast<std::uint8_t>(sps.chroma_format_idc))};
+  if (chromaFormat > chroma444 || depthMinus8 > maxDepthMinus8) return std::nullopt;
+  return SampleFormat{static_cast<std::uint32_t>(depthMinus8 + 8),
+                      toSubsampling(static_cast<std::uint8_t>(chromaFormat))};
 }
 
 /// How an entry's pictures are scanned, as far as the file tells.
@@ -206,8 +218,11 @@ class VideoEntry {
     const auto code = zr7_play_get_stsd_avc1_avcc_info(play_, stsd_, index_, &avcc);
     if (!found(code, "zr7_play_get_stsd_avc1_avcc_info")) return nullptr;
     setProfile(avcc.avc_profile_indication, avcc.avc_level_indication, avcc.profile_compatibility, avcIntraConstraint);
-    metadata_.componentDepth = toComponentDepth(avcc.bit_depth_luma_byte);
-    metadata_.subsampling = avcc.ext_present ? toSubsampling(avcc.chroma_format_byte) : MXFSubsamplings::none;
+    // The low bits of the bytes that hold them; the others are reserved. A monochrome extension is refused before the
+    // parameter sets are read.
+    const auto configured = avcc.ext_present
+                                ? toSampleFormat(avcc.chroma_format_byte & 0x03U, avcc.bit_depth_luma_byte & 0x07U)
+                                : std::nullopt;
 
     MP4ParameterSets sets;
     for (std::uint32_t i = 1; i <= avcc.sps_count; ++i) {
@@ -219,7 +234,8 @@ class VideoEntry {
           readUnit(zr7_play_get_stsd_avc1_pps_size, zr7_play_get_stsd_avc1_pps_body, "zr7_play_get_stsd_avc1_pps", i));
     }
     const auto sps = firstSequenceSet(sets);
-    if (!avcc.ext_present && sps) describeAVCSamples(*sps);
+    describeAVCSamples(configured,
+                       sps ? toSampleFormat(sps->chroma_format_idc, sps->bit_depth_luma_minus8) : std::nullopt);
     // Frames whose macroblocks pair the lines of two fields (H.264 7.4.2.1.1). A stream that only may code fields,
     // as x264's fake interlacing of progressive frames is, says nothing of its pictures.
     if (sps && !sps->frame_mbs_only_flag && sps->mb_adaptive_frame_field_flag) codedScan_.interlaced = true;
@@ -233,15 +249,20 @@ class VideoEntry {
     return readSequenceParameters(found->second.sets.front());
   }
 
-  /// Where the configuration has no extension, as HandBrake and GStreamer write it for every profile, or one that is
-  /// not read, as for profile 244, the sequence parameter set tells the depth and the subsampling; where it cannot be
-  /// read either, the depth stays 8 and the model takes the subsampling of the profile. Monochrome pictures are refused
-  /// whichever of them tells it, so that a stream has one answer whatever muxer wrote its configuration.
-  void describeAVCSamples(const AVCParser::SequenceParameters& sps) {
-    const auto format = toSampleFormat(sps);
-    if (!format) return;
-    metadata_.componentDepth = format->componentDepth;
-    metadata_.subsampling = format->subsampling;
+  /// The depth and the subsampling, as the extension of the configuration and the first sequence parameter set tell
+  /// them where they can be read. Where both do, they must agree. Where the configuration has no extension, as
+  /// HandBrake and GStreamer write it for every profile, or one that is not read, as for profile 244, the sequence
+  /// parameter set tells them; where neither does, the depth is 8 and the model takes the subsampling of the profile.
+  /// Monochrome pictures are refused whichever of them tells it, so that a stream has one answer whatever muxer wrote
+  /// its configuration.
+  void describeAVCSamples(const std::optional<SampleFormat>& configured, const std::optional<SampleFormat>& coded) {
+    if (configured && coded && configured != coded) {
+      util::fail_assertion("AVC configuration that agrees with its sequence parameter set: " + toText(*configured) +
+                           " in the configuration, " + toText(*coded) + " in the sequence parameter set");
+    }
+    const auto format = configured ? configured : coded;
+    metadata_.componentDepth = format ? format->componentDepth : 8;
+    metadata_.subsampling = format ? format->subsampling : MXFSubsamplings::none;
   }
 
   std::shared_ptr<MP4VideoSubDescriptor> describeHEVC() {
@@ -305,9 +326,9 @@ void describeTiming(const MP4Track& track, QormDefaultMetadata& metadata) {
     metadata.editRate = track.rateFor(0, heldPictureRate);  // which the walk refuses if this is the last picture track
     return;
   }
-  const auto durations = track.listDurations();
+  const auto& durations = track.listDurations();
   metadata.editRate = estimatePictureRate(track.timeScale(), durations);
-  metadata.duration = boost::numeric_cast<std::int64_t>(durations.samples());
+  metadata.duration = boost::numeric_cast<std::int64_t>(track.countWholeSamples());  // A picture that is gone is none.
 }
 
 void completeSizes(const MP4Track& track, QormDefaultMetadata& metadata) {

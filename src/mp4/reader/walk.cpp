@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <qorm/product/metadata/metadata_model.hpp>
 #include <qorm/product/validation/diagnostics.hpp>
@@ -82,7 +83,7 @@ class MP4Walk {
       findXML();
       readTracks(fileSize());
       reportClampedBox();
-      reportCutTrack();
+      reportCutTracks();
     }
     readStartTimecode(locator);
     buildModel(operationalPattern);
@@ -140,9 +141,9 @@ class MP4Walk {
     std::optional<MP4Track> timedMetadata;
     bool pictures = false;
     for (std::uint32_t i = 0; i < count; ++i) {
-      const MP4Track track(play_, i + 1);
+      MP4Track track(play_, i + 1);
       const auto missing = track.checkSampleTables(fileSize);
-      if (missing != 0 && !cutTrack_) cutTrack_ = {track.index, track.hdlr.handler_type, missing};
+      if (missing != 0) cutTracks_.push_back({track.index, track.hdlr.handler_type, missing});
       switch (track.hdlr.handler_type) {
         case fourCC("vide"):
           describeVideoTrack(track, metadata(), picture_);
@@ -178,13 +179,14 @@ class MP4Walk {
                           errorHandler_);
   }
 
-  /// A file whose end was cut away, as a download that stopped leaves it, still describes every sample.
-  void reportCutTrack() const {
-    if (!cutTrack_) return;
-    klvutil::report_error(QormDiagnosticIds::MediaDataCutShort,
-                          "MP4 track " + std::to_string(cutTrack_->index) + " (" + typeText(cutTrack_->handler) +
-                              ") cut short by " + std::to_string(cutTrack_->missing) + " bytes",
-                          errorHandler_);
+  /// A file whose end was cut away, as a download that stopped leaves it, still describes every sample that it holds.
+  void reportCutTracks() const {
+    for (const auto& [index, handler, missing] : cutTracks_) {
+      klvutil::report_error(QormDiagnosticIds::MediaDataCutShort,
+                            "MP4 track " + std::to_string(index) + " (" + typeText(handler) + ") cut short by " +
+                                std::to_string(missing) + " bytes",
+                            errorHandler_);
+    }
   }
 
   std::uint64_t fileSize() {
@@ -219,13 +221,13 @@ class MP4Walk {
   zrwrap::Handle_zr7_play_t play_;
   MP4FileContents contents_;
   PictureAmendments picture_;
-  /// The first track whose samples lie past the end of the file.
+  /// The tracks whose samples lie past the end of the file, in order.
   struct CutTrack {
     std::uint32_t index;
     std::uint32_t handler;
     std::uint64_t missing;  ///< Bytes.
   };
-  std::optional<CutTrack> cutTrack_;
+  std::vector<CutTrack> cutTracks_;
 };
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST(MP4Walk, DescribesInterlacedPicturesAsTheCodingOrTheFieldBoxTellsThem) {
   EXPECT_TRUE(recordOf(movie({trackOf("vide", {bottomFirst, progressive}, 25, 1)})).progressive);
 }
 
-TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsSequenceSetWhereTheConfigurationLeavesItOut) {
+TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsConfigurationAndItsSequenceSet) {
   // HandBrake's x264 at 10 bits: High 10, 4:2:0, with a VUI and emulation prevention.
   const auto sps =
       textOf(fromHex("67 6E 00 0D A6 CD 94 14 1F B0 16 A0 A0 20 C8 00 00 03 00 08 00 15 F9 00 78 A1 4C B0"));
@@ -138,8 +138,11 @@ TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsSequenceSetWhereTheConfigurationLe
       {66, "", sequenceParameterSet(66, 1, 0), 8, 2, 2},
       // The extension that ffmpeg writes for profile 244 is not read.
       {244, u32(0xFFFAFA00), sequenceParameterSet(244, 3, 2), 10, 1, 1},
-      // Where the configuration has its extension, that tells them.
-      {110, u32(0xFDFAFA00), sequenceParameterSet(110, 2, 0), 10, 2, 2},
+      // Where the configuration has its extension, that tells them too, within the same bounds.
+      {110, u32(0xFDFAFA00), sequenceParameterSet(110, 1, 2), 10, 2, 2},
+      {110, u32(0xFEFAFA00), "sps", 10, 2, 1},
+      {110, u32(0xFDFFFA00), sequenceParameterSet(110, 1, 2), 10, 2, 2},
+      {110, u32(0xFDFFFA00), "sps", 8, 0, 0},
       // A set that cannot be read, or that tells what the model cannot hold, tells nothing.
       {110, "", sps.substr(0, 1), 8, 0, 0},
       {110, "", sps.substr(0, 2), 8, 0, 0},
@@ -154,10 +157,23 @@ TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsSequenceSetWhereTheConfigurationLe
     EXPECT_EQ(record.componentDepth, depth) << +profile << " " << testing::PrintToString(set);
     EXPECT_THAT(record.subsampling, FieldsAre(horizontal, vertical)) << +profile << " " << testing::PrintToString(set);
   }
+  // Where both tell them, they must agree.
+  const std::pair<std::string, std::string> disagreeing[] = {
+      {avcEntry(110, u32(0xFDFAFA00), 1920, 1080, {}, sequenceParameterSet(110, 2, 0)),
+       "4:2:0 at 10 bits in the configuration, 4:2:2 at 8 bits in the sequence parameter set"},
+      {avcEntry(122, u32(0xFEF8F800), 1920, 1080, {}, sequenceParameterSet(122, 2, 2)),
+       "4:2:2 at 8 bits in the configuration, 4:2:2 at 10 bits in the sequence parameter set"},
+  };
+  for (const auto& [entry, accounts] : disagreeing) {
+    EXPECT_EQ(brokenCondition([&] { walk(movie({videoTrack(entry)})); }),
+              "AVC configuration that agrees with its sequence parameter set: " + accounts);
+  }
   // Monochrome by the extension is refused before the parameter sets are read, of which this one is empty; so is
-  // monochrome by the sequence set, as GStreamer's configuration of x264's grey pictures tells it.
+  // monochrome by the sequence set, as GStreamer's configuration of x264's grey pictures tells it, and under an
+  // extension that tells otherwise.
   for (const auto& monochrome : {avcEntry(100, u32(0xFCF8F800), 1920, 1080, {}, ""),
                                  avcEntry(100, "", 1920, 1080, {}, sequenceParameterSet(100, 0, 0)),
+                                 avcEntry(100, u32(0xFDF8F800), 1920, 1080, {}, sequenceParameterSet(100, 0, 0)),
                                  avcEntry(244, u32(0xFCF8F800), 1920, 1080, {}, sequenceParameterSet(244, 0, 2))}) {
     EXPECT_EQ(thrownMessage<std::invalid_argument>([&] { walk(movie({videoTrack(monochrome)})); }),
               "unsupported subsampling");

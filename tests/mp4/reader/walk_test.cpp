@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-
 #include <qorm/product/validation/diagnostics.hpp>
 
 #include "support/error_recorder.hpp"
@@ -354,7 +353,7 @@ TEST(MP4Walk, CountsThePicturesOfFragmentsInOneWalk) {
   EXPECT_LT(reads[1], 5 * reads[0]) << reads[0] << " " << reads[1];
 }
 
-TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
+TEST(MP4Walk, ReportsEveryTrackWhoseSamplesLiePastTheEndAndCountsNoneOfThemAsAPicture) {
   // The "mdat" that ends the file holds two pictures of 100 bytes and two sounds of 50.
   const auto withMediaAt = [](std::uint32_t offset) {
     auto video = videoTrack();
@@ -365,24 +364,61 @@ TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
   };
   const auto head = static_cast<std::uint32_t>(withMediaAt(0).size() + 8);
   const auto whole = withMediaAt(head) + box("mdat", std::string(300, 'm'));
-
-  const auto fragments = withFragments(1);
+  // Five pictures of 40 bytes in one chunk.
+  const auto inOneChunk = [](std::uint32_t offset) {
+    auto video = videoTrack();
+    video.tables = oneChunk(std::vector<std::uint32_t>(5, 40), 1000, offset);
+    return movie({video});
+  };
+  const auto chunk =
+      inOneChunk(static_cast<std::uint32_t>(inOneChunk(0).size() + 8)) + box("mdat", std::string(200, 'm'));
+  // Of two more fragments, the first holds three pictures in a run, of which the second claims 256 MiB, far past the
+  // end, as ffprobe tells it: "Truncating packet of size 268435456". The third follows it, further past.
+  const auto fragment = [](const std::vector<std::uint32_t>& sizes, const std::string& data) {
+    const auto moof = [&](std::uint32_t offset) {
+      std::vector<std::uint32_t> fields{offset};
+      fields.insert(fields.end(), sizes.begin(), sizes.end());
+      return box("moof", traf(1, trun(static_cast<std::uint32_t>(sizes.size()), 0x201, fields)));
+    };
+    return moof(static_cast<std::uint32_t>(moof(0).size() + 8)) + box("mdat", data);
+  };
+  const auto claiming = withFragments(1) + fragment({3, 1U << 28, 3}, "abcdef") + fragment({3}, "xyz");
+  const auto claimed = claiming.size() - claiming.rfind("def");
+  // A first fragment of 2^32 - 1 pictures of a byte each, which no file of this size holds: those past its end cost
+  // nothing each.
+  const auto declaringAll = [](std::uint32_t data) {
+    return box("moof", traf(1, trun(~0U, 0x1, {data}), 0x10, u32(1))) + box("mdat", "abc");
+  };
+  auto video = videoTrack();
+  video.duration = 2000;
+  const auto declaring = moov(traks({video}) + box("mvex", trex(1, 1000, 3))) +
+                         declaringAll(static_cast<std::uint32_t>(declaringAll(0).size() - 3));
+  constexpr std::uint32_t held = 3;
 
   const auto cutShort = [](const char* track, std::uint64_t bytes) {
-    return std::vector<std::string>{"error: MP4 track " + std::string(track) + " cut short by " +
-                                    std::to_string(bytes) + " bytes"};
+    return "error: MP4 track " + std::string(track) + " cut short by " + std::to_string(bytes) + " bytes";
   };
-  const std::pair<std::string, std::vector<std::string>> cases[] = {
-      {whole, {}},
-      {whole.substr(0, whole.size() - 30), cutShort("2 (\"soun\")", 30)},
-      {whole.substr(0, whole.size() - 130), cutShort("1 (\"vide\")", 30)},
-      {whole.substr(0, head - 8), cutShort("1 (\"vide\")", 200)},
-      {fragments, {}},
-      {fragments.substr(0, fragments.size() - 4), cutShort("1 (\"vide\")", 4)},
+  struct Case {
+    std::string file;
+    std::vector<std::string> reports;
+    std::int64_t duration;
   };
-  for (const auto& [file, reports] : cases) {
+  const Case cases[] = {
+      {whole, {}, 2},
+      {whole.substr(0, whole.size() - 30), {cutShort("2 (\"soun\")", 30)}, 2},
+      {whole.substr(0, whole.size() - 130), {cutShort("1 (\"vide\")", 30), cutShort("2 (\"soun\")", 100)}, 1},
+      {whole.substr(0, head - 8), {cutShort("1 (\"vide\")", 200), cutShort("2 (\"soun\")", 100)}, 0},
+      {chunk.substr(0, chunk.size() - 70), {cutShort("1 (\"vide\")", 70)}, 3},
+      {withFragments(1), {}, 4},
+      {withFragments(1).substr(0, withFragments(1).size() - 4), {cutShort("1 (\"vide\")", 4)}, 2},
+      {claiming, {cutShort("1 (\"vide\")", (1U << 28) + 3 - claimed)}, 6},
+      {declaring, {cutShort("1 (\"vide\")", ~0U - held)}, 2 + held},
+  };
+  for (const auto& [file, reports, duration] : cases) {
     ErrorRecorder errors;
-    EXPECT_EQ(walk(file, &errors).masterMetadata->duration, file.find("moof") == std::string::npos ? 2 : 4);
+    const auto record = *walk(file, &errors).masterMetadata;
+    EXPECT_EQ(record.duration, duration) << file.size();
+    EXPECT_THAT(record.editRate, FieldsAre(25000, 1000)) << "those gone last as long as the others";
     EXPECT_EQ(errors.reports, reports) << file.size();
     EXPECT_EQ(errors.ids, std::vector(reports.size(), QormDiagnosticIds::MediaDataCutShort));
   }
@@ -396,11 +432,11 @@ TEST(MP4Walk, ReportsTheFirstTrackWhoseSamplesLiePastTheEnd) {
     gapped += late(static_cast<std::uint32_t>(late(0).size() + 1000));
   }
   gapped += box("mdat", "xyz");
-  ErrorRecorder errors;
-  EXPECT_EQ(walk(gapped + mfra(1, points), &errors).masterMetadata->duration, 6) << "the gap holds no edit units";
-  EXPECT_EQ(errors.reports, cutShort("1 (\"vide\")", 6));
+  ErrorRecorder gappedErrors;
+  EXPECT_EQ(walk(gapped + mfra(1, points), &gappedErrors).masterMetadata->duration, 4) << "nor the gap";
+  EXPECT_EQ(gappedErrors.reports, std::vector{cutShort("1 (\"vide\")", 6)});
 
-  // Of a whole file, the cut check looks up a single sample of the fragments; the count of pictures looks up one a run.
+  // Of a whole file, the cut check and the count of pictures walk the fragments once, looking up one sample a run.
   points.clear();
   const auto indexed = withFragments(200, &points);
   WatchedStream many(indexed + mfra(1, points));
@@ -482,9 +518,6 @@ TEST(MP4Walk, NamesWhatItRefuses) {
     EXPECT_EQ(brokenCondition([&, bytes = file] { walk(bytes); }), condition);
   }
 
-  auto endless = videoTrack();
-  endless.tables =
-      table("stts", 2, {1, 1, ~1U, ~0U}) + table("stsc", 3, {1, ~0U, 1}) + constantStsz(1, ~0U) + table("stco", 1, {8});
   // A rate is reduced where its terms would not fit 31 bits; the last picture track keeps a rate on average too slow
   // for a rational of 31-bit terms to hold.
   const std::pair<Track, const char*> tooFine[] = {
@@ -498,8 +531,13 @@ TEST(MP4Walk, NamesWhatItRefuses) {
       recordOf(movie({trackOf("vide", {avcEntry()}, 1U << 31, 512), audioTrack("twos", 2, 1U << 31, 4096)}));
   EXPECT_THAT(reduced.editRate, FieldsAre(4194304, 1));
   EXPECT_THAT(reduced.audioSamplingRates, Each(FieldsAre(524288, 1)));
-  // Its samples last longer than the model can count, but it counts them, at their mean rate.
-  const auto record = recordOf(movie({endless}));
+  // Its samples last longer than the model can count, but it counts them, at their mean rate: a picture, then a
+  // fragment of 2^32 - 2 that hold no bytes, so that a file of this size holds them all.
+  auto first = trackOf("vide", {avcEntry()}, 25000, 1);
+  first.tables = oneChunk({1}, 1, 8);
+  first.duration = 1;
+  const auto endless = moov(traks({first}) + box("mvex", trex(1, ~0U, 0))) + box("moof", traf(1, trun(~1U, 0x1, {0})));
+  const auto record = recordOf(endless);
   EXPECT_EQ(record.duration, 0xFFFF'FFFF);
   EXPECT_THAT(record.editRate, FieldsAre(1, 171'782));
 }

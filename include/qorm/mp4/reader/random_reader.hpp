@@ -19,23 +19,23 @@ namespace qorm {
 /// handler. Nothing is validated, and asking for an initializing handler throws. The locator that the error handler is
 /// given lives as long as the reader. A box of the movie, down to the sample tables, that runs past the box or the file
 /// that holds it is read as far as it goes, and reported as an error with `QormDiagnosticIds::MovieBoxCutShort`. The
-/// model describes every sample that the movie and its fragments list, also those that lie past the end of the file;
-/// the first track that has such samples is reported as an error with `QormDiagnosticIds::MediaDataCutShort`, with how
-/// many of its bytes are missing. The edit rate is the rate at which the pictures of the last picture track were made,
-/// by the rule of docs/mp4.md, and the duration counts its samples; where that track has no sample that lasts, or no
-/// rational of 31-bit terms holds its rate, reading throws `util::assertion_failure` (an empty picture track before it
-/// does not).
+/// model describes the samples that the movie and its fragments list, but a sample that ends past the end of the file,
+/// wherever it lies, is gone: each track that has such samples is reported as an error with
+/// `QormDiagnosticIds::MediaDataCutShort`, with how many of its bytes are missing. The edit rate is the rate at which
+/// the pictures of the last picture track were made, by the rule of docs/mp4.md, gone ones included, and the duration
+/// counts its samples that are not gone; where that track has no sample that lasts, or no rational of 31-bit terms
+/// holds its rate, reading throws `util::assertion_failure` (an empty picture track before it does not).
 ///
 /// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC, PCM ("ipcm", "twos", "in24") or "fpcm", which
 /// is described as private audio; the channels of AAC are those of its decoder configuration where it tells them.
 /// Reading any other file throws `util::assertion_failure`, as encrypted pictures do ("pictures that are not
-/// encrypted"), and so does a fragmented file whose "moov" lists no samples of a track, as DASH, HLS and ffmpeg's
-/// `empty_moov` write ("zr7_play_get_mediatime_by_sampleno succeeded"): <qorm/mp4/zr7.h> reads those. Monochrome
-/// pictures throw `std::invalid_argument`, and a time value beyond the model's range throws
-/// `boost::numeric::positive_overflow`. A stream that cannot seek is reported as fatal with
-/// `MXFDiagnosticIds::klvStreamFailure` and throws `klvutil::parse_error` when it is first read: "input stream is not
-/// good()" where it has failed, as that of a file that could not be opened, else "MP4 needs an input stream that can
-/// seek", as for a pipe.
+/// encrypted") and AVC whose configuration and first sequence parameter set tell another depth or subsampling, and so
+/// does a fragmented file whose "moov" lists no samples of a track, as DASH, HLS and ffmpeg's `empty_moov` write
+/// ("zr7_play_get_mediatime_by_sampleno succeeded"): <qorm/mp4/zr7.h> reads those. Monochrome pictures throw
+/// `std::invalid_argument`, and a time value beyond the model's range throws `boost::numeric::positive_overflow`. A
+/// stream that cannot seek is reported as fatal with `MXFDiagnosticIds::klvStreamFailure` and throws
+/// `klvutil::parse_error` when it is first read: "input stream is not good()" where it has failed, as that of a file
+/// that could not be opened, else "MP4 needs an input stream that can seek", as for a pipe.
 /// @throws util::assertion_failure if `stream` is null.
 QORM_EXPORT std::shared_ptr<QormRandomReader> createQormMP4RandomReader(std::shared_ptr<std::istream> stream);
 

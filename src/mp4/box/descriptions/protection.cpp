@@ -34,7 +34,7 @@ Status checkStereoVideoBox(const MemorySource& source, zr7_location payload) {
 
 Status zr7_l_play_hndl_psr_schi(const MemorySource& source, zr7_location payload, zr7_sinf_record& record) {
   const bool restricted = record.box.type == "rinf"_cc;
-  const auto child = ZR7_TRY(firstChild(source, payload, restricted ? "stvi"_cc : "tenc"_cc));
+  const auto child = ZR7_TRY(firstChild(source, payload, restricted ? "stvi"_cc : "tenc"_cc, entryChildFraming));
   if (!child) return ZR7_OK;
   if (restricted) return checkStereoVideoBox(source, child->payload);
   // As in a sample entry, a box of a few fields whose size does not say where it ends would take the bytes after it.
@@ -48,7 +48,7 @@ Result<zr7_sinf_record> zr7_l_play_hndl_psr_scheme_info(const MemorySource& sour
   zr7_sinf_record record;
   record.box = box;
   bool hasSchemeInformation = false;
-  Children children(source, box.payload);
+  Children children(source, box.payload, entryChildFraming);
   while (const auto child = ZR7_TRY(children.next())) {
     const bool sized = child->saysWhereItEnds;  // As in zr7_l_play_hndl_psr_schi.
     if (child->type == "frma"_cc && sized && !record.originalFormat) {

@@ -111,7 +111,7 @@ Status takeChild(const MemorySource& source, const zr7_box_record& box, zr7_stsd
 
 /// Walks the children, which may narrow the entry's kind.
 Status zr7_l_play_hndl_psr_stsd_entry(const MemorySource& source, zr7_stsd_entry& entry) {
-  Children children(source, entry.children);
+  Children children(source, entry.children, entryChildFraming);
   while (const auto child = ZR7_TRY(children.next())) ZR7_TRY(takeChild(source, *child, entry));
   if (entry.hvcc) entry.kind = ZR7_ENTRY_HEVC;
   if (entry.avcc) entry.kind = ZR7_ENTRY_AVC;

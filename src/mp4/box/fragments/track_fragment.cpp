@@ -36,14 +36,14 @@ Result<bool> zr7_traf_cache::readUntil(std::uint64_t time) {
   return true;
 }
 
-Status zr7_traf_cache::readAll(SampleStretchVisitor& visitor) {
+Status zr7_traf_cache::readAll(std::uint64_t fileSize, SampleStretchVisitor& visitor) {
   position_.reset();
   for (;;) {
     const bool goesOn = !runs_.empty() && !runs_.back().complete();
     const RunPoint from = goesOn ? runs_.back().end() : RunPoint{};
     if (!ZR7_TRY(readMore())) return ZR7_OK;
     const zr7_trun_cache& run = runs_.back();
-    run.visitStretches(goesOn ? from : run.first(), visitor);
+    run.visitStretches(goesOn ? from : run.first(), fileSize, visitor);
   }
 }
 

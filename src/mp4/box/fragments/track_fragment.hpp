@@ -69,8 +69,9 @@ class zr7_traf_cache {
   /// Reads until the runs hold `time`, which is not before the start. False if the track fragment ends first.
   Result<bool> readUntil(std::uint64_t time);
 
-  /// Reads to the end a track fragment of which nothing has been read, and gives `visitor` its samples as they come.
-  Status readAll(SampleStretchVisitor& visitor);
+  /// Reads to the end a track fragment of which nothing has been read, and gives `visitor` its samples as they come,
+  /// in the stretches of zr7_trun_cache::visitStretches.
+  Status readAll(std::uint64_t fileSize, SampleStretchVisitor& visitor);
 
   /// Reads up to the sample that `entry` names, which must be one of this track fragment's. Its time is not taken: only
   /// the samples before a track fragment, or its own decode time, time it.

@@ -173,22 +173,38 @@ std::uint64_t zr7_trun_cache::presentedEnd() const {
   return latest;
 }
 
-void zr7_trun_cache::visitStretches(RunPoint from, SampleStretchVisitor& visitor) const {
+void zr7_trun_cache::visitStretches(RunPoint from, std::uint64_t fileSize, SampleStretchVisitor& visitor) const {
   if (from.index == end_.index) return;
-  const std::uint32_t first = entry(from.index).duration;
+  const SampleEntry firstSample = entry(from.index);
   if (header_.recordSize() == 0) {  // All the samples take the defaults.
-    visitor.visit({from.time, end_.index - from.index, first, from.position, end_.position - from.position});
+    const std::uint64_t count = end_.index - from.index;
+    const std::uint64_t size = firstSample.size;
+    // As each takes as many bytes, those that end within the file come first.
+    std::uint64_t within = from.position > fileSize ? 0 : count;
+    if (within != 0 && size != 0) within = std::min(count, (fileSize - from.position) / size);
+    if (within != 0) visitor.visit({from.time, within, firstSample.duration, from.position, within * size});
+    if (within != count) {
+      visitor.visit({from.time + within * firstSample.duration, count - within, firstSample.duration,
+                     from.position + within * size, (count - within) * size});
+    }
     return;
   }
-  SampleStretch stretch{from.time, 0, first, from.position, 0};
+  // The sums over held samples were checked when they were read.
+  const auto endsPast = [fileSize](RunPoint point, const SampleEntry& sample) {
+    return point.position + sample.size > fileSize;
+  };
+  SampleStretch stretch{from.time, 0, firstSample.duration, from.position, 0};
+  bool past = endsPast(from, firstSample);
   for (RunPoint point = from; point.index < end_.index; point = next(point)) {
     const SampleEntry sample = entry(point.index);
-    if (sample.duration != stretch.duration) {
+    const bool samplePast = endsPast(point, sample);
+    if (sample.duration != stretch.duration || samplePast != past) {
       visitor.visit(stretch);
       stretch = {point.time, 0, sample.duration, point.position, 0};
+      past = samplePast;
     }
     ++stretch.count;
-    stretch.size += sample.size;  // The sums over held samples were checked when they were read.
+    stretch.size += sample.size;
   }
   visitor.visit(stretch);
 }

@@ -101,8 +101,9 @@ class zr7_trun_cache {
   /// The latest end of a held sample once composition offsets have moved it, and no earlier than end().
   std::uint64_t presentedEnd() const;
 
-  /// Gives `visitor` the held samples from `from` on, in stretches of equal durations.
-  void visitStretches(RunPoint from, SampleStretchVisitor& visitor) const;
+  /// Gives `visitor` the held samples from `from` on, in stretches of equal durations whose samples all end within the
+  /// first `fileSize` bytes of the file, or all end past them.
+  void visitStretches(RunPoint from, std::uint64_t fileSize, SampleStretchVisitor& visitor) const;
 
  private:
   std::uint8_t* recordOf(std::uint32_t index) const;

@@ -42,6 +42,20 @@ Result<zr7_box_record> zr7_l_play_psr_box_com(const Source& source, zr7_location
   return clampedRecord(type, size == 0 ? available.size : size, available, in, saysWhereItEnds);
 }
 
+Result<zr7_box_record> frameEntryChild(const Source& source, zr7_location available) {
+  auto framed = zr7_l_play_psr_box_com(source, available);
+  if (framed.code() != ZR7_ERR_FORMAT) return framed;
+  // Its size cannot hold its header, or its 64-bit size is not there. The header is as long as it can be.
+  Fields in = ZR7_TRY(Fields::read(source, available, boxHeaderSize));
+  const bool large = in.u32() == 1;
+  const std::uint32_t type = in.u32();
+  if (large && in.rest().size >= 8) {
+    in = ZR7_TRY(Fields::read(source, in.rest(), 8));
+    in.skip(8);
+  }
+  return clampedRecord(type, available.size, available, in, false);
+}
+
 Result<zr7_box_record> zr7_l_play_hndl_psr_tag_com(const Source& source, zr7_location available) {
   constexpr std::uint32_t maxSizeBytes = 4;
   Fields in = ZR7_TRY(Fields::readUpTo(source, available, 1 + maxSizeBytes));

@@ -12,7 +12,8 @@ namespace qorm::zr7 {
 struct zr7_box_record {
   std::uint32_t type = 0;
   /// False for a box whose size does not say where it ends: 0, which runs to the end of its parent, or a 64-bit size
-  /// that claims more than the parent holds, as where a size word of 1 is followed by the box's own fields.
+  /// that claims more than the parent holds, as where a size word of 1 is followed by the box's own fields, or, as
+  /// frameEntryChild takes it, a size too small for its header.
   /// It lies beside the type, in what would be padding: a list of every top-level box holds one record a box.
   bool saysWhereItEnds = true;
   zr7_location box;
@@ -26,6 +27,11 @@ inline constexpr std::uint32_t boxHeaderSize = 8;
 
 /// Frames the box at the start of `available`. A size of 0 runs to the end of that range.
 Result<zr7_box_record> zr7_l_play_psr_box_com(const Source& source, zr7_location available);
+
+/// Frames a box among the children of a sample entry, most of which are small and optional. A size too small for the
+/// box's own header, in either form, or a 64-bit size that is not there, says no more of where it ends than a size of 0
+/// does: the box runs to the end of the entry, rather than refusing the entry and with it the whole description.
+Result<zr7_box_record> frameEntryChild(const Source& source, zr7_location available);
 
 /// Frames an ISO/IEC 14496-1 descriptor; its tag is the type.
 Result<zr7_box_record> zr7_l_play_hndl_psr_tag_com(const Source& source, zr7_location available);
@@ -55,6 +61,7 @@ struct Framing {
 };
 
 inline constexpr Framing boxFraming{zr7_l_play_psr_box_com, boxHeaderSize};
+inline constexpr Framing entryChildFraming{frameEntryChild, boxHeaderSize};
 inline constexpr Framing descriptorFraming{zr7_l_play_hndl_psr_tag_com, 2};
 inline constexpr Framing dataUnitFraming{zr7_l_play_psr_data_unit_com, 6};
 

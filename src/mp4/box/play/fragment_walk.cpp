@@ -73,7 +73,7 @@ class FragmentWalk {
   Status visitAll(SampleStretchVisitor& visitor) {
     Children boxes = moofsFrom(*play_.top.firstMoof);
     for (Timeline before = moovTimeline(); ZR7_TRY(openNext(boxes, before)); before = traf_->timeline()) {
-      ZR7_TRY(traf_->readAll(visitor));
+      ZR7_TRY(traf_->readAll(*play_.fragments->fileSize, visitor));
     }
     keepTrackFragment();
     return ZR7_OK;

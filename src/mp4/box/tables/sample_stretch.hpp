@@ -5,7 +5,8 @@
 namespace qorm::zr7 {
 
 /// `count` consecutive samples of a track that last `duration` each, from `time`. Those of a track run also tell where
-/// their data lie, together; those of "moov", whose chunks may lie apart, give a `size` of 0.
+/// their data lie, together, and they all end within the file or all end past it, as where its end was cut away; those
+/// of "moov", whose chunks may lie apart, give a `size` of 0.
 struct SampleStretch {
   std::uint64_t time;
   std::uint64_t count;

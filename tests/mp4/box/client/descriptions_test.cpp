@@ -81,7 +81,9 @@ TEST(SampleEntries, TellHowTheirFieldsLie) {
 }
 
 // A box whose size is 0 would run over the boxes after it, here a "btrt", and so would one whose 64-bit size claims
-// more than the entry holds, as where the size word 1 is followed by the bytes after it. A true 64-bit size is read.
+// more than the entry holds, as where the size word 1 is followed by the bytes after it. A true 64-bit size is read. A
+// size too small for the box's own header, in either form, says no more of where it ends than 0 does, and refuses no
+// more than 0 does either.
 TEST(SampleEntries, PassOverSmallBoxesThatDoNotSayWhereTheyEnd) {
   const std::string after = box("btrt", words({1, 2, 3}));
   using Entries = std::vector<std::pair<std::string, bool>>;  // The children, and whether the box is found.
@@ -92,7 +94,11 @@ TEST(SampleEntries, PassOverSmallBoxesThatDoNotSayWhereTheyEnd) {
                    {u32(1) + type + after, false},
                    {large(16 + fields.size()), true},
                    {large(0), false},
-                   {large(16 + fields.size() + after.size() + 1), false}};
+                   {large(16 + fields.size() + after.size() + 1), false},
+                   {large(8), false},
+                   {large(15), false},
+                   {u32(1) + type + u32(1), false},
+                   {u32(7) + type + fields + after, false}};
   };
   struct Case {
     std::string handler;
@@ -138,6 +144,13 @@ TEST(SampleEntries, PassOverSmallBoxesThatDoNotSayWhereTheyEnd) {
       const zr7_retcode absent = test.handler == "GRAP" ? ZR7_ERR_STATE : ZR7_ERR_NOT_FOUND;
       EXPECT_EQ(test.look(file, stsd), found ? zr7_retcode{ZR7_OK} : absent);
     }
+  }
+
+  // A configuration is read whatever its size says, from after the header that it has.
+  const auto avcC = u8(1) + u8(77) + u8(0) + u8(40) + u8(0xFF) + u8(0xE0) + u8(0);
+  for (const auto& children : {u32(0) + "avcC" + avcC, u32(1) + "avcC" + u64(8) + avcC, u32(7) + "avcC" + avcC}) {
+    Client file(moov(trak({.entries = {visualEntry("avc1", children)}})));
+    EXPECT_EQ(file.get(zr7_play_get_stsd_avc1_avcc_info, entriesOf(file, 1), 1).avc_profile_indication, 77);
   }
 }
 

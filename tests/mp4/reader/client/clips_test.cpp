@@ -157,6 +157,32 @@ TEST(MP4Clips, AVCAndHEVCProfiles) {
   }
 }
 
+TEST(MP4Clips, AVCWhoseConfigurationTellsOtherwiseThanItsSequenceSet) {
+  // ffmpeg ends the "avcC" of x264's profiles from High on with its extension of four bytes, of which the first two
+  // hold the chroma format and the luma depth.
+  const auto altered = [](const std::string& options, std::uint8_t chromaFormat, std::uint8_t lumaDepth) {
+    auto file = readFile(clip("configured.mp4", brief + "-c:v libx264 " + options));
+    const auto box = file.find("avcC") - 4;
+    const auto extension = box + util::ByteReader(bytesOf(file.substr(box, 4))).read<std::uint32_t>() - 4;
+    file[extension] = static_cast<char>(0xFC | chromaFormat);
+    file[extension + 1] = static_cast<char>(0xF8 | lumaDepth);
+    return file;
+  };
+  const auto read = [](const std::string& bytes) {
+    const ScratchFile file("configured.mp4", bytes);
+    return Clip(file.path()).record;
+  };
+  // A depth of 15 bits, beyond H.264, tells nothing; the sequence parameter set tells 10.
+  const auto beyond = read(altered("-pix_fmt yuv420p10le", 1, 7));
+  EXPECT_EQ(beyond->getComponentDepth(), 10u);
+  EXPECT_THAT(beyond->getSubsampling(), FieldsAre(2, 2));
+  EXPECT_EQ(brokenCondition([&] { read(altered("-pix_fmt yuv420p10le", 2, 2)); }),
+            "AVC configuration that agrees with its sequence parameter set: 4:2:2 at 10 bits in the configuration, "
+            "4:2:0 at 10 bits in the sequence parameter set");
+  EXPECT_EQ(thrownMessage<std::invalid_argument>([&] { read(altered("-pix_fmt gray", 1, 0)); }),
+            "unsupported subsampling");
+}
+
 TEST(MP4Clips, ProResProfiles) {
   for (int profile = 0; profile <= 5; ++profile) {
     const Clip got(clip("prores.mov", brief + "-c:a pcm_s24be -c:v prores_ks -profile:v " + std::to_string(profile)));
@@ -212,6 +238,20 @@ TEST(MP4Clips, AspectRatiosOfPixelsThatAreNotSquare) {
   for (const auto& [options, numerator, denominator] : cases) {
     const Clip got(clip("aspect.mp4", "-f lavfi -i testsrc2=r=25:d=0.2:" + options));
     EXPECT_THAT(got.descriptor<PictureDescriptor>()->getAspectRatio(), FieldsAre(numerator, denominator)) << options;
+  }
+}
+
+TEST(MP4Clips, PassOverBoxesOfTheSampleEntryWhoseSizesCannotHoldTheirHeaders) {
+  // Each in its place, as the 64-bit form with a size of 8: one that runs to the end of the entry takes those after it.
+  const auto whole = readFile(clip("colour.mp4", "-f lavfi -i testsrc2=r=25:d=0.2:s=720x576 -vf setsar=16/15 " + x264 +
+                                                     "-colorspace bt709 -movflags +write_colr"));
+  const std::tuple<const char*, std::int32_t, std::int32_t> cases[] = {{"colr", 5, 4}, {"pasp", 5, 4}, {"btrt", 4, 3}};
+  for (const auto& [type, numerator, denominator] : cases) {
+    auto damaged = whole;
+    damaged.replace(whole.rfind(type) - 4, 16, u32(1) + type + u64(8));
+    const ScratchFile file("damaged.mp4", damaged);
+    const Clip got(file.path());
+    EXPECT_THAT(got.descriptor<PictureDescriptor>()->getAspectRatio(), FieldsAre(numerator, denominator)) << type;
   }
 }
 
@@ -343,7 +383,7 @@ TEST(MP4Clips, CutShortAreRefusedOrReported) {
   }
 }
 
-TEST(MP4Clips, ReportTheFirstTrackWhoseMediaWasCutAway) {
+TEST(MP4Clips, ReportEveryTrackWhoseMediaWasCutAway) {
   constexpr const char* handlers[] = {"vide", "soun"};
   for (const std::string flags : {"faststart", "frag_keyframe"}) {
     SCOPED_TRACE(flags);
@@ -362,7 +402,7 @@ TEST(MP4Clips, ReportTheFirstTrackWhoseMediaWasCutAway) {
           return known(packet) ? packet.size - std::min(packet.size, cut - std::min(cut, packet.position)) : 0;
         };
         std::vector<std::string> expected;
-        for (std::size_t track = 0; track < tracks.size() && expected.empty(); ++track) {
+        for (std::size_t track = 0; track < tracks.size(); ++track) {
           const auto missing =
               std::transform_reduce(tracks[track].begin(), tracks[track].end(), std::uint64_t{0}, std::plus<>(), lost);
           if (missing == 0) continue;
@@ -373,8 +413,10 @@ TEST(MP4Clips, ReportTheFirstTrackWhoseMediaWasCutAway) {
         const ScratchFile file("cut.mp4", whole.substr(0, cut));
         const Clip got(file.path());
         EXPECT_EQ(got.errors.reports, expected) << cut;
-        EXPECT_EQ(got.record->getDuration(), std::count_if(tracks[0].begin(), tracks[0].end(), known))
-            << "the model still describes the pictures that were cut away";
+        const auto held = [&](const Packet& packet) { return known(packet) && lost(packet) == 0; };
+        EXPECT_EQ(got.record->getDuration(), std::count_if(tracks[0].begin(), tracks[0].end(), held))
+            << "a picture cut away is not described";
+        EXPECT_THAT(got.record->getEditRate(), FieldsAre(12800, 512)) << cut;
       }
     }
     EXPECT_THAT(Clip(path).errors.reports, ElementsAre());
