@@ -136,7 +136,7 @@ MXFRational MP4Track::rateFor(std::uint32_t delta, const char* what) const {
 std::uint64_t MP4Track::checkSampleTables(std::uint64_t fileSize) {
   durations_ = {};
   // "moov" gives its stretches without their data, which its chunks tell.
-  auto [gone, missing] = checkChunks(*this, fileSize);
+  GoneSamples gone = checkChunks(*this, fileSize);
   std::exception_ptr failure;  // The library's walk must not be left by an exception.
   if (mediaDuration != 0) {
     visitStretches(*this, [&](const zr7::SampleStretch& stretch) {
@@ -148,13 +148,13 @@ std::uint64_t MP4Track::checkSampleTables(std::uint64_t fileSize) {
       }
       // The samples of a stretch of a track run all end within the file, or all past it.
       if (!endsPast(fileSize, stretch.offset, stretch.size)) return;
-      gone = util::saturating_sum(gone, stretch.count);
-      missing = util::saturating_sum(missing, bytesPast(fileSize, stretch.offset, stretch.size));
+      gone.count = util::saturating_sum(gone.count, stretch.count);
+      gone.bytes = util::saturating_sum(gone.bytes, bytesPast(fileSize, stretch.offset, stretch.size));
     });
   }
   if (failure) std::rethrow_exception(failure);
-  goneSamples_ = gone;
-  return missing;
+  goneSamples_ = gone.count;
+  return gone.bytes;
 }
 
 std::uint64_t MP4Track::countWholeSamples() const {
