@@ -223,7 +223,7 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
 
 TEST(MP4PictureRate, GoesOnWhereAFragmentStartsAfterTheSamplesBeforeItEndOrBefore) {
   // No time between them, time of three frames, time of no whole number of frames, and a start within those before.
-  for (const std::uint64_t second : {12800, 14336, 20000, 6400}) {
+  for (const std::uint64_t second : {12800U, 14336U, 20000U, 6400U}) {
     MP4SampleDurations durations;
     durations.add(0, 25, 512);
     durations.add(second, 25, 512);
@@ -239,7 +239,7 @@ TEST(MP4PictureRate, IsReducedWhereItsTermsWouldNotFitAndRefusedWhereTheyStillDo
       {1U << 31, {2, 1}}, {2, {2, 0x8000'0001}}, {1, {1, 0x7FFF'FFFF, 2, ~0U}},  // a mean too slow for 31-bit terms
   };
   for (const auto& [timescale, runs] : tooFine) {
-    EXPECT_EQ(brokenCondition([&] { estimatePictureRate(timescale, samples(runs)); }),
+    EXPECT_EQ(brokenCondition([scale = timescale, &runs = runs] { estimatePictureRate(scale, samples(runs)); }),
               "a picture rate that the model can hold");
   }
   EXPECT_EQ(brokenCondition([] { estimatePictureRate(25, samples({})); }), "picture samples that last");

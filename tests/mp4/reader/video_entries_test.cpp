@@ -165,7 +165,7 @@ TEST(MP4Walk, TakesTheSampleFormatOfAVCFromItsConfigurationAndItsSequenceSet) {
        "4:2:2 at 8 bits in the configuration, 4:2:2 at 10 bits in the sequence parameter set"},
   };
   for (const auto& [entry, accounts] : disagreeing) {
-    EXPECT_EQ(brokenCondition([&] { walk(movie({videoTrack(entry)})); }),
+    EXPECT_EQ(brokenCondition([&, &refused = entry] { walk(movie({videoTrack(refused)})); }),
               "AVC configuration that agrees with its sequence parameter set: " + accounts);
   }
   // Monochrome by the extension is refused before the parameter sets are read, of which this one is empty; so is

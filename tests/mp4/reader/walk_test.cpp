@@ -526,7 +526,9 @@ TEST(MP4Walk, NamesWhatItRefuses) {
       {pictures(1, {1, 0x7FFF'FFFF, 2, ~0U}), "a picture rate that the model can hold"},
       {audioTrack("mp4a", 2, 1U << 31), "a sampling rate that the model can hold"},
   };
-  for (const auto& [track, condition] : tooFine) EXPECT_EQ(brokenCondition([&] { walk(movie({track})); }), condition);
+  for (const auto& [track, condition] : tooFine) {
+    EXPECT_EQ(brokenCondition([&, &refused = track] { walk(movie({refused})); }), condition);
+  }
   const auto reduced =
       recordOf(movie({trackOf("vide", {avcEntry()}, 1U << 31, 512), audioTrack("twos", 2, 1U << 31, 4096)}));
   EXPECT_THAT(reduced.editRate, FieldsAre(4194304, 1));
