@@ -10,14 +10,18 @@ namespace {
 
 using testing::FieldsAre;
 
-/// The samples of time-to-sample runs, given as counts and durations in turn, one after another.
-MP4SampleDurations samples(const std::vector<std::uint32_t>& runs) {
-  MP4SampleDurations durations;
-  std::uint64_t time = 0;
+/// Adds the samples of time-to-sample runs, given as counts and durations in turn, one after another from `time`.
+void addRuns(MP4SampleDurations& durations, std::uint64_t time, const std::vector<std::uint32_t>& runs) {
   for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
     durations.add(time, runs[i], runs[i + 1]);
     time += std::uint64_t{runs[i]} * runs[i + 1];
   }
+}
+
+/// The samples of time-to-sample runs, given as counts and durations in turn, one after another.
+MP4SampleDurations samples(const std::vector<std::uint32_t>& runs) {
+  MP4SampleDurations durations;
+  addRuns(durations, 0, runs);
   return durations;
 }
 
@@ -231,12 +235,14 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
 }
 
 TEST(MP4PictureRate, GoesOnWhereAFragmentStartsAfterTheSamplesBeforeItEndOrBefore) {
-  // No time between them, time of three frames, time of no whole number of frames, and a start within those before.
-  for (const std::uint64_t second : {12800, 14336, 20000, 6400}) {
+  // Two fragments of ffmpeg's 48 Hz in milliseconds, of 2001 ms each, whose durations alone would say 47.976 Hz. The
+  // second starts where the first ends, three frames later, later by no whole number of frames, or within the first.
+  const auto fragment = repeated({}, 15, {5, 21, 1, 20}, {6, 21});
+  for (const std::uint64_t second : {2001, 2063, 2031, 1000}) {
     MP4SampleDurations durations;
-    durations.add(0, 25, 512);
-    durations.add(second, 25, 512);
-    EXPECT_EQ(estimatePictureRate(12800, durations), (MXFRational{25, 1})) << second;  // in value
+    addRuns(durations, 0, fragment);
+    addRuns(durations, second, fragment);
+    EXPECT_THAT(estimatePictureRate(1000, durations), FieldsAre(48, 1)) << second;
   }
 }
 
