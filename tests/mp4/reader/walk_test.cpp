@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-
 #include <qorm/product/validation/diagnostics.hpp>
 
 #include "support/error_recorder.hpp"
