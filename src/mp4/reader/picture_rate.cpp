@@ -97,10 +97,10 @@ struct Census {
   std::uint64_t offGrid = 0;
 };
 
-/// Gives `visit` the starts to fit, in the order of their times. A picture is counted the whole frames of the usual
-/// duration from the start of the last picture that lasted whole frames, so that the decode times that B-frames
-/// squeeze at a keyframe move no number after them; those pictures themselves are not fitted. A pause of no whole
-/// number of frames ends a stretch, and the next picture begins the next one.
+/// Gives `visit` the starts to fit, in the order of the runs. A picture is counted the frames of the usual duration,
+/// to the nearest whole one, from the end of the last picture that lasted whole frames, so that the decode times that
+/// B-frames squeeze at a keyframe move no number after them; those pictures themselves are not fitted. A pause of no
+/// whole number of frames ends a stretch, and the next picture begins the next one.
 template <class Visit>
 Census visitPoints(const Runs& runs, const Grid& grid, Visit visit) {
   Census census;

@@ -24,8 +24,8 @@ class MP4SampleDurations {
   void add(std::uint64_t time, std::uint64_t count, std::uint32_t duration);
 
   std::uint64_t samples() const { return samples_; }
-  /// The samples that last, in runs, the time of each after that of the one before it; neighbours that follow on with
-  /// the same duration are one run. They are not moved as they grow.
+  /// The samples that last, in runs, in the order in which they were added; neighbours that follow on with the same
+  /// duration are one run. They are not moved as they grow.
   const std::deque<Run>& runs() const { return runs_; }
   /// That of every sample but the last, where the first lasts, all but the last last as long, and each starts where
   /// the one before it ends.

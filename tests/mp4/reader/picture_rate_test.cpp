@@ -10,14 +10,18 @@ namespace {
 
 using testing::FieldsAre;
 
-/// The samples of time-to-sample runs, given as counts and durations in turn, one after another.
-MP4SampleDurations samples(const std::vector<std::uint32_t>& runs) {
-  MP4SampleDurations durations;
-  std::uint64_t time = 0;
+/// Adds the samples of time-to-sample runs, given as counts and durations in turn, one after another from `time`.
+void addRuns(MP4SampleDurations& durations, std::uint64_t time, const std::vector<std::uint32_t>& runs) {
   for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
     durations.add(time, runs[i], runs[i + 1]);
     time += std::uint64_t{runs[i]} * runs[i + 1];
   }
+}
+
+/// The samples of time-to-sample runs, given as counts and durations in turn, one after another.
+MP4SampleDurations samples(const std::vector<std::uint32_t>& runs) {
+  MP4SampleDurations durations;
+  addRuns(durations, 0, runs);
   return durations;
 }
 
@@ -112,6 +116,11 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
        fps59_94},
       {"a time scale of 57600 at 30000/1001", 57600, {8, 1922, 1, 1921, 15, 1922, 1, 1921}, fps29_97},
       {"a time scale of 600 at 29.97 Hz", 600, {50, 20, 1, 21, 50, 20, 1, 21, 50, 20, 1, 21, 56, 20, 1, 21}, fps29_97},
+      {"the same, every seventh picture dropped: a pause of 41 is two frames of 20 within a tick",
+       600,
+       {4,  20, 1,  40, 5,  20, 1,  40, 5,  20, 1,  40, 5,  20, 1,  41, 5,
+        20, 1,  40, 5,  20, 1,  40, 5,  20, 1,  40, 5,  20, 1,  40, 4,  20},
+       fps29_97},
       {"ffmpeg's -r 29.97 at 90000, a minute", 90000, roundedRuns(90000, 1, {2997, 100}, 1800), fps29_97},
       {"ffmpeg's -r 23.976 at 10000000", 10'000'000, roundedRuns(10'000'000, 1, fps23_98, 50), fps23_98},
       {"HandBrake's x264 with B-frames", 90000, handBrakeRuns(), fps23_98},
@@ -135,6 +144,10 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
        {25, 1}},
       {"VLC's transcode with fps=50 of 25 Hz, a pause at every other picture", 90000,
        repeated({1, 0}, 24, {1, 5400, 1, 1800}), fps50},
+      {"the same of 30 Hz, whose pauses of 2.35 and 2.3 frames end stretches of two starts", 90000,
+       repeated({1, 0}, 29, {1, 4230, 1, 1800, 1, 4230, 1, 1800, 1, 4140, 1, 1800},
+                {1, 4230, 1, 1800, 1, 4230, 1, 1800}),
+       fps50},
       {"a longer first picture", 30000, {1, 1698, 14, 1001}, fps29_97},
       {"pauses", 12800, {10, 512, 1, 5120, 10, 512, 1, 2560, 5, 512}, {25, 1}},
       {"held pictures and decode times shifted for good, whose starts keep 6 frames in 5.78 of 25 Hz",
@@ -222,12 +235,14 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
 }
 
 TEST(MP4PictureRate, GoesOnWhereAFragmentStartsAfterTheSamplesBeforeItEndOrBefore) {
-  // No time between them, time of three frames, time of no whole number of frames, and a start within those before.
-  for (const std::uint64_t second : {12800U, 14336U, 20000U, 6400U}) {
+  // Two fragments of ffmpeg's 48 Hz in milliseconds, of 2001 ms each, whose durations alone would say 47.976 Hz. The
+  // second starts where the first ends, three frames later, later by no whole number of frames, or within the first.
+  const auto fragment = repeated({}, 15, {5, 21, 1, 20}, {6, 21});
+  for (const std::uint64_t second : {2001U, 2063U, 2031U, 1000U}) {
     MP4SampleDurations durations;
-    durations.add(0, 25, 512);
-    durations.add(second, 25, 512);
-    EXPECT_EQ(estimatePictureRate(12800, durations), (MXFRational{25, 1})) << second;  // in value
+    addRuns(durations, 0, fragment);
+    addRuns(durations, second, fragment);
+    EXPECT_THAT(estimatePictureRate(1000, durations), FieldsAre(48, 1)) << second;
   }
 }
 

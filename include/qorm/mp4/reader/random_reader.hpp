@@ -24,7 +24,8 @@ namespace qorm {
 /// `QormDiagnosticIds::MediaDataCutShort`, with how many of its bytes are missing. The edit rate is the rate at which
 /// the pictures of the last picture track were made, by the rule of docs/mp4.md, gone ones included, and the duration
 /// counts its samples that are not gone; where that track has no sample that lasts, or no rational of 31-bit terms
-/// holds its rate, reading throws `util::assertion_failure` (an empty picture track before it does not).
+/// holds its rate, reading throws `util::assertion_failure` (an empty picture track before it does not), as it does
+/// where no such rational holds the sampling rate of a sound track.
 ///
 /// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC, PCM ("ipcm", "twos", "in24") or "fpcm", which
 /// is described as private audio; the channels of AAC are those of its decoder configuration where it tells them.
