@@ -89,10 +89,10 @@ std::optional<std::uint64_t> findSampleAt(const MP4Track& track, std::uint64_t t
   return start;
 }
 
-/// Gives `visit` every sample of the track, stretch by stretch, as the library walks them: those of "moov", then
-/// those of the movie fragments in the file's order.
+/// Gives `visit` every sample of the track, stretch by stretch, as the library walks them: those of "moov", unless
+/// `fragmentsOnly`, then those of the movie fragments in the file's order.
 template <class Visit>
-void visitStretches(const MP4Track& track, Visit visit) {
+void visitStretches(const MP4Track& track, bool fragmentsOnly, Visit visit) {
   class Visitor final : public zr7::SampleStretchVisitor {
    public:
     explicit Visitor(Visit& visit) : visit_(visit) {}
@@ -101,7 +101,7 @@ void visitStretches(const MP4Track& track, Visit visit) {
    private:
     Visit& visit_;
   } visitor(visit);
-  check(zr7::visitSampleStretches(track.play.get(), track.index, visitor), "visitSampleStretches");
+  check(zr7::visitSampleStretches(track.play.get(), track.index, fragmentsOnly, visitor), "visitSampleStretches");
 }
 
 }  // namespace
@@ -133,16 +133,16 @@ MXFRational MP4Track::rateFor(std::uint32_t delta, const char* what) const {
   return rateOfTimeScale(timeScale(), delta, what);
 }
 
-std::uint64_t MP4Track::checkSampleTables(std::uint64_t fileSize) {
+std::uint64_t MP4Track::checkSampleTables(std::uint64_t fileSize, bool keepDurations) {
   durations_ = {};
   // "moov" gives its stretches without their data, which its chunks tell.
   GoneSamples gone = checkChunks(*this, fileSize);
   std::exception_ptr failure;  // The library's walk must not be left by an exception.
   if (mediaDuration != 0) {
-    visitStretches(*this, [&](const zr7::SampleStretch& stretch) {
+    visitStretches(*this, !keepDurations, [&](const zr7::SampleStretch& stretch) {
       if (failure) return;
       try {
-        durations_.add(stretch.time, stretch.count, stretch.duration);
+        if (keepDurations) durations_.add(stretch.time, stretch.count, stretch.duration);
       } catch (...) {
         failure = std::current_exception();
       }

@@ -23,16 +23,17 @@ struct MP4Track {
   MXFRational rateFor(std::uint32_t delta, const char* what) const;
 
   /// Walks the samples of the track, those of movie fragments included, and gives how many of their bytes lie at or
-  /// past `fileSize`. A sample that ends past it, wherever it lies, is gone in part or whole. The cost follows the
-  /// chunks, the time-to-sample runs and the track runs, not the samples.
+  /// past `fileSize`. A sample that ends past it, wherever it lies, is gone in part or whole. With `keepDurations` it
+  /// keeps their durations too; without, it passes over the time-to-sample runs of "moov", which tell nothing of
+  /// where the samples lie. The cost follows the chunks, the time-to-sample runs and the track runs, not the samples.
   /// @throws util::assertion_failure if the sample tables or the fragments are damaged.
-  std::uint64_t checkSampleTables(std::uint64_t fileSize);
+  std::uint64_t checkSampleTables(std::uint64_t fileSize, bool keepDurations);
   /// @throws util::assertion_failure if the track has a duration and declares more samples than `limit`.
   void checkSampleCount(std::uint64_t limit) const;
-  /// How many of the samples that checkSampleTables walked are not gone; none before it has walked them.
+  /// How many of the samples that checkSampleTables walked and kept the durations of are not gone; none before.
   std::uint64_t countWholeSamples() const;
-  /// The durations of the samples that checkSampleTables walked, those of "moov" and then those of the movie fragments
-  /// in the file's order; none before it has walked them. Those gone last as long as the tables say.
+  /// The durations of the samples that checkSampleTables walked and kept, those of "moov" and then those of the movie
+  /// fragments in the file's order; none before. Those gone last as long as the tables say.
   const MP4SampleDurations& listDurations() const;
   /// The samples of "moov"; none if the track has no duration.
   std::vector<MP4EditUnitEntry> listSamples() const;

@@ -142,7 +142,8 @@ class MP4Walk {
     bool pictures = false;
     for (std::uint32_t i = 0; i < count; ++i) {
       MP4Track track(play_, i + 1);
-      const auto missing = track.checkSampleTables(fileSize);
+      // The model takes its duration and edit rate from pictures alone.
+      const auto missing = track.checkSampleTables(fileSize, track.hdlr.handler_type == fourCC("vide"));
       if (missing != 0) cutTracks_.push_back({track.index, track.hdlr.handler_type, missing});
       switch (track.hdlr.handler_type) {
         case fourCC("vide"):

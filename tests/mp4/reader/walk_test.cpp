@@ -162,6 +162,22 @@ TEST(MP4Walk, SpendsNothingOnEachSoundSample) {
       table("stts", 2, {~0U, 1}) + table("stsc", 3, {1, ~0U, 1}) + constantStsz(4, ~0U) + table("stco", 1, {8});
   EXPECT_EQ(recordOf(movie({videoTrack(), sound})).audioChannelCount, 2u);
 
+  // Nor on their durations, which tell the model nothing: where each sample has an entry of its own, the walk reads
+  // the time-to-sample table twice, for the track's duration and for that of the chunk, and does not walk it again.
+  constexpr std::uint32_t count = 100'000;
+  std::vector<std::uint32_t> alternating;
+  for (std::uint32_t i = 0; i < count; ++i) alternating.insert(alternating.end(), {1, 1023 + i % 2 * 2});
+  const auto bytesRead = [](const std::string& durations) {
+    auto track = audioTrack("twos");
+    track.tables = durations + table("stsc", 3, {1, count, 1}) + constantStsz(4, count) + table("stco", 1, {8});
+    WatchedStream file(movie({videoTrack(), track}));
+    InputLocator locator;
+    walkMP4File(file, nullptr, locator);
+    return file.bytesRead;
+  };
+  const auto stts = table("stts", 2, alternating);
+  EXPECT_LT(bytesRead(stts) - bytesRead(table("stts", 2, {count, 1024})), 5 * std::ssize(stts) / 2);
+
   sound.handler = "meta";
   EXPECT_EQ(brokenCondition([&] {
               walk(movie({videoTrack(), sound}));

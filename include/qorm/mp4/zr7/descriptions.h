@@ -240,9 +240,9 @@ typedef struct zr7_play_extend_info {
 /// "ddts", "dac3", "dec3", "fcfg", "srat", "3STP", and "frma", "schm" and "tenc" in its "sinf"), one whose size does
 /// not say where it ends is passed over, as if it were not there: a size of 0, or a 64-bit size that claims more than
 /// the entry holds, would take the boxes after it for its fields. One in the 64-bit form whose size is true is read.
-/// Among the boxes of an entry, and of its "sinf", a size too small for the box's own header, in either form, is read
-/// as 0: the box runs to the end of the entry, and those after it are not there either. Elsewhere in the file such a
-/// size is ZR7_ERR_FORMAT.
+/// Among the boxes of an entry, and of its "sinf" and the "schi" in that, a size too small for the box's own header,
+/// in either form, is read as 0: the box runs to the end of the box that holds it, and those after it are not there
+/// either. Elsewhere in the file such a size is ZR7_ERR_FORMAT.
 ZR7_EXPORT zr7_retcode zr7_play_init_stsd(void* play, uint32_t track, void** stsd);
 ZR7_EXPORT zr7_retcode zr7_play_fin_stsd(void* play, void* stsd);
 ZR7_EXPORT zr7_retcode zr7_play_get_stsd_entry_num(void* play, void* stsd, uint32_t* count);

@@ -10,8 +10,9 @@
 
 namespace qorm::zr7 {
 
-/// Gives `visitor` every sample of a track in use: those of "moov" in the order of their numbers, then those of its
-/// fragments, walked once from the first in the file's order. The codes are those of the C interface's lookups.
-zr7_retcode visitSampleStretches(void* play, std::uint32_t track, SampleStretchVisitor& visitor);
+/// Gives `visitor` every sample of a track in use: those of "moov" in the order of their numbers, unless
+/// `fragmentsOnly`, then those of its fragments, walked once from the first in the file's order. The codes are those
+/// of the C interface's lookups.
+zr7_retcode visitSampleStretches(void* play, std::uint32_t track, bool fragmentsOnly, SampleStretchVisitor& visitor);
 
 }  // namespace qorm::zr7
