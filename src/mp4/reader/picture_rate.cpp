@@ -72,8 +72,13 @@ struct Step {
   bool ends = false;         ///< It pauses for no whole number of frames, or the next starts before it: a stretch ends.
 };
 
+/// The whole frames nearest to `ticks`, the more of two where it lies halfway.
+std::uint64_t nearestFrames(std::uint64_t ticks, std::uint32_t frame) {
+  return ticks / frame + (2 * (ticks % frame) >= frame ? 1 : 0);
+}
+
 Step stepOf(std::uint64_t ticks, const Grid& grid) {
-  const std::uint64_t frames = ticks / grid.frame + (2 * (ticks % grid.frame) >= grid.frame ? 1 : 0);
+  const std::uint64_t frames = nearestFrames(ticks, grid.frame);
   const Wide whole = Wide{frames} * grid.frame;
   const Wide off = whole > ticks ? whole - ticks : ticks - whole;
   if (frames != 0 && off <= grid.rounding) return {frames, false};
@@ -115,9 +120,7 @@ Census visitPoints(const Runs& runs, const Grid& grid, Visit visit) {
       origin = anchorTime = time;
       anchorFrame = 0;
     }
-    const std::uint64_t sinceAnchor = time - anchorTime;
-    const std::uint64_t rest = sinceAnchor % grid.frame;
-    const std::uint64_t number = anchorFrame + sinceAnchor / grid.frame + (2 * rest >= grid.frame ? 1 : 0);
+    const std::uint64_t number = anchorFrame + nearestFrames(time - anchorTime, grid.frame);
     if (step.frames == 1) census.steady = util::saturating_sum(census.steady, count);
     if (step.frames == 0 && !step.ends) census.offGrid = util::saturating_sum(census.offGrid, count);
     if (step.frames != 0) {
