@@ -56,7 +56,7 @@ std::uint64_t firstGoneSample(const MP4Track& track, std::uint64_t fileSize, std
   return gone;
 }
 
-/// The samples of "moov" that end past the end of the file, and how many of their bytes lie at or past it.
+/// The samples of a track that end past the end of the file, and how many of their bytes lie at or past it.
 struct GoneSamples {
   std::uint64_t count = 0;
   std::uint64_t bytes = 0;
