@@ -113,8 +113,9 @@ struct FailedRead {
       throw std::runtime_error(path + end + ", inside its \"moov\" box: it is cut short (" + words + ")");
     }
     if (outline.hasFragments && words == "assertion failure: zr7_play_get_mediatime_by_sampleno succeeded") {
-      throw std::runtime_error(path + " is fragmented and its \"moov\" lists no samples, which the model does not read "
-                                      "(the C interface does: docs/mp4.md)");
+      throw std::runtime_error(path +
+                               " is fragmented and its \"moov\" lists no samples, which the model does not read "
+                               "(the C interface does: docs/mp4.md)");
     }
     if (!outline.hasMovie && !outline.cut.empty()) {
       throw std::runtime_error(path + " has no \"moov\" box: it" + end + ", inside its \"" + outline.cut +
@@ -126,7 +127,8 @@ struct FailedRead {
   // A random reader finds no partition where the file ends inside its first one; the others stop where it ends.
   const bool cutShort = (read.fatal == qorm::MXFDiagnosticIds::klvStreamFailure && !read.inputError) ||
                         words == "assertion failure: found partitions";
-  if (!read.mp4 && cutShort) throw std::runtime_error(path + (known ? end + ": it is" : " is") + " cut short (" + words + ")");
+  if (!read.mp4 && cutShort)
+    throw std::runtime_error(path + (known ? end + ": it is" : " is") + " cut short (" + words + ")");
   throw std::runtime_error(words);
 }
 
