@@ -83,6 +83,23 @@ inline MP4Outline outlineMP4(const std::string& path, std::uint64_t size) {
   return outline;
 }
 
+/// Says what is wrong with an MP4 file of `size` bytes that could not be read, where its top-level boxes tell it,
+/// with the library's `words` after it where they help.
+inline std::optional<std::string> mp4Fault(const std::string& path, std::uint64_t size, const std::string& words) {
+  const auto outline = outlineMP4(path, size);
+  const auto end = " ends at byte " + std::to_string(size);
+  if (outline.cut == "moov") return path + end + ", inside its \"moov\" box: it is cut short (" + words + ")";
+  if (outline.hasFragments && words == "assertion failure: zr7_play_get_mediatime_by_sampleno succeeded") {
+    return path +
+           " is fragmented and its \"moov\" lists no samples, which the model does not read (the C interface "
+           "does: docs/mp4.md)";
+  }
+  if (outline.hasMovie) return std::nullopt;
+  // Without one the reader says "supported essence format", as it does of a file whose pictures it does not know.
+  if (outline.cut.empty()) return path + " has no \"moov\" box: it may be cut short";
+  return path + " has no \"moov\" box: it" + end + ", inside its \"" + outline.cut + "\" box, and is cut short";
+}
+
 /// What a program knows of a read of a file that failed, beside what the library threw.
 struct FailedRead {
   std::string path;
@@ -101,34 +118,20 @@ struct FailedRead {
   const auto size = regular ? std::filesystem::file_size(path, failed) : 0;
   // A pipe has no size, and is read once.
   const bool known = regular && !failed;
-  const auto end = known ? " ends at byte " + std::to_string(size) : std::string();
   if (known && size == 0) throw std::runtime_error(path + " is empty");
   if (read.fatal == qorm::MXFDiagnosticIds::invalidRunIn) {
     throw std::runtime_error(path + " is not " + read.expected + " (invalid run-in)");
   }
-
-  if (read.mp4 && known) {
-    const auto outline = outlineMP4(path, size);
-    if (outline.cut == "moov") {
-      throw std::runtime_error(path + end + ", inside its \"moov\" box: it is cut short (" + words + ")");
-    }
-    if (outline.hasFragments && words == "assertion failure: zr7_play_get_mediatime_by_sampleno succeeded") {
-      throw std::runtime_error(path +
-                               " is fragmented and its \"moov\" lists no samples, which the model does not read "
-                               "(the C interface does: docs/mp4.md)");
-    }
-    if (!outline.hasMovie && !outline.cut.empty()) {
-      throw std::runtime_error(path + " has no \"moov\" box: it" + end + ", inside its \"" + outline.cut +
-                               "\" box, and is cut short");
-    }
-    if (!outline.hasMovie) throw std::runtime_error(path + " has no \"moov\" box: it may be cut short");
+  if (read.mp4) {
+    const auto fault = known ? mp4Fault(path, size, words) : std::nullopt;
+    throw std::runtime_error(fault.value_or(words));
   }
-
   // A random reader finds no partition where the file ends inside its first one; the others stop where it ends.
-  const bool cutShort = (read.fatal == qorm::MXFDiagnosticIds::klvStreamFailure && !read.inputError) ||
-                        words == "assertion failure: found partitions";
-  if (!read.mp4 && cutShort)
-    throw std::runtime_error(path + (known ? end + ": it is" : " is") + " cut short (" + words + ")");
+  if ((read.fatal == qorm::MXFDiagnosticIds::klvStreamFailure && !read.inputError) ||
+      words == "assertion failure: found partitions") {
+    const auto cut = known ? " ends at byte " + std::to_string(size) + ": it is" : std::string(" is");
+    throw std::runtime_error(path + cut + " cut short (" + words + ")");
+  }
   throw std::runtime_error(words);
 }
 

@@ -392,5 +392,41 @@ TEST(Examples, AreWhatTheReadmeQuotes) {
   EXPECT_GT(quoted, 0);
 }
 
+/// Each package that a command of dev installs, in a list of packages or by name, for a system without sudo.
+TEST(Examples, AreBuiltWithPackagesThatTheReadmeNames) {
+  const std::filesystem::path root = QORM_SOURCE_DIR;
+  const auto readme = readFile(root / "README.md");
+  const auto named = [&](const std::string& package) {
+    const auto apart = [](char c) { return c == ' ' || c == '`'; };
+    for (auto at = readme.find(package); at != std::string::npos; at = readme.find(package, at + 1)) {
+      if (at > 0 && apart(readme[at - 1]) && apart(readme[at + package.size()])) return true;
+    }
+    return false;
+  };
+  std::istringstream dev(readFile(root / "dev"));
+  int packages = 0;
+  bool inList = false;
+  for (std::string line; std::getline(dev, line);) {
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    const bool startsList = word.find("_packages=(") != std::string::npos;
+    const bool listed = inList || startsList;
+    inList = listed && line.find(')') == std::string::npos;
+    if (startsList) {
+      word.erase(0, word.find('(') + 1);
+    } else if (!listed && !(word == "need" && words >> word)) {
+      continue;
+    }
+    do {
+      if (word.ends_with(')')) word.pop_back();
+      if (word.empty() || word.starts_with('"')) continue;  // a list, named by its variable
+      EXPECT_TRUE(named(word)) << word;
+      ++packages;
+    } while (words >> word);
+  }
+  EXPECT_GT(packages, 20);
+}
+
 }  // namespace
 }  // namespace qorm::test
