@@ -48,7 +48,8 @@ struct MP4Outline {
   std::string cut;            ///< the type of the box that the end of the file cuts short, if one does
 };
 
-/// Walks the top-level boxes of the `size` bytes of the file at `path` as far as their sizes lead.
+/// Walks the top-level boxes of the `size` bytes of the file at `path` as far as their sizes lead, or up to the
+/// first fragment after a "moov" box.
 inline MP4Outline outlineMP4(const std::string& path, std::uint64_t size) {
   std::ifstream file(path, std::ios::binary);
   MP4Outline outline;
@@ -78,6 +79,7 @@ inline MP4Outline outlineMP4(const std::string& path, std::uint64_t size) {
       outline.cut = type;
       break;
     }
+    if (outline.hasMovie && outline.hasFragments) break;  // what follows tells no more
     at += length;
   }
   return outline;
