@@ -1,7 +1,11 @@
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -46,21 +50,48 @@ Case validating(const Clip& clip) {
   };
 }
 
+/// The milliseconds from ffprobe's open of the file to its close of it: its own work, without its start-up and exit.
+/// Those take several times as long, and vary by more from one run to the next, so that its time less that of a run
+/// that only starts up could be less than nothing. strace, tracing these two calls alone, stops ffprobe at each until
+/// it has noted the time, so the time between them is never less than the work.
+double ffprobeWork(const std::filesystem::path& path) {
+  std::istringstream calls(
+      test::run("strace -f --seccomp-bpf -qq -e trace=openat,close -e signal=none "
+                "--relative-timestamps=ns -o /dev/fd/3 ffprobe -v error -show_streams " +
+                test::quote(path) + " 3>&1 >/dev/null"));
+  const auto opening = "openat(AT_FDCWD, \"" + path.string() + "\", ";
+  std::string closing;  // the call that closes the file, once it is open
+  double seconds = 0;   // since it was opened
+  for (std::string line; std::getline(calls, line);) {
+    std::istringstream fields(line);
+    int process = 0;
+    double sincePrevious = 0;
+    std::string call;
+    std::getline(fields >> process >> sincePrevious >> std::ws, call);
+    if (closing.empty()) {
+      if (call.starts_with(opening)) closing = "close(" + call.substr(call.rfind("= ") + 2);
+      continue;
+    }
+    seconds += sincePrevious;
+    if (call.starts_with(closing) && !std::isdigit(static_cast<unsigned char>(call[closing.size()]))) {
+      return seconds * 1000;
+    }
+  }
+  throw std::runtime_error("ffprobe did not open and close " + path.string());
+}
+
 /// Also tells the best time of the same open as the first of a new process.
 void opening(benchmark::State& state, Stream stream) {
   const auto path = hourClip.path();
-  const auto ffprobe = [](const std::string& arguments) -> Pass {
-    return [=] { return milliseconds([&] { test::run("ffprobe -v error " + arguments); }); };
-  };
   const auto firstOfProcess = [&] {
     return std::stod(test::run(test::quote(QORM_OPEN_ONCE) + " " + test::quote(path) + " " + nameOf(stream)));
   };
-  const auto best =
-      bestTimes(state, {[&] { return milliseconds([&] { readModel(path, stream); }); },
-                        ffprobe("-show_streams " + test::quote(path)), ffprobe("-version"), firstOfProcess});
-  report(state, best[0], best[1] - best[2], {1, "ms; ffprobe, less its start-up"});
-  std::array<char, 64> label{};
-  std::snprintf(label.data(), label.size(), "ms; ffprobe, less its start-up; first of a process: %.1f ms", best[3]);
+  const auto best = bestTimes(state, {[&] { return milliseconds([&] { readModel(path, stream); }); },
+                                      [&] { return ffprobeWork(path); }, firstOfProcess});
+  report(state, best[0], best[1], {1, "ms; ffprobe, from its open of the file to its close"});
+  std::array<char, 96> label{};
+  std::snprintf(label.data(), label.size(),
+                "ms; ffprobe, from its open of the file to its close; first of a process: %.1f ms", best[2]);
   state.SetLabel(label.data());
 }
 

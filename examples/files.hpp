@@ -1,12 +1,20 @@
 #pragma once
 
-// What the examples share of files: naming the file, and the words of the system, where one cannot be used.
+// What the examples share of files: naming the file, saying what is wrong with one that cannot be read, and the words
+// of the system, where one cannot be used.
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <ios>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
+
+#include <qorm/qorm.hpp>
 
 /// A folder opens as a file that cannot be read, which would say no more than "Is a directory".
 inline void requireFile(const std::string& path) {
@@ -23,4 +31,115 @@ inline void requireFile(const std::string& path) {
   if (const auto end = reason.find(": "); reason.starts_with(call) && end != reason.npos) reason.remove_prefix(end + 2);
   if (reason.ends_with(category)) reason.remove_suffix(category.size());
   throw std::runtime_error(path + ": " + std::string(reason));
+}
+
+/// The size and type of an MP4 box.
+constexpr std::streamsize boxHeaderSize = 8;
+
+/// Whether a file whose first box has this type is an MP4 file.
+inline bool beginsMP4(std::string_view type) {
+  return type == "ftyp" || type == "moov" || type == "mdat" || type == "free" || type == "wide";
+}
+
+/// What the top-level boxes of an MP4 file tell of it, from their headers alone.
+struct MP4Outline {
+  bool hasMovie = false;      ///< a "moov" box
+  bool hasFragments = false;  ///< a "moof" box
+  std::string cut;            ///< the type of the box that the end of the file cuts short, if one does
+};
+
+/// Walks the top-level boxes of the `size` bytes of the file at `path` as far as their sizes lead, or up to the
+/// first fragment after a "moov" box.
+inline MP4Outline outlineMP4(const std::string& path, std::uint64_t size) {
+  std::ifstream file(path, std::ios::binary);
+  MP4Outline outline;
+  constexpr std::uint64_t shortHeader = boxHeaderSize, longHeader = 16;
+  for (std::uint64_t at = 0; size - at >= shortHeader && file.seekg(static_cast<std::streamoff>(at));) {
+    std::array<unsigned char, longHeader> header{};
+    file.read(reinterpret_cast<char*>(header.data()), header.size());
+    const auto read = static_cast<std::uint64_t>(file.gcount());
+    file.clear();
+    const auto number = [&](std::size_t from, std::size_t count) {
+      std::uint64_t value = 0;
+      for (std::size_t i = from; i < from + count; ++i) value = value << 8 | header[i];
+      return value;
+    };
+    const std::string type(header.begin() + 4, header.begin() + 8);
+    auto length = number(0, 4);
+    auto headerSize = shortHeader;
+    if (length == 0) length = size - at;  // to the end of the file
+    if (length == 1) {
+      headerSize = longHeader;
+      length = read < longHeader ? size - at + 1 : number(8, 8);
+    }
+    if (length < headerSize) break;  // no box, which the reader does not pass either
+    outline.hasMovie = outline.hasMovie || type == "moov";
+    outline.hasFragments = outline.hasFragments || type == "moof";
+    if (length > size - at) {
+      outline.cut = type;
+      break;
+    }
+    if (outline.hasMovie && outline.hasFragments) break;  // what follows tells no more
+    at += length;
+  }
+  return outline;
+}
+
+/// Says what is wrong with an MP4 file of `size` bytes that could not be read, where its top-level boxes tell it,
+/// with the library's `words` after it where they help.
+inline std::optional<std::string> mp4Fault(const std::string& path, std::uint64_t size, const std::string& words) {
+  const auto outline = outlineMP4(path, size);
+  const auto end = " ends at byte " + std::to_string(size);
+  if (outline.cut == "moov") return path + end + ", inside its \"moov\" box: it is cut short (" + words + ")";
+  if (outline.hasFragments && words == "assertion failure: zr7_play_get_mediatime_by_sampleno succeeded") {
+    return path +
+           " is fragmented and its \"moov\" lists no samples, which the model does not read (the C interface "
+           "does: docs/mp4.md)";
+  }
+  if (outline.hasMovie) return std::nullopt;
+  // Without one the reader says "supported essence format", as it does of a file whose pictures it does not know.
+  if (outline.cut.empty()) return path + " has no \"moov\" box: it may be cut short";
+  return path + " has no \"moov\" box: it" + end + ", inside its \"" + outline.cut + "\" box, and is cut short";
+}
+
+/// What a program knows of a read of a file that failed, beside what the library threw.
+struct FailedRead {
+  std::string path;
+  std::string expected;                        ///< what the file should be: "an MXF file"
+  bool mp4 = false;                            ///< read as MP4
+  std::optional<qorm::MXFDiagnosticId> fatal;  ///< the report with which the reader ended, if any
+  bool inputError = false;                     ///< the stream went bad, which says nothing of where the file ends
+};
+
+/// In a handler of what a read threw: says what is wrong with the file, in a sentence that names it, followed by the
+/// library's `words` where they help; otherwise throws the library's words as they stand.
+[[noreturn]] inline void refuseRead(const FailedRead& read, const std::string& words) {
+  const auto& path = read.path;
+  std::error_code failed;
+  const bool regular = std::filesystem::is_regular_file(path, failed);
+  const auto size = regular ? std::filesystem::file_size(path, failed) : 0;
+  // A pipe has no size, and is read once.
+  const bool known = regular && !failed;
+  if (known && size == 0) throw std::runtime_error(path + " is empty");
+  if (read.fatal == qorm::MXFDiagnosticIds::invalidRunIn) {
+    throw std::runtime_error(path + " is not " + read.expected + " (invalid run-in)");
+  }
+  if (read.mp4) {
+    const auto fault = known ? mp4Fault(path, size, words) : std::nullopt;
+    throw std::runtime_error(fault.value_or(words));
+  }
+  // A random reader finds no partition where the file ends inside its first one; the others stop where it ends.
+  if ((read.fatal == qorm::MXFDiagnosticIds::klvStreamFailure && !read.inputError) ||
+      words == "assertion failure: found partitions") {
+    const auto cut = known ? " ends at byte " + std::to_string(size) + ": it is" : std::string(" is");
+    throw std::runtime_error(path + cut + " cut short (" + words + ")");
+  }
+  throw std::runtime_error(words);
+}
+
+/// Where a file is read but the record of its clip cannot be made: what follows "unknown", saying why of `path`
+/// before the library's `words`, or those alone.
+inline std::string unrecorded(const std::string& path, const std::string& words) {
+  if (words != "assertion failure: uncompressed is interlaced") return " (" + words + ")";
+  return ": " + path + " has progressive uncompressed pictures, which the record does not describe (" + words + ")";
 }

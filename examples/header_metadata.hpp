@@ -50,14 +50,6 @@ struct FatalWatch : qorm::ErrorHandler {
   std::optional<qorm::MXFDiagnosticId> last;
 };
 
-/// In a handler of what a read threw: where it ended with `fatal`, which a file gets that does not begin as MXF does,
-/// says that `path` is not `what`; otherwise throws what it threw.
-[[noreturn]] inline void rethrowNaming(const std::optional<qorm::MXFDiagnosticId>& fatal, const std::string& path,
-                                       const std::string& what) {
-  if (fatal != qorm::MXFDiagnosticIds::invalidRunIn) throw;
-  throw std::runtime_error(path + " is not " + what + " (invalid run-in)");
-}
-
 /// The component with which the package's first timecode track starts, or null.
 inline std::shared_ptr<qorm::TimecodeComponent> findTimecode(qorm::GenericPackage& package) {
   for (std::size_t i = 0; i < package.getTrackCount(); ++i) {

@@ -148,16 +148,14 @@ void printStartTimecode(const HeaderMetadata& metadata) {
 }
 
 /// A file can be read to its end and still describe no clip that the library knows.
-void printIfKnown(const char* what, void (*print)(const HeaderMetadata&), const HeaderMetadata& metadata) {
+void printIfKnown(const char* what, void (*print)(const HeaderMetadata&), const HeaderMetadata& metadata,
+                  const std::string& path) {
   try {
     print(metadata);
   } catch (const std::exception& failure) {
-    std::cout << what << ": unknown (" << failure.what() << ")\n";
+    std::cout << what << ": unknown" << unrecorded(path, failure.what()) << '\n';
   }
 }
-
-/// The size and type of an MP4 box.
-constexpr std::streamsize boxHeaderSize = 8;
 
 /// Whether the stream begins with a box that MP4 files begin with. It is left at its start without a seek, which a
 /// pipe would refuse, so its buffer must keep `boxHeaderSize` bytes to put back.
@@ -166,8 +164,7 @@ bool isMP4(std::istream& stream) {
   stream.read(header.data(), std::ssize(header));
   stream.clear();
   for (auto count = stream.gcount(); count > 0; --count) stream.unget();
-  const auto type = header.substr(4);
-  return type == "ftyp" || type == "moov" || type == "mdat" || type == "free" || type == "wide";
+  return beginsMP4(header.substr(4));
 }
 
 void inspect(const std::string& path) {
@@ -196,8 +193,9 @@ void inspect(const std::string& path) {
   const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_source>>(file, -1, boxHeaderSize);
   // Those of MXF carry its essence; those of MP4 only the samples of its timed-metadata track.
   const char* counted = "edit units read";
+  const bool mp4 = isMP4(*stream);
   try {
-    if (isMP4(*stream)) {
+    if (mp4) {
       counted = "timed-metadata samples read";
       const auto reader = qorm::createQormMP4RandomReader(stream);
       setHandlers(*reader);
@@ -210,15 +208,14 @@ void inspect(const std::string& path) {
     }
   } catch (const std::exception& failure) {
     const auto& fatal = findings->lastFatal;
-    if (fatal && fatal != qorm::MXFDiagnosticIds::invalidRunIn && findings->fatalMessage == failure.what()) {
-      throw std::runtime_error(findings->fatalFinding());
-    }
-    rethrowNaming(fatal, path, "an MXF or MP4 file");
+    const bool reported = fatal && findings->fatalMessage == failure.what();
+    refuseRead({path, "an MXF or MP4 file", mp4, fatal, stream->bad()},
+               reported ? findings->fatalFinding() : failure.what());
   }
 
-  printIfKnown("essence", printEssence, *metadata);
+  printIfKnown("essence", printEssence, *metadata, path);
   std::cout << counted << ": " << editUnits->count << '\n';
-  printIfKnown("start timecode", printStartTimecode, *metadata);
+  printIfKnown("start timecode", printStartTimecode, *metadata, path);
   std::cout << "findings: " << findings->count << '\n';
 }
 

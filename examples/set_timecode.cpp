@@ -124,8 +124,8 @@ void setTimecode(const std::string& path, const Label& label) {
   reader->setErrorHandler(fatal);
   try {
     reader->readStructure();
-  } catch (const std::exception&) {
-    rethrowNaming(fatal->last, path, "an MXF file");
+  } catch (const std::exception& failure) {
+    refuseRead({path, "an MXF file", false, fatal->last, stream->bad()}, failure.what());
   }
   const auto partitions = std::make_shared<MetadataPartitions>();
   reader->setStructureHandler(partitions);

@@ -248,6 +248,74 @@ TEST(Examples, InspectAFileThatTheReadEndsInOnceWithWhereItEnds) {
   EXPECT_THAT(example("inspect", file.quoted() + " 2>/dev/null"), AllOf(Not(HasSubstr("fatal")), EndsWith("exit 2\n")));
 }
 
+/// What GStreamer writes of `pipeline`, which ends in a muxer.
+std::string gstreamer(const std::string& pipeline) {
+  const ScratchFile file("gstreamer.out");
+  run("gst-launch-1.0 -q " + pipeline + " ! filesink location=" + file.quoted());
+  return readFile(file.path());
+}
+
+TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
+  const std::string fourSeconds =
+      "-f lavfi -i testsrc2=s=320x180:r=25:d=4 -f lavfi -i sine=r=48000:d=4 -c:v libx264 -c:a aac";
+  const auto plain = readFile(clip("plain.mp4", fourSeconds));
+  const auto faststart = readFile(clip("faststart.mp4", fourSeconds + " -movflags faststart"));
+  const ScratchFile written("clip.mxf");
+  ASSERT_EQ(example("write_clip", written.quoted() + " 25"), "exit 0\n");
+  const auto mxf = readFile(written.path());
+  const std::string notMXF = " is not an MXF file (invalid run-in)";
+  const std::string fragmented =
+      " is fragmented and its \"moov\" lists no samples, which the model does not read (the C interface does: "
+      "docs/mp4.md)";
+  const struct {
+    std::string name, bytes, inspected, retimed;
+  } cases[] = {
+      {"live.mp4",
+       readFile(
+           clip("live.mp4", "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -c:v libx264 -movflags frag_keyframe+empty_moov")),
+       fragmented, notMXF},
+      {"live.mp4", gstreamer("videotestsrc num-buffers=50 ! x264enc ! h264parse ! mp4mux fragment-duration=500"),
+       fragmented, notMXF},
+      // Without "moov", which follows the media, the reader would say "supported essence format".
+      {"cut.mp4", plain.substr(0, 30000),
+       " has no \"moov\" box: it ends at byte 30000, inside its \"mdat\" box, and is cut short", notMXF},
+      {"cut.mp4", plain.substr(0, plain.size() - 200),
+       " ends at byte " + std::to_string(plain.size() - 200) +
+           ", inside its \"moov\" box: it is cut short (assertion failure: zr7_play_get_sample_info_by_sampleno "
+           "succeeded)",
+       notMXF},
+      {"cut.mp4", faststart.substr(0, 600),
+       " ends at byte 600, inside its \"moov\" box: it is cut short (assertion failure: "
+       "zr7_play_get_movie_duration succeeded)",
+       notMXF},
+      // The header metadata of write_clip leaves room up to byte 523420, where its index begins.
+      {"cut.mxf", mxf.substr(0, 300000), " ends at byte 300000: it is cut short (at byte 523420: unsuccessful seekg())",
+       " ends at byte 300000: it is cut short (assertion failure: found partitions)"},
+      {"cut.mxf", mxf.substr(0, 20), " ends at byte 20: it is cut short (at byte 20: unsuccessful read())",
+       " ends at byte 20: it is cut short (assertion failure: found partitions)"},
+      {"empty.mxf", "", " is empty", " is empty"},
+  };
+  for (const auto& [name, bytes, inspected, retimed] : cases) {
+    const ScratchFile file(name, bytes);
+    const auto path = file.path().string();
+    EXPECT_EQ(example("inspect", file.quoted()), "inspect: " + path + inspected + "\nexit 2\n") << inspected;
+    EXPECT_EQ(example("set_timecode", file.quoted() + " 01:00:00:00"),
+              "set_timecode: " + path + retimed + "\nexit 2\n");
+    EXPECT_TRUE(readFile(file.path()) == bytes) << retimed;
+  }
+
+  // The file is read, but the record takes uncompressed pictures for fields.
+  const ScratchFile progressive(
+      "progressive.mxf",
+      gstreamer("videotestsrc num-buffers=5 ! video/x-raw,format=UYVY,width=720,height=576,framerate=25/1 ! "
+                "mxfmux"));
+  EXPECT_THAT(example("inspect", progressive.quoted()),
+              AllOf(HasSubstr("\nessence: unknown: " + progressive.path().string() +
+                              " has progressive uncompressed pictures, which the record does not describe (assertion "
+                              "failure: uncompressed is interlaced)\nedit units read: 5\n"),
+                    EndsWith("\nexit 0\n")));
+}
+
 /// A clip of the library's, as a writer leaves it that codes the length of a small set in a byte and leaves no fill
 /// after the header metadata, as GStreamer's mxfmux does. The fill goes to the room of the index, which follows.
 std::string withoutRoomAfterTheHeader(std::string clip) {
@@ -322,6 +390,42 @@ TEST(Examples, AreWhatTheReadmeQuotes) {
     }
   }
   EXPECT_GT(quoted, 0);
+}
+
+/// Each package that a command of dev installs, in a list of packages or by name, for a system without sudo.
+TEST(Examples, AreBuiltWithPackagesThatTheReadmeNames) {
+  const std::filesystem::path root = QORM_SOURCE_DIR;
+  const auto readme = readFile(root / "README.md");
+  const auto named = [&](const std::string& package) {
+    const auto apart = [](char c) { return c == ' ' || c == '`'; };
+    for (auto at = readme.find(package); at != std::string::npos; at = readme.find(package, at + 1)) {
+      if (at > 0 && apart(readme[at - 1]) && apart(readme[at + package.size()])) return true;
+    }
+    return false;
+  };
+  std::istringstream dev(readFile(root / "dev"));
+  int packages = 0;
+  bool inList = false;
+  for (std::string line; std::getline(dev, line);) {
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    const bool startsList = word.find("_packages=(") != std::string::npos;
+    const bool listed = inList || startsList;
+    inList = listed && line.find(')') == std::string::npos;
+    if (startsList) {
+      word.erase(0, word.find('(') + 1);
+    } else if (!listed && !(word == "need" && words >> word)) {
+      continue;
+    }
+    do {
+      if (word.ends_with(')')) word.pop_back();
+      if (word.empty() || word.starts_with('"')) continue;  // a list, named by its variable
+      EXPECT_TRUE(named(word)) << word;
+      ++packages;
+    } while (words >> word);
+  }
+  EXPECT_GT(packages, 20);
 }
 
 }  // namespace
