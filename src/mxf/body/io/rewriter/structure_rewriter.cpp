@@ -28,9 +28,11 @@ void MXFStructureRewriter::partition(const KLVKey& key, const MXFPartitionPack& 
   util::assert_true(region.canBeFilledFrom(newSize) && file_.endsWithin(record, start, region.size),
                     region.sizeCondition);
 
+  util::assert_true(!file_.batch.isHeld(), rewritesNotHeld);
+
   RegionWriter writer(file_.stream, region, false);
   writePartitionPack(writer.handler(), key, pack);
-  writer.finish();
+  file_.batch.write(region, writer.finish(), "the pack of " + file_.nameOf(record));
 
   record.key = key;
   record.pack = pack;
