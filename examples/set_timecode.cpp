@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -15,11 +16,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <vector>
 
 #include <qorm/qorm.hpp>
 
@@ -76,7 +75,8 @@ struct MetadataPartitions : qorm::DullMXFStructureHandler {
   void partition(const qorm::KLVKey& key, const qorm::MXFPartitionPack& pack, std::uint64_t) override {
     const char* kind = qorm::isHeaderPartitionKey(key) ? "header" : qorm::isFooterPartitionKey(key) ? "footer" : "body";
     if (pack.headerByteCount != 0) {
-      names[count] = std::string("the ") + kind + " partition at byte " + std::to_string(runInLength + pack.thisPartition);
+      names[count] =
+          std::string("the ") + kind + " partition at byte " + std::to_string(runInLength + pack.thisPartition);
     }
     ++count;
   }

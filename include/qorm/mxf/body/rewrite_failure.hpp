@@ -16,8 +16,9 @@ class QORM_EXPORT MXFRewriteFailure : public std::runtime_error {
   MXFRewriteFailure(const std::string& message, std::vector<std::string> leftNew);
   ~MXFRewriteFailure() override;
 
-  /// The regions that hold new bytes, in whole or in part, named as in the message ("the header metadata of the
-  /// footer partition at byte 331289"), in file order. Empty when the file is as it was.
+  /// The regions that may hold new bytes, in whole or in part, named as in the message ("the header metadata of the
+  /// footer partition at byte 331289"), in file order: those that could be neither put back nor read back as they
+  /// were. Empty when the file is as it was.
   const std::vector<std::string>& getLeftNew() const { return leftNew_; }
 
  private:

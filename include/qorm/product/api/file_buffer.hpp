@@ -30,8 +30,9 @@ struct general_allocator : std::allocator<T> {};
 ///
 /// Four bytes can be put back after any read. Given a buffer size or a put-back size, it is the general buffer.
 ///
-/// Even then, a write that the device refuses drops the bytes that the buffer held for it. Boost's own buffer keeps them
-/// and tries them again at the next flush, seek or close, which would change the file after the failure was reported.
+/// Even then, a write that the device refuses drops the bytes that the buffer held for it. Boost's own buffer keeps
+/// them and tries them again at the next flush, seek or close, which would change the file after the failure was
+/// reported.
 template <class Device, class Traits, class Mode>
 requires std::derived_from<Device, qorm::file_device>
 class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode>

@@ -30,9 +30,9 @@ namespace qorm {
 /// does not fit or comes out of order throws `util::assertion_failure`, and a place that cannot be read throws
 /// `klvutil::parse_error`. A region that is not written directly is written only after its old bytes were read; a
 /// failed read or write of it throws `MXFRewriteFailure`, and a failed write puts the old bytes back first. A direct
-/// write that fails throws `util::assertion_failure` and leaves the region as far as it went. A rewrite in a partition whose pack is not where its ThisPartition
-/// says would land in another partition: it throws `util::assertion_failure` before a byte is written. So does one in
-/// a partition whose pack is a copy of another's, and in that other one too.
+/// write that fails throws `util::assertion_failure` and leaves the region as far as it went. A rewrite in a partition
+/// whose pack is not where its ThisPartition says would land in another partition: it throws `util::assertion_failure`
+/// before a byte is written. So does one in a partition whose pack is a copy of another's, and in that other one too.
 class QORM_EXPORT QormRewriter {
  public:
   virtual ~QormRewriter() = default;

@@ -23,7 +23,8 @@ class MXFGCSplitter;
 /// refused, and so is that other one if the two packs are alike. A rewrite that does not fit throws
 /// `util::assertion_failure` and never touches a byte outside its own region; another rewrite may follow. With
 /// `direct`, bytes go into the file as they are coded. Without, they are gathered and checked first, so that a refusal
-/// leaves the file as it was, and a failed write puts back the old bytes (`MXFRewriteFailure`). Each rewrite is flushed. One that is started and ended without content changes nothing.
+/// leaves the file as it was, and a failed write puts back the old bytes (`MXFRewriteFailure`). Each rewrite is
+/// flushed. One that is started and ended without content changes nothing.
 class MXFRewriter {
  public:
   /// `stream` is not owned.

@@ -11,7 +11,8 @@
 
 namespace qorm {
 
-/// The condition of a rewrite that cannot be held with others: a direct one, or one of a partition pack or an edit unit.
+/// The condition of a rewrite that cannot be held with others: a direct one, or one of a partition pack or an edit
+/// unit.
 inline constexpr const char* rewritesNotHeld = "rewrites are not held";
 
 /// A run of bytes in a file that a rewrite replaces as a whole, and the conditions that break if that fails.

@@ -91,7 +91,7 @@ void RewriteBatch::putBack(std::vector<Rewrite>& rewrites, std::size_t failed, c
   if (leftNew.empty()) {
     message += "; the file is as it was";
   } else {
-    message += ", nor put back what was written: " + *putBackReason + "; new bytes in " + joined(leftNew) +
+    message += ", nor put back what was written: " + *putBackReason + "; may hold new bytes: " + joined(leftNew) +
                (leftOld.empty() ? "" : "; as it was: " + joined(leftOld));
   }
   throw MXFRewriteFailure(message, std::move(leftNew));

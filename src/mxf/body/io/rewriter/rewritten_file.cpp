@@ -84,9 +84,7 @@ bool RewrittenFile::endsWithin(const MXFPartitionRecord& record, std::int64_t st
 }
 
 std::string RewrittenFile::nameOf(const MXFPartitionRecord& record) const {
-  const char* name = isHeaderPartitionKey(record.key)   ? "header"
-                     : isFooterPartitionKey(record.key) ? "footer"
-                                                        : "body";
+  const char* name = isHeaderPartitionKey(record.key) ? "header" : isFooterPartitionKey(record.key) ? "footer" : "body";
   return std::string("the ") + name + " partition at byte " + std::to_string(index.packStart(record));
 }
 

@@ -99,7 +99,8 @@ void SectionRewriter::endStream(bool stopped) {
   checkPlace(partitionBeingWritten_, ending.region());
   auto bytes = ending.finish();
   const auto& record = file_.index.partitions[partitionBeingWritten_];
-  file_.batch.write(ending.region(), std::move(bytes), "the " + std::string(section_.content) + " of " + file_.nameOf(record));
+  file_.batch.write(ending.region(), std::move(bytes),
+                    "the " + std::string(section_.content) + " of " + file_.nameOf(record));
 }
 
 // As with any writer, the form may be announced before the stream starts, and lasts beyond its end.
