@@ -23,11 +23,8 @@ constexpr const char* badSeek = "bad seek: ";
 
 [[noreturn]] void fail(const std::string& message) { throw std::ios_base::failure(message, std::io_errc::stream); }
 
-// The stream that catches the failure keeps only a flag, so `errno` is left to tell a client why.
 void checkCall(bool succeeded, const char* operation) {
-  if (succeeded) return;
-  const util::platform::KeptError kept;
-  fail(operation + util::platform::lastErrorText());
+  if (!succeeded) fail(operation + util::platform::lastErrorText());
 }
 
 File::Access accessFor(std::ios_base::openmode mode) {

@@ -90,8 +90,4 @@ std::optional<std::string> errorSinceCleared() {
   return lastErrorText();
 }
 
-KeptError::KeptError() : number_(errno) {}
-
-KeptError::~KeptError() { errno = number_; }
-
 }  // namespace qorm::util::platform

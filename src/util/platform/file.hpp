@@ -53,16 +53,4 @@ void clearLastError();
 /// of its own, so this tells why, if the failure was the system's.
 std::optional<std::string> errorSinceCleared();
 
-/// Keeps the last error from the steps that report it, and gives it back when it ends.
-class KeptError {
- public:
-  KeptError();
-  KeptError(const KeptError&) = delete;
-  KeptError& operator=(const KeptError&) = delete;
-  ~KeptError();
-
- private:
-  int number_;
-};
-
 }  // namespace qorm::util::platform
