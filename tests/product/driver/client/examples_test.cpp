@@ -317,30 +317,31 @@ TEST(Examples, RetimeEveryCopyOfTheHeaderOrNone) {
   EXPECT_TRUE(readFile(file.path()) == tight);
 
   // A write that fails is put back, and never tried again: the writes after it put back those before. A region is
-  // written in pieces, each with one call, and the header's pieces go out first.
+  // written in pieces, each with one call, and the header's pieces go out first. Only the calls on the file are
+  // traced, and counted for the fault.
   const auto setTimecode = quote(std::filesystem::path(QORM_EXAMPLES_DIR) / "set_timecode");
   const auto traced = [&](const ScratchFile& rewritten, const std::string& fault) {
     const ScratchFile log("strace.log");
-    const auto said = run("strace -o " + log.quoted() + " -e trace=write,lseek" + fault + " " + setTimecode + " " +
-                          rewritten.quoted() + " 01:00:00:00 2>&1; echo exit $?");
-    // The number of writes of the file in each run of them between two positionings.
-    const auto runs =
-        run("grep -oE '^(write|lseek)\\([^12],' " + log.quoted() + " | uniq -c | awk '/write/ {print $1}'");
+    // The leak check of a build with sanitizers cannot run under strace, and a build without them ignores this.
+    const auto said = run("ASAN_OPTIONS=detect_leaks=0 strace -o " + log.quoted() + " -P " + rewritten.quoted() +
+                          " -e trace=write,lseek" + fault + " " + setTimecode + " " + rewritten.quoted() +
+                          " 01:00:00:00 2>&1; echo exit $?");
+    // The number of writes in each run of them between two positionings.
+    const auto runs = run("grep -oE '^(write|lseek)' " + log.quoted() + " | uniq -c | awk '/write/ {print $1}'");
     return std::pair(said, runs);
   };
   const ScratchFile counted("counted.mxf", original);
   const auto [said, runs] = traced(counted, "");
   ASSERT_EQ(said, "exit 0\n");
-  const auto pieces = std::stoi(runs);
-  ASSERT_EQ(runs, std::to_string(pieces) + "\n" + std::to_string(pieces) + "\n");
-  const auto footerFault = ":when=" + std::to_string(pieces + 1);
-  const auto putBackAfterFooter = std::to_string(pieces) + "\n1\n" + std::to_string(pieces) + "\n";
+  const auto pieces = std::to_string(std::stoi(runs));
+  ASSERT_EQ(runs, pieces + "\n" + pieces + "\n");
+  const auto footerFault = ":when=" + std::to_string(std::stoi(pieces) + 1);
   const struct {
     std::string fault, partition, reason, writes;
   } faults[] = {
       {"EIO:when=1", "header", "Input/output error", "1\n"},
-      {"EIO" + footerFault, "footer", "Input/output error", putBackAfterFooter},
-      {"ENOSPC" + footerFault, "footer", "No space left on device", putBackAfterFooter},
+      {"EIO" + footerFault, "footer", "Input/output error", pieces + "\n1\n" + pieces + "\n"},
+      {"ENOSPC" + footerFault, "footer", "No space left on device", pieces + "\n1\n" + pieces + "\n"},
   };
   for (const auto& [fault, partition, reason, writes] : faults) {
     const ScratchFile failing("failing.mxf", original);
@@ -348,6 +349,16 @@ TEST(Examples, RetimeEveryCopyOfTheHeaderOrNone) {
               std::pair(putBack(failing, partition, partition == "header" ? 0 : footer, reason), writes));
     EXPECT_TRUE(readFile(failing.path()) == original) << fault;
   }
+  // Where the header cannot be put back either, the message says which copy is new.
+  const ScratchFile torn("torn.mxf", original);
+  const auto footerAt = " partition at byte " + std::to_string(footer);
+  EXPECT_EQ(traced(torn, " -e inject=write:error=EIO" + footerFault + "+"),
+            std::pair("set_timecode: " + torn.path().string() + ": could not write the header metadata of the footer" +
+                          footerAt + ": Input/output error, nor put back what was written: Input/output error; may " +
+                          "hold new bytes: the header metadata of the header partition at byte 0; as it was: the " +
+                          "header metadata of the footer" + footerAt + "\nexit 2\n",
+                      pieces + "\n1\n1\n"));
+  EXPECT_TRUE(readFile(torn.path()).substr(footer) == original.substr(footer));
 
   // Where the system would end the program at a write past a limit on the size of files.
   const ScratchFile limited("limited.mxf", original);
