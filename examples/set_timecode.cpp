@@ -18,7 +18,6 @@
 #include <string_view>
 #include <sys/file.h>
 #include <unistd.h>
-#include <vector>
 
 #include <qorm/qorm.hpp>
 
@@ -176,7 +175,8 @@ void setTimecode(const std::string& path, const Label& label) {
   const auto losses = std::make_shared<Losses>();
   reader->setErrorHandler(losses);
   std::map<std::uint32_t, std::shared_ptr<HeaderMetadata>> changed;
-  for (const auto& [index, name] : partitions->names) {
+  for (const auto& named : partitions->names) {
+    const auto index = named.first;
     const auto& metadata = changed[index] = std::make_shared<HeaderMetadata>();
     reader->setMetadataHandler(metadata);
     reader->readMetadata(index);

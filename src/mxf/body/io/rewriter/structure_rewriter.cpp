@@ -13,6 +13,7 @@ constexpr const char* isStartOfPartition = "is start of partition";
 }  // namespace
 
 void MXFStructureRewriter::partition(const KLVKey& key, const MXFPartitionPack& pack, std::uint64_t) {
+  util::assert_true(!file_.batch.isHeld(), rewritesNotHeld);
   auto& index = file_.index;
   const auto claimants = file_.claimantsOf(pack.thisPartition);
   util::assert_true(!claimants.empty(), "partition exists");
@@ -27,8 +28,6 @@ void MXFStructureRewriter::partition(const KLVKey& key, const MXFPartitionPack& 
   util::assert_true(isPartitionPackKey(key), "valid partition key");
   util::assert_true(region.canBeFilledFrom(newSize) && file_.endsWithin(record, start, region.size),
                     region.sizeCondition);
-
-  util::assert_true(!file_.batch.isHeld(), rewritesNotHeld);
 
   RegionWriter writer(file_.stream, region, false);
   writePartitionPack(writer.handler(), key, pack);
