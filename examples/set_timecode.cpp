@@ -3,8 +3,12 @@
 // Changes the start timecode in the header metadata of every partition that has some, in place. The stamps in the
 // system items stay as they are.
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -12,7 +16,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <qorm/qorm.hpp>
 
@@ -62,15 +67,40 @@ struct Losses : qorm::ErrorHandler {
   std::set<std::string> found;
 };
 
-/// Notes which partitions have header metadata.
+/// Notes which partitions have header metadata, and names them as the library does: "the footer partition at byte
+/// 331289".
 struct MetadataPartitions : qorm::DullMXFStructureHandler {
-  void partition(const qorm::KLVKey&, const qorm::MXFPartitionPack& pack, std::uint64_t) override {
-    if (pack.headerByteCount != 0) indexes.push_back(count);
+  void runIn(std::uint64_t length) override { runInLength = length; }
+  void partition(const qorm::KLVKey& key, const qorm::MXFPartitionPack& pack, std::uint64_t) override {
+    const char* kind = qorm::isHeaderPartitionKey(key) ? "header" : qorm::isFooterPartitionKey(key) ? "footer" : "body";
+    if (pack.headerByteCount != 0) {
+      names[count] =
+          std::string("the ") + kind + " partition at byte " + std::to_string(runInLength + pack.thisPartition);
+    }
     ++count;
   }
 
-  std::vector<std::uint32_t> indexes;
+  std::map<std::uint32_t, std::string> names;  ///< By partition number.
   std::uint32_t count = 0;
+  std::uint64_t runInLength = 0;
+};
+
+/// An exclusive advisory lock on a file, held while it lives, so that two rewrites do not mix their copies.
+class RewriteLock {
+ public:
+  explicit RewriteLock(const std::string& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (descriptor_ != -1 && ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return;
+    const int reason = errno;
+    if (descriptor_ != -1) ::close(descriptor_);
+    if (reason == EWOULDBLOCK) throw std::runtime_error(path + " is being rewritten by another process");
+    throw std::runtime_error(path + " cannot be locked for the rewrite: " + std::strerror(reason));
+  }
+  RewriteLock(const RewriteLock&) = delete;
+  RewriteLock& operator=(const RewriteLock&) = delete;
+  ~RewriteLock() { ::close(descriptor_); }
+
+ private:
+  int descriptor_;
 };
 
 /// The package that describes the file's essence moves along with the material package; that of a tape does not.
@@ -96,14 +126,22 @@ void setStartTimecode(HeaderMetadata& metadata, const Label& label) {
   }
 }
 
-/// In a handler of what a rewrite threw: where the new header metadata is longer than the room of the old, as a
-/// file whose header has no fill after it leaves it, says so of `path`; otherwise throws what it threw.
-[[noreturn]] void rethrowWithoutRoom(const std::string& path, const qorm::util::assertion_failure& failure) {
+/// In a handler of what a rewrite threw: where the new header metadata is longer than the room of the old in the
+/// partition named `place`, as a file whose header has no fill after it leaves it, says so of `path`; otherwise
+/// throws what it threw.
+[[noreturn]] void rethrowWithoutRoom(const std::string& path, const std::string& place,
+                                     const qorm::util::assertion_failure& failure) {
   constexpr std::string_view tooLong = "assertion failure: header metadata that fits its room: ";
   const std::string_view message = failure.what();
-  if (!message.starts_with(tooLong)) throw;
-  throw std::runtime_error(path +
-                           " has no room for the new header metadata: " + std::string(message.substr(tooLong.size())));
+  unsigned long long coded = 0, room = 0;
+  int rest = 0;
+  if (!message.starts_with(tooLong) ||
+      std::sscanf(failure.what() + tooLong.size(), "coded to %llu bytes, room %llu%n", &coded, &room, &rest) != 2) {
+    throw;
+  }
+  throw std::runtime_error(path + " has no room for the new header metadata: " + place + " has room " +
+                           std::to_string(room) + " for " + std::to_string(coded) +
+                           std::string(message.substr(tooLong.size() + static_cast<std::size_t>(rest))));
 }
 
 void setTimecode(const std::string& path, const Label& label) {
@@ -114,6 +152,7 @@ void setTimecode(const std::string& path, const Label& label) {
   } catch (const std::ios_base::failure& failure) {
     refuseFile(path, failure);
   }
+  const RewriteLock lock(path);
   const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_device>>(file);
   const auto reader = qorm::createQormRandomReader(stream, qorm::QormValidationMode::NONE);
   const auto rewriter = qorm::createQormRewriter(stream);
@@ -130,13 +169,14 @@ void setTimecode(const std::string& path, const Label& label) {
   const auto partitions = std::make_shared<MetadataPartitions>();
   reader->setStructureHandler(partitions);
   reader->readStructure();
-  if (partitions->indexes.empty()) throw std::runtime_error("the file has no header metadata");
+  if (partitions->names.empty()) throw std::runtime_error("the file has no header metadata");
 
   // All is read and changed before anything is written.
   const auto losses = std::make_shared<Losses>();
   reader->setErrorHandler(losses);
   std::map<std::uint32_t, std::shared_ptr<HeaderMetadata>> changed;
-  for (const auto index : partitions->indexes) {
+  for (const auto& named : partitions->names) {
+    const auto index = named.first;
     const auto& metadata = changed[index] = std::make_shared<HeaderMetadata>();
     reader->setMetadataHandler(metadata);
     reader->readMetadata(index);
@@ -144,25 +184,34 @@ void setTimecode(const std::string& path, const Label& label) {
     setStartTimecode(*metadata, label);
   }
 
-  try {
-    for (const auto& [index, metadata] : changed) {
+  // Every copy is coded and measured before any is written, so that all change or none.
+  rewriter->holdRewrites();
+  for (const auto& [index, metadata] : changed) {
+    try {
       rewriter->selectMetadataPartition(index, false);
       auto& handler = *rewriter->getMetadataHandler();
       handler.startMetadata();
       handler.model(metadata->roots);
       if (!metadata->xml.empty()) handler.xmlMetadata(metadata->xml.data(), metadata->xml.size());
       handler.endMetadata();
+    } catch (const qorm::util::assertion_failure& failure) {
+      rethrowWithoutRoom(path, partitions->names[index], failure);
     }
-  } catch (const qorm::util::assertion_failure& failure) {
-    rethrowWithoutRoom(path, failure);
   }
-  if (!stream->flush()) throw std::runtime_error("the file could not be written");
+  try {
+    rewriter->writeHeldRewrites();
+  } catch (const qorm::MXFRewriteFailure& failure) {
+    throw std::runtime_error(path + ": " + failure.what());
+  }
   file.close();
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) try {
+  // A write past a limit on the size of files then fails with EFBIG, and is put back, where the signal would end the
+  // program with the file half rewritten.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc != 3) throw std::invalid_argument("usage: set_timecode FILE HH:MM:SS:FF");
   setTimecode(argv[1], parseLabel(argv[2]));
 } catch (const std::exception& failure) {

@@ -18,6 +18,7 @@
 #include <qorm/mxf/body/container/handlers.hpp>
 #include <qorm/mxf/body/diagnostics.hpp>
 #include <qorm/mxf/body/index/segment.hpp>
+#include <qorm/mxf/body/rewrite_failure.hpp>
 #include <qorm/mxf/body/system/km_proxy.hpp>
 #include <qorm/mxf/body/system/sdticp.hpp>
 #include <qorm/mxf/descriptors/aes3_channel_status.hpp>

@@ -83,4 +83,11 @@ std::string errorText(int number) {
 
 std::string lastErrorText() { return errorText(errno); }
 
+void clearLastError() { errno = 0; }
+
+std::optional<std::string> errorSinceCleared() {
+  if (errno == 0) return std::nullopt;
+  return lastErrorText();
+}
+
 }  // namespace qorm::util::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace qorm::util::platform {
@@ -45,5 +46,11 @@ bool requestPartialAccess(const std::string& path, std::uint64_t offset, std::ui
 /// The system's text for an `errno` value.
 std::string errorText(int number);
 std::string lastErrorText();
+
+/// Forgets the last error, for `errorSinceCleared`.
+void clearLastError();
+/// The system's text for the last error since `clearLastError`, if there was one. A stream that failed keeps no reason
+/// of its own, so this tells why, if the failure was the system's.
+std::optional<std::string> errorSinceCleared();
 
 }  // namespace qorm::util::platform

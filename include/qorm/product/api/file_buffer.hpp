@@ -29,6 +29,10 @@ struct general_allocator : std::allocator<T> {};
 /// source too, in the same whole buffers.
 ///
 /// Four bytes can be put back after any read. Given a buffer size or a put-back size, it is the general buffer.
+///
+/// Even then, a write that the device refuses drops the bytes that the buffer held for it. Boost's own buffer keeps
+/// them and tries them again at the next flush, seek or close, which would change the file after the failure was
+/// reported.
 template <class Device, class Traits, class Mode>
 requires std::derived_from<Device, qorm::file_device>
 class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode>
@@ -47,11 +51,17 @@ class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode
     smallFetchesLeft_ = smallFetches;
   }
 
+  bool strict_sync() override {
+    const auto result = General::strict_sync();
+    if (!result) drop();
+    return result;
+  }
+
  protected:
   typename Traits::int_type underflow() override {
     if (!this->gptr()) smallFetchesLeft_ = smallFetches;
     if (!reads || general_ || smallFetchesLeft_ == 0 || this->pptr() || this->gptr() != this->egptr()) {
-      return General::underflow();
+      return droppingOnFailure([&] { return General::underflow(); });
     }
     --smallFetchesLeft_;
     keepForPutback(this->gptr(), 0);
@@ -76,6 +86,21 @@ class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode
   }
 
   std::streamsize xsputn(const char* source, std::streamsize size) override {
+    return droppingOnFailure([&] { return putn(source, size); });
+  }
+
+  typename Traits::int_type overflow(typename Traits::int_type c) override {
+    return droppingOnFailure([&] { return General::overflow(c); });
+  }
+
+  int sync() override {
+    const auto result = General::sync();
+    if (result == -1) drop();
+    return result;
+  }
+
+ private:
+  std::streamsize putn(const char* source, std::streamsize size) {
     const std::streamsize capacity = this->epptr() - this->pbase();
     const std::streamsize room = this->epptr() - this->pptr();
     if (general_ || capacity == 0 || size < room + capacity) return General::xsputn(source, size);
@@ -87,7 +112,18 @@ class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode
     return done + General::xsputn(source + done, size - done);
   }
 
- private:
+  /// The device writes all that it is given or nothing of what is left, so a failed write left the put area as it was.
+  void drop() { this->setp(this->pbase(), this->epptr()); }
+
+  auto droppingOnFailure(auto write) {
+    try {
+      return write();
+    } catch (...) {
+      drop();
+      throw;
+    }
+  }
+
   static constexpr bool reads = std::derived_from<Mode, input>;
   static constexpr std::streamsize defaultSize = -1;
   static constexpr std::streamsize putbackSize = default_pback_buffer_size;

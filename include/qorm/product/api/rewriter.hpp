@@ -6,6 +6,7 @@
 
 #include <qorm/mxf/body/container/handlers.hpp>
 #include <qorm/mxf/body/index/segment.hpp>
+#include <qorm/mxf/body/rewrite_failure.hpp>
 #include <qorm/mxf/body/system/sdticp.hpp>
 #include <qorm/mxf/metadata/model_factory.hpp>
 #include <qorm/mxf/structure/handler.hpp>
@@ -22,11 +23,16 @@ namespace qorm {
 /// that a refusal leaves the file as it was. With it they go into the file as they are coded: header metadata or an
 /// index that turns out too long has by then destroyed the old one, until a rewrite that fits is made.
 ///
+/// To change several regions all or nothing, as the copies of a file's header metadata, `holdRewrites` first and
+/// `writeHeldRewrites` once every one was accepted.
+///
 /// The handlers belong to the rewriter, are never null, and live as long as it does. There is no error handler: what
-/// does not fit, comes out of order or cannot be written throws `util::assertion_failure`, and a place that
-/// cannot be read throws `klvutil::parse_error`. A rewrite in a partition whose pack is not where its ThisPartition
-/// says would land in another partition: it throws `util::assertion_failure` before a byte is written. So does one in
-/// a partition whose pack is a copy of another's, and in that other one too.
+/// does not fit or comes out of order throws `util::assertion_failure`, and a place that cannot be read throws
+/// `klvutil::parse_error`. A region that is not written directly is written only after its old bytes were read; a
+/// failed read or write of it throws `MXFRewriteFailure`, and a failed write puts the old bytes back first. A direct
+/// write that fails throws `util::assertion_failure` and leaves the region as far as it went. A rewrite in a partition
+/// whose pack is not where its ThisPartition says would land in another partition: it throws `util::assertion_failure`
+/// before a byte is written. So does one in a partition whose pack is a copy of another's, and in that other one too.
 class QORM_EXPORT QormRewriter {
  public:
   virtual ~QormRewriter() = default;
@@ -76,6 +82,19 @@ class QORM_EXPORT QormRewriter {
   /// A `bodySID` of 0 means the first essence container.
   /// @throws util::assertion_failure inside an edit unit.
   virtual void selectEditUnit(std::uint32_t bodySID, std::uint64_t editUnit, bool direct) = 0;
+
+  /// From now on, header metadata and indexes rewritten without `direct` are coded, measured and checked as ever, but
+  /// held back instead of written, until `writeHeldRewrites`: a refusal of one then leaves every region unwritten.
+  /// A second rewrite of a region replaces the one held. Meanwhile direct rewrites, partition packs and edit units
+  /// are refused ("rewrites are not held"), and learning the structure anew drops what is held.
+  virtual void holdRewrites() = 0;
+  /// Writes what is held, each region once and in file order, and then holds nothing more. The old bytes of every
+  /// region are read before the first is written. When a write fails, they are put back over each region written so
+  /// far; a failed write is not tried again.
+  /// @throws MXFRewriteFailure if a read or a write fails, saying in what state it leaves the file.
+  virtual void writeHeldRewrites() = 0;
+  /// Forgets what is held, and holds nothing more.
+  virtual void dropHeldRewrites() = 0;
 };
 
 /// A rewriter that keeps `stream`, and moves both its positions. Nothing is read or written before the first event.

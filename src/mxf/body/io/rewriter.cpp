@@ -46,6 +46,7 @@ struct MXFRewriter::Parts {
       parts_.metadataRewriter.dropSelection();
       parts_.indexRewriter.section().dropSelection();
       parts_.file.forgetPlaces();
+      parts_.file.batch.drop();
       InitializingStructureHandler::startStructure();
     }
 
@@ -83,6 +84,11 @@ void MXFRewriter::selectMetadataPartition(std::uint32_t partitionIndex, bool dir
   parts_->metadataRewriter.select(partitionIndex, direct);
 }
 
+std::uint32_t MXFRewriter::getMetadataKAGSize() const {
+  const auto& file = parts_->file;
+  return file.index.partitions[parts_->metadataRewriter.selection()].pack.kagSize;
+}
+
 std::set<MXFUID> MXFRewriter::readMetadataSets() {
   auto& file = parts_->file;
   const auto& record = file.index.partitions[parts_->metadataRewriter.selection()];
@@ -115,5 +121,11 @@ void MXFRewriter::selectEditUnit(std::uint32_t bodySID, std::uint64_t editUnit, 
 }
 
 std::shared_ptr<MXFGCSplitter> MXFRewriter::createGCSplitter() { return std::make_shared<MXFGCSplitter>(); }
+
+void MXFRewriter::holdRewrites() { parts_->file.batch.hold(); }
+
+void MXFRewriter::writeHeldRewrites() { parts_->file.batch.writeHeld(); }
+
+void MXFRewriter::dropHeldRewrites() { parts_->file.batch.drop(); }
 
 }  // namespace qorm

@@ -23,7 +23,8 @@ class MXFGCSplitter;
 /// refused, and so is that other one if the two packs are alike. A rewrite that does not fit throws
 /// `util::assertion_failure` and never touches a byte outside its own region; another rewrite may follow. With
 /// `direct`, bytes go into the file as they are coded. Without, they are gathered and checked first, so that a refusal
-/// leaves the file as it was. Each rewrite is flushed. One that is started and ended without content changes nothing.
+/// leaves the file as it was, and a failed write puts back the old bytes (`MXFRewriteFailure`). Each rewrite is
+/// flushed. One that is started and ended without content changes nothing.
 class MXFRewriter {
  public:
   /// `stream` is not owned.
@@ -32,7 +33,7 @@ class MXFRewriter {
   MXFRewriter& operator=(const MXFRewriter&) = delete;
   virtual ~MXFRewriter();
 
-  /// Learning the structure anew drops the selected partitions.
+  /// Learning the structure anew drops the selected partitions and the held rewrites.
   MXFStructureHandler& getInitializingStructureHandler();
   MXFIndexHandler& getInitializingIndexHandler();
 
@@ -45,6 +46,9 @@ class MXFRewriter {
   KLVHandler& getMetadataKLVHandler();
   /// Partitions are counted from 0. A selection lasts until the next.
   void selectMetadataPartition(std::uint32_t partitionIndex, bool direct);
+  /// The KAG of the selected partition, to which the Preface of its header metadata is aligned.
+  /// @throws util::assertion_failure if no partition is selected.
+  std::uint32_t getMetadataKAGSize() const;
   /// The instance UIDs of the sets, of any class, in the header metadata of the selected partition as it stands, as
   /// far as they can be read: those that a rewrite replaces.
   /// @throws util::assertion_failure if no partition is selected.
@@ -65,6 +69,19 @@ class MXFRewriter {
 
   /// Called for each edit unit. A subclass may return a splitter that knows more keys.
   virtual std::shared_ptr<MXFGCSplitter> createGCSplitter();
+
+  /// From now on, header metadata and indexes rewritten without `direct` are coded, measured and checked as ever, but
+  /// held back instead of written, until `writeHeldRewrites`: a refusal of one then leaves every region unwritten.
+  /// A second rewrite of a region replaces the one held. Meanwhile direct rewrites, partition packs and edit units are
+  /// refused ("rewrites are not held").
+  void holdRewrites();
+  /// Writes what is held, each region once and in file order, and then holds nothing more. The old bytes of every
+  /// region are read before the first is written. When a write fails, they are put back over each region written so
+  /// far; a failed write is not tried again.
+  /// @throws MXFRewriteFailure if a read or a write fails, saying in what state it leaves the file.
+  void writeHeldRewrites();
+  /// Forgets what is held, and holds nothing more.
+  void dropHeldRewrites();
 
  private:
   struct Parts;

@@ -42,8 +42,10 @@ class RestartingMetadataCoder final : public QormMetadataHandler {
     coder_->setMetadataFactory(std::move(factory));
   }
 
+  // The Preface is aligned to the partition's own grid, as a writer aligns it.
   void startMetadata() override {
     replaced_ = core_.readMetadataSets();
+    coder_->setKAGSize(core_.getMetadataKAGSize());
     code(&QormMetadataCoder::startMetadata);
   }
   void endMetadata() override { code(&QormMetadataCoder::endMetadata); }
@@ -108,6 +110,10 @@ class QormRewriterImpl final : public QormRewriter {
   void selectEditUnit(std::uint32_t bodySID, std::uint64_t editUnit, bool direct) override {
     core_.selectEditUnit(bodySID, editUnit, direct);
   }
+
+  void holdRewrites() override { core_.holdRewrites(); }
+  void writeHeldRewrites() override { core_.writeHeldRewrites(); }
+  void dropHeldRewrites() override { core_.dropHeldRewrites(); }
 
  private:
   std::shared_ptr<std::iostream> stream_;

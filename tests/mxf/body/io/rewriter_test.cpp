@@ -1,5 +1,11 @@
+#include <algorithm>
+#include <cerrno>
 #include <functional>
+#include <sstream>
+#include <streambuf>
+#include <utility>
 
+#include <qorm/mxf/body/rewrite_failure.hpp>
 #include <qorm/mxf/metadata/keys.hpp>
 
 #include "mxf/body/io/rewriting.hpp"
@@ -9,6 +15,9 @@
 
 namespace qorm::test {
 namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
 
 constexpr const char* noFit = "achievable padded length";
 
@@ -408,11 +417,220 @@ TEST_P(SectionRewriting, SurvivesAWriteInBetweenAndReportsAFailedFlush) {
   rewriter.getIndexHandler().end();
   expectReplaced(oldIndex, codeIndex({segment(3)}) + fill(350));
 
+  // A write that is not direct puts back the old bytes, which the stream took all the same.
   buffer.flushFails = true;
-  EXPECT_EQ(brokenCondition([&] { writeIndex({segment(3)}); }), "successful write()");
-  EXPECT_EQ(brokenCondition([&] { writePack(footerKey, file.packs[1]); }), "successful write()");
+  const auto failure = [](const std::string& region) {
+    return "could not write " + region + ": the stream failed; the file is as it was";
+  };
+  if (GetParam()) {
+    EXPECT_EQ(brokenCondition([&] { writeIndex({segment(3)}); }), "successful write()");
+  } else {
+    EXPECT_EQ(thrownMessage<MXFRewriteFailure>([&] { writeIndex({segment(3)}); }),
+              failure("the index of the header partition at byte 6"));
+  }
+  EXPECT_EQ(thrownMessage<MXFRewriteFailure>([&] { writePack(footerKey, file.packs[1]); }),
+            failure("the pack of the footer partition at byte 1512"));
   buffer.flushFails = false;
   EXPECT_EQ(refusal([&] { writeIndex({segment(3)}); }), "");
+}
+
+/// A file in memory whose reads and writes can fail, each with `errno` set as the system sets it: the `failAt`th call
+/// from then on, one of `underflow` (a read of at most 100 bytes) and `xsputn` (a write), and, if `andAfter`, every
+/// call after it. A write that fails takes half of its bytes, as one that the disk fills part way.
+class FaultyFile final : public std::streambuf {
+ public:
+  explicit FaultyFile(std::string bytes) : bytes_(std::move(bytes)) {}
+
+  const std::string& bytes() const { return bytes_; }
+  int calls() const { return calls_; }
+  void fail(int failAt, int error, bool andAfter) {
+    calls_ = 0;
+    failAt_ = failAt;
+    error_ = error;
+    andAfter_ = andAfter;
+  }
+
+ protected:
+  int_type underflow() override {
+    const auto at = position();
+    setg(nullptr, nullptr, nullptr);
+    position_ = at;
+    if (failing() || at >= std::ssize(bytes_)) return traits_type::eof();
+    auto* const base = bytes_.data();
+    setg(base, base + at, base + std::min<std::streamsize>(at + 100, std::ssize(bytes_)));
+    return traits_type::to_int_type(*gptr());
+  }
+
+  std::streamsize xsputn(const char* data, std::streamsize count) override {
+    position_ = position();
+    setg(nullptr, nullptr, nullptr);
+    const bool fails = failing();
+    const auto written = std::min(fails ? count / 2 : count, std::ssize(bytes_) - position_);
+    bytes_.replace(static_cast<std::size_t>(position_), static_cast<std::size_t>(written), data,
+                   static_cast<std::size_t>(written));
+    position_ += written;
+    return fails ? 0 : written;
+  }
+
+  int_type overflow(int_type c) override {
+    const auto byte = traits_type::to_char_type(c);
+    return traits_type::eq_int_type(c, traits_type::eof()) || xsputn(&byte, 1) == 1 ? traits_type::not_eof(c)
+                                                                                    : traits_type::eof();
+  }
+
+  pos_type seekoff(off_type offset, std::ios::seekdir way, std::ios::openmode) override {
+    const auto origin = way == std::ios::beg ? 0 : way == std::ios::cur ? position() : std::ssize(bytes_);
+    if (origin + offset < 0 || origin + offset > std::ssize(bytes_)) return pos_type(off_type(-1));
+    setg(nullptr, nullptr, nullptr);
+    position_ = origin + offset;
+    return position_;
+  }
+
+  pos_type seekpos(pos_type position, std::ios::openmode which) override {
+    return seekoff(position, std::ios::beg, which);
+  }
+
+ private:
+  std::streamsize position() const { return gptr() ? gptr() - bytes_.data() : position_; }
+
+  bool failing() {
+    ++calls_;
+    if (failAt_ == 0 || calls_ < failAt_ || (calls_ > failAt_ && !andAfter_)) return false;
+    errno = error_;
+    return true;
+  }
+
+  std::string bytes_;
+  std::streamsize position_ = 0;
+  int calls_ = 0;
+  int failAt_ = 0;
+  int error_ = 0;
+  bool andAfter_ = false;
+};
+
+/// A file whose header metadata is repeated in the footer, as most files have it, with less room there.
+class CopiesRewriting : public testing::Test {
+ protected:
+  /// Rewrites the header metadata of both partitions with `header` and `footer`, all or nothing.
+  static void rewriteBoth(std::iostream& stream, const std::string& header, const std::string& footer) {
+    MXFRewriter rewriter(stream);
+    learn(rewriter, stream);
+    rewriter.holdRewrites();
+    writeMetadata(rewriter, 0, header);
+    writeMetadata(rewriter, 1, footer);
+    rewriter.writeHeldRewrites();
+  }
+
+  static void writeMetadata(MXFRewriter& rewriter, std::uint32_t partition, const std::string& bytes) {
+    rewriter.selectMetadataPartition(partition, false);
+    std::istringstream in(bytes);
+    GenericKLVReader(&rewriter.getMetadataKLVHandler()).read(in, 0);
+  }
+
+  /// The names of the regions of header metadata in `bytes` that differ from the original's.
+  std::vector<std::string> changedRegions(const std::string& bytes) const {
+    std::vector<std::string> changed;
+    for (std::size_t number = 0; number < 2; ++number) {
+      const auto start = file.entries[number].byteOffset + SampleFile::packSize + 42;
+      const auto size = file.packs[number].headerByteCount;
+      if (bytes.substr(start, size) != file.bytes.substr(start, size)) {
+        changed.push_back("the header metadata of the " + std::string(number == 0 ? "header" : "footer") +
+                          " partition at byte " + std::to_string(file.entries[number].byteOffset));
+      }
+    }
+    return changed;
+  }
+
+  /// The file as it is after `rewriteBoth` with `newHeader` and `newFooter`.
+  std::string rewritten() const {
+    auto bytes = file.bytes;
+    bytes.replace(bytes.find(oldHeader), oldHeader.size(), newHeader + fill(80));
+    bytes.replace(bytes.find(oldFooter), oldFooter.size(), newFooter + fill(30));
+    return bytes;
+  }
+
+  const std::string oldHeader = metadata(std::string(580, 'o'));
+  const std::string oldFooter = metadata(std::string(280, 'o'));
+  const std::string newHeader = metadata(std::string(500, 'n'));
+  const std::string newFooter = metadata(std::string(250, 'n'));
+  const SampleFile file{{{.key = headerKey, .metadata = oldHeader}, {.key = footerKey, .metadata = oldFooter}}};
+};
+
+TEST_F(CopiesRewriting, HoldsEveryCopyUntilAllFitAndAreWrittenTogether) {
+  std::stringstream stream(file.bytes);
+  MXFRewriter rewriter(stream);
+  learn(rewriter, stream);
+  rewriter.holdRewrites();
+  writeMetadata(rewriter, 0, newHeader);
+  // The footer has less room than the header: its refusal leaves the header as it was too.
+  EXPECT_EQ(brokenCondition([&] { writeMetadata(rewriter, 1, newHeader); }), noRoom("header metadata", "520", 300));
+  rewriter.dropHeldRewrites();
+  rewriter.writeHeldRewrites();
+  EXPECT_TRUE(stream.str() == file.bytes);
+
+  rewriter.holdRewrites();
+  writeMetadata(rewriter, 0, metadata("first"));
+  writeMetadata(rewriter, 0, newHeader);  // in place of the one held
+  writeMetadata(rewriter, 1, newFooter);
+  const auto pack = [&] { rewriter.getStructureHandler().partition(footerKey, file.packs[1], 0); };
+  EXPECT_EQ(brokenCondition(pack), "rewrites are not held");
+  rewriter.selectMetadataPartition(1, true);
+  EXPECT_EQ(brokenCondition([&] { writeMetadata(rewriter, 1, newFooter); }), "");
+  EXPECT_TRUE(stream.str() == file.bytes);
+
+  rewriter.writeHeldRewrites();
+  EXPECT_TRUE(stream.str() == rewritten());
+  pack();  // written at once again
+}
+
+TEST_F(CopiesRewriting, AFailedReadOrWriteLeavesTheFileAsItWasOrSaysWhatIsNew) {
+  FaultyFile counted(file.bytes);
+  std::iostream stream(&counted);
+  rewriteBoth(stream, newHeader, newFooter);
+  const auto calls = counted.calls();
+  ASSERT_TRUE(counted.bytes() == rewritten());
+
+  for (const auto& [error, reason] : {std::pair{EIO, "Input/output error"}, {ENOSPC, "No space left on device"}}) {
+    for (const bool andAfter : {false, true}) {
+      for (int failAt = 1; failAt <= calls; ++failAt) {
+        FaultyFile faulty(file.bytes);
+        std::iostream faultyStream(&faulty);
+        faulty.fail(failAt, error, andAfter);
+        const auto context = "call " + std::to_string(failAt) + (andAfter ? " and after" : "") + ", " + reason;
+        try {
+          // A read that fails while the file is learnt may only be one that the reader can do without.
+          rewriteBoth(faultyStream, newHeader, newFooter);
+          EXPECT_TRUE(faulty.bytes() == rewritten()) << context;
+        } catch (const MXFRewriteFailure& failure) {
+          EXPECT_THAT(failure.what(), HasSubstr(reason)) << context;
+          // A region that cannot be read back is named, even if putting it back went further than it said.
+          EXPECT_THAT(failure.getLeftNew(), testing::IsSupersetOf(changedRegions(faulty.bytes()))) << context;
+          for (const auto& region : failure.getLeftNew()) EXPECT_THAT(failure.what(), HasSubstr(region)) << context;
+          if (failure.getLeftNew().empty()) {
+            EXPECT_THAT(failure.what(), EndsWith("; the file is as it was")) << context;
+            EXPECT_TRUE(faulty.bytes() == file.bytes) << context;
+          }
+        } catch (const std::exception& failure) {
+          // While the file is learnt, before anything is written.
+          EXPECT_TRUE(faulty.bytes() == file.bytes) << context << ": " << failure.what();
+        }
+      }
+    }
+  }
+  // A failure once, which the old bytes can always be put back after, leaves nothing new.
+  FaultyFile once(file.bytes);
+  std::iostream onceStream(&once);
+  once.fail(calls, EIO, false);
+  EXPECT_EQ(thrownMessage<MXFRewriteFailure>([&] { rewriteBoth(onceStream, newHeader, newFooter); }),
+            "could not write the header metadata of the footer partition at byte 766: Input/output error; the file is "
+            "as it was");
+  FaultyFile always(file.bytes);
+  std::iostream alwaysStream(&always);
+  always.fail(calls, EIO, true);
+  EXPECT_EQ(thrownMessage<MXFRewriteFailure>([&] { rewriteBoth(alwaysStream, newHeader, newFooter); }),
+            "could not write the header metadata of the footer partition at byte 766: Input/output error, nor put back "
+            "what was written: Input/output error; may hold new bytes: the header metadata of the header partition at "
+            "byte 0, the header metadata of the footer partition at byte 766");
 }
 
 class EditUnitRewriting : public Rewriter {

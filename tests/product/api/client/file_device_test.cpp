@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -127,6 +128,35 @@ TEST_F(FileDevice, NeverTakesAShortWriteForAWholeOne) {
   EXPECT_THAT(failure, StartsWith(std::string("bad write: ") + std::strerror(EFBIG)));
   EXPECT_EQ(device.write("uvwxyz", 6), 6);
   EXPECT_EQ(readFile(path), "uvwxyz");
+}
+
+TEST_F(FileDevice, AsAStreamNeverTriesAFailedWriteAgain) {
+  rlimit usual{};
+  getrlimit(RLIMIT_FSIZE, &usual);
+  const rlimit small{3, usual.rlim_max};
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  // Through the buffer, which the flush empties, and past it.
+  for (const std::size_t size : {6U, 200'000U}) {
+    const ScratchFile limited("limited.bin", "0123456789");
+    device.open(limited.path().string(), ios::in | ios::out);
+    {
+      boost::iostreams::stream<file_device> stream(device);
+      const std::string bytes(size, 'n');
+      setrlimit(RLIMIT_FSIZE, &small);
+      errno = 0;
+      stream.write(bytes.data(), std::ssize(bytes)).flush();
+      const auto error = errno;
+      setrlimit(RLIMIT_FSIZE, &usual);
+      EXPECT_TRUE(stream.bad()) << size;
+      EXPECT_EQ(error, EFBIG) << size;  // the stream keeps no reason of its own
+      stream.clear();
+      stream.seekp(0);
+      stream.flush();
+    }
+    device.close();
+    EXPECT_EQ(readFile(limited.path()), "nnn3456789") << size;
+  }
+  std::signal(SIGXFSZ, handler);
 }
 
 TEST_F(FileDevice, NeverClosesADescriptorTwice) {

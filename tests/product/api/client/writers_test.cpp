@@ -279,6 +279,19 @@ TEST_F(Rewriter, LeavesTheFileAloneWhenItRefusesAndCanGoOn) {
   EXPECT_THAT(Recording(openFile(file.path())).metadata.events, Contains("xml <a/>"));
 }
 
+TEST(RewriterOfOneCopy, AlignsThePrefaceToItsPartitionsGridAsTheWriterDid) {
+  for (const std::uint32_t kagSize : {1U, 512U}) {
+    auto plan = metadataFile(hdModel());
+    plan.pack.kagSize = kagSize;
+    const auto written = plan.bytes();
+    const auto stream = streamOf(written);
+    const auto rewriter = learnedRewriter(stream);
+    rewriter->selectMetadataPartition(0, false);
+    sendMetadata(*rewriter->getMetadataHandler(), hdModel());
+    EXPECT_TRUE(stream->str() == written) << kagSize;
+  }
+}
+
 TEST_F(Rewriter, NeverTradesHeaderMetadataForNothing) {
   auto& metadata = *rewriter->getMetadataHandler();
   for (const bool direct : {false, true}) {

@@ -317,16 +317,17 @@ TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
 }
 
 /// A clip of the library's, as a writer leaves it that codes the length of a small set in a byte and leaves no fill
-/// after the header metadata, as GStreamer's mxfmux does. The fill goes to the room of the index, which follows.
-std::string withoutRoomAfterTheHeader(std::string clip) {
-  // In the header partition's pack, after its key and length of 4 bytes.
-  constexpr std::size_t headerByteCountAt = 52, indexByteCountAt = 60;
+/// after the header metadata of the partition whose pack is at `pack`, as GStreamer's mxfmux does. The fill goes to
+/// the room of the index, which follows.
+std::string withoutRoomAfterTheHeader(std::string clip, std::size_t pack = 0) {
+  // In the partition's pack, after its key and length of 4 bytes.
+  const std::size_t headerByteCountAt = pack + 52, indexByteCountAt = pack + 60;
   const auto number = [&](std::size_t at, std::size_t size) {
     std::uint64_t value = 0;
     for (const auto byte : clip.substr(at, size)) value = value << 8 | static_cast<std::uint8_t>(byte);
     return value;
   };
-  const auto start = clip.find("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x05\x01"s);
+  const auto start = clip.find("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x05\x01"s, pack);
   const auto room = number(headerByteCountAt, 8);
   // The primer pack and the sets, whose keys are groups, as a fill item's is not. Each has a length of 4 bytes.
   std::string coded;
@@ -351,12 +352,98 @@ TEST(Examples, KeepAFileWhoseHeaderHasNoRoomForTheNewOne) {
   const ScratchFile file("tight.mxf", tight);
   EXPECT_THAT(example("inspect", file.quoted()),
               AllOf(HasSubstr("\nedit units read: 1\nstart timecode: 10:00:00:00\n"), EndsWith("\nexit 0\n")));
-  EXPECT_THAT(
-      example("set_timecode", file.quoted() + " 01:00:00:00"),
-      testing::MatchesRegex("set_timecode: " + file.path().string() +
-                            " has no room for the new header metadata: coded to [0-9]+ bytes, room [0-9]+ \\(what is "
-                            "shorter must leave 20 for a fill item\\)\nexit 2\n"));
+  EXPECT_THAT(example("set_timecode", file.quoted() + " 01:00:00:00"),
+              testing::MatchesRegex("set_timecode: " + file.path().string() +
+                                    " has no room for the new header metadata: the header partition at byte 0 has room "
+                                    "[0-9]+ for [0-9]+ \\(what is shorter must leave 20 for a fill item\\)\nexit 2\n"));
   EXPECT_TRUE(readFile(file.path()) == tight);
+}
+
+/// Where the footer partition's pack begins.
+std::size_t footerOf(const std::string& clip) {
+  return clip.rfind("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x04"s);
+}
+
+/// How set_timecode tells of a write that failed, and was put back.
+std::string putBack(const ScratchFile& file, const std::string& partition, std::size_t at, const std::string& reason) {
+  return "set_timecode: " + file.path().string() + ": could not write the header metadata of the " + partition +
+         " partition at byte " + std::to_string(at) + ": " + reason + "; the file is as it was\nexit 2\n";
+}
+
+TEST(Examples, RetimeEveryCopyOfTheHeaderOrNone) {
+  const auto original =
+      driven(std::make_shared<FrameSource>(wellFilledRecord(QormPictureFormat::ProRes), Frames{noise(100)}));
+  const auto footer = footerOf(original);
+  const auto tight = withoutRoomAfterTheHeader(original, footer);
+  const ScratchFile file("tight.mxf", tight);
+  EXPECT_THAT(example("set_timecode", file.quoted() + " 01:00:00:00"),
+              testing::MatchesRegex("set_timecode: " + file.path().string() +
+                                    " has no room for the new header metadata: the footer partition at byte " +
+                                    std::to_string(footer) +
+                                    " has room [0-9]+ for [0-9]+ \\(what is shorter must leave 20 for a fill "
+                                    "item\\)\nexit 2\n"));
+  EXPECT_TRUE(readFile(file.path()) == tight);
+
+  // A write that fails is put back, and never tried again: the writes after it put back those before. A region is
+  // written in pieces, each with one call, and the header's pieces go out first. Only the calls on the file are
+  // traced, and counted for the fault.
+  const auto setTimecode = quote(std::filesystem::path(QORM_EXAMPLES_DIR) / "set_timecode");
+  const auto traced = [&](const ScratchFile& rewritten, const std::string& fault) {
+    const ScratchFile log("strace.log");
+    // The leak check of a build with sanitizers cannot run under strace, and a build without them ignores this.
+    const auto said = run("ASAN_OPTIONS=detect_leaks=0 strace -o " + log.quoted() + " -P " + rewritten.quoted() +
+                          " -e trace=write,lseek" + fault + " " + setTimecode + " " + rewritten.quoted() +
+                          " 01:00:00:00 2>&1; echo exit $?");
+    // The number of writes in each run of them between two positionings.
+    const auto runs = run("grep -oE '^(write|lseek)' " + log.quoted() + " | uniq -c | awk '/write/ {print $1}'");
+    return std::pair(said, runs);
+  };
+  const ScratchFile counted("counted.mxf", original);
+  const auto [said, runs] = traced(counted, "");
+  ASSERT_EQ(said, "exit 0\n");
+  const auto pieces = std::to_string(std::stoi(runs));
+  ASSERT_EQ(runs, pieces + "\n" + pieces + "\n");
+  const auto footerFault = ":when=" + std::to_string(std::stoi(pieces) + 1);
+  const struct {
+    std::string fault, partition, reason, writes;
+  } faults[] = {
+      {"EIO:when=1", "header", "Input/output error", "1\n"},
+      {"EIO" + footerFault, "footer", "Input/output error", pieces + "\n1\n" + pieces + "\n"},
+      {"ENOSPC" + footerFault, "footer", "No space left on device", pieces + "\n1\n" + pieces + "\n"},
+  };
+  for (const auto& [fault, partition, reason, writes] : faults) {
+    const ScratchFile failing("failing.mxf", original);
+    EXPECT_EQ(traced(failing, " -e inject=write:error=" + fault),
+              std::pair(putBack(failing, partition, partition == "header" ? 0 : footer, reason), writes));
+    EXPECT_TRUE(readFile(failing.path()) == original) << fault;
+  }
+  // Where the header cannot be put back either, the message says which copy is new.
+  const ScratchFile torn("torn.mxf", original);
+  const auto footerAt = " partition at byte " + std::to_string(footer);
+  EXPECT_EQ(traced(torn, " -e inject=write:error=EIO" + footerFault + "+"),
+            std::pair("set_timecode: " + torn.path().string() + ": could not write the header metadata of the footer" +
+                          footerAt + ": Input/output error, nor put back what was written: Input/output error; may " +
+                          "hold new bytes: the header metadata of the header partition at byte 0; as it was: the " +
+                          "header metadata of the footer" + footerAt + "\nexit 2\n",
+                      pieces + "\n1\n1\n"));
+  EXPECT_TRUE(readFile(torn.path()).substr(footer) == original.substr(footer));
+
+  // Where the system would end the program at a write past a limit on the size of files.
+  const ScratchFile limited("limited.mxf", original);
+  ASSERT_GT(footer, 1024U * 512U);
+  EXPECT_EQ(run("ulimit -f 1024; " + setTimecode + " " + limited.quoted() + " 01:00:00:00 2>&1; echo exit $?"),
+            putBack(limited, "footer", footer, "File too large"));
+  EXPECT_TRUE(readFile(limited.path()) == original);
+}
+
+TEST(Examples, RetimeAFileThatNoOtherProcessRewrites) {
+  const ScratchFile file("clip.mxf");
+  ASSERT_EQ(example("write_clip", file.quoted() + " 1"), "exit 0\n");
+  const auto original = readFile(file.path());
+  EXPECT_EQ(run("flock " + file.quoted() + " " + quote(std::filesystem::path(QORM_EXAMPLES_DIR) / "set_timecode") +
+                " " + file.quoted() + " 01:00:00:00 2>&1; echo exit $?"),
+            "set_timecode: " + file.path().string() + " is being rewritten by another process\nexit 2\n");
+  EXPECT_TRUE(readFile(file.path()) == original);
 }
 
 TEST(Examples, ListTheTracksOfAnMP4FileAsTheCClientOfTheGuideDoes) {

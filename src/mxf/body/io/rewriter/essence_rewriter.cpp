@@ -1,5 +1,8 @@
 #include "mxf/body/io/rewriter/essence_rewriter.hpp"
 
+#include <string>
+#include <utility>
+
 #include "klv/emit.hpp"
 #include "mxf/body/container/muxer.hpp"
 #include "mxf/body/container/splitter.hpp"
@@ -25,6 +28,7 @@ void MXFEssenceRewriter::selectEditUnit(std::uint32_t bodySID, std::uint64_t edi
 
 void MXFEssenceRewriter::startEditUnit() {
   util::assert_true(!inEditUnit_, notInEditUnit);
+  util::assert_true(!file_.batch.isHeld(), rewritesNotHeld);
   if (bodySID_ == 0) bodySID_ = getFirstEssenceBodySID(file_.index);
   constexpr const char* liesInPartition = "edit unit lies in its partition";
   const auto& calculator = file_.calculator;
@@ -89,7 +93,7 @@ void MXFEssenceRewriter::essenceElement(const KLVKey& key, util::ByteSpan value)
   writer.handler().berLengthForm(berForm);
   klvutil::emit_fixed_length_pack(writer.handler(), key, value);
   writer.handler().berLengthForm(fourByteBERForm);  // for the fill
-  writer.finish();
+  static_cast<void>(writer.finish());
 }
 
 void MXFEssenceRewriter::checkInEditUnit() const { util::assert_true(inEditUnit_, "in edit unit"); }
@@ -133,13 +137,18 @@ void MXFEssenceRewriter::openSystemItem() {
 
 void MXFEssenceRewriter::closeSystemItem() {
   if (!systemItem_) return;
+  util::Bytes bytes;
   try {
-    systemItem_->finish();
+    bytes = systemItem_->finish();
   } catch (...) {
     abandonSystemItem();
     throw;
   }
-  systemItem_.reset();
+  const auto closed = std::move(systemItem_);
+  if (!closed->isDirect()) {
+    file_.batch.write(closed->region(), std::move(bytes),
+                      "the system item at byte " + std::to_string(closed->region().start));
+  }
 }
 
 void MXFEssenceRewriter::abandonSystemItem() noexcept {

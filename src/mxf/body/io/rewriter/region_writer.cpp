@@ -45,7 +45,7 @@ KLVHandler& RegionWriter::handler() {
   return padder_;
 }
 
-void RegionWriter::finish() {
+util::Bytes RegionWriter::finish() {
   const auto contentSize = static_cast<std::uint64_t>(monitor_.getLocator()->getPosition());
   try {
     handler().endStream(false);
@@ -55,7 +55,7 @@ void RegionWriter::finish() {
   }
   const std::streamoff counted = monitor_.getLocator()->getPosition();
   util::assert_true(sink_.size == region().size && std::cmp_equal(counted, region().size), region().sizeCondition);
-  if (!isDirect()) region().write(sink_.file, 0, sink_.held);
+  return std::move(sink_.held);
 }
 
 std::streamsize RegionWriter::Sink::xsputn(const char* data, std::streamsize count) {

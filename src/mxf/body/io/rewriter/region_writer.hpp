@@ -11,6 +11,10 @@
 
 namespace qorm {
 
+/// The condition of a rewrite that cannot be held with others: a direct one, or one of a partition pack or an edit
+/// unit.
+inline constexpr const char* rewritesNotHeld = "rewrites are not held";
+
 /// A run of bytes in a file that a rewrite replaces as a whole, and the conditions that break if that fails.
 struct FileRegion {
   /// Whether `contentSize` bytes fill the region, alone or with one fill item whose length takes four bytes.
@@ -47,8 +51,9 @@ class RegionWriter {
   /// Takes the elements. Its stream has been started.
   KLVHandler& handler();
 
-  /// Adds the fill, in the BER form last announced, then writes what was held back.
-  void finish();
+  /// Adds the fill, in the BER form last announced. Unless `direct`, returns the region's new bytes, which the file
+  /// has not seen: the caller writes them.
+  [[nodiscard]] util::Bytes finish();
 
  private:
   /// Holds the bytes back, or lets them into the region and no further.

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <istream>
 #include <numeric>
+#include <string>
 
 #include <qorm/mxf/structure/keys.hpp>
 
@@ -80,6 +81,11 @@ bool RewrittenFile::endsWithin(const MXFPartitionRecord& record, std::int64_t st
     }
   }
   return end <= mxfutil::streamSize(stream);
+}
+
+std::string RewrittenFile::nameOf(const MXFPartitionRecord& record) const {
+  const char* name = isHeaderPartitionKey(record.key) ? "header" : isFooterPartitionKey(record.key) ? "footer" : "body";
+  return std::string("the ") + name + " partition at byte " + std::to_string(index.packStart(record));
 }
 
 std::size_t RewrittenFile::numberOf(const MXFPartitionRecord& record) const {

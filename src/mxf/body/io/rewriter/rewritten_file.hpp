@@ -4,15 +4,17 @@
 #include <iosfwd>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "mxf/body/index/calculator.hpp"
+#include "mxf/body/io/rewriter/rewrite_batch.hpp"
 
 namespace qorm {
 
 /// The file that is being rewritten, and what the rewriter has learnt of it.
 struct RewrittenFile {
-  explicit RewrittenFile(std::iostream& file) : stream(file) {}
+  explicit RewrittenFile(std::iostream& file) : stream(file), batch(file) {}
   RewrittenFile(const RewrittenFile&) = delete;
   RewrittenFile& operator=(const RewrittenFile&) = delete;
 
@@ -44,7 +46,11 @@ struct RewrittenFile {
   /// counts and lengths that give a region its size are the file's own, and may be wrong.
   bool endsWithin(const MXFPartitionRecord& record, std::int64_t start, std::uint64_t size);
 
+  /// "the footer partition at byte 331289", for messages.
+  std::string nameOf(const MXFPartitionRecord& record) const;
+
   std::iostream& stream;
+  RewriteBatch batch;  ///< Every region that is not written directly goes through this.
   MXFPartitionIndex index;
   MXFIndexTableSegments segments;
   MXFIndexCalculator calculator{&index, &segments, true};

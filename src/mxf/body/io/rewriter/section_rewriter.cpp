@@ -1,5 +1,8 @@
 #include "mxf/body/io/rewriter/section_rewriter.hpp"
 
+#include <string>
+#include <utility>
+
 #include <qorm/mxf/metadata/keys.hpp>
 #include <qorm/mxf/structure/keys.hpp>
 
@@ -74,6 +77,7 @@ void SectionRewriter::startStream(bool accurateLengths) {
                           .size = record.pack.*section_.byteCount,
                           .sizeCondition = section_.sizeCondition,
                           .content = section_.content};
+  util::assert_true(!direct_ || !file_.batch.isHeld(), rewritesNotHeld);
   auto writer = std::make_unique<RegionWriter>(file_.stream, region, direct_, record.pack.kagSize);
   if (direct_) checkPlace(*selected_, region);
   writer_ = std::move(writer);
@@ -88,8 +92,15 @@ void SectionRewriter::endStream(bool stopped) {
   const auto owner = std::move(writer_);
   if (!hasContent_) return;  // A client is cleaning up after a failure; padding nothing would wipe the section.
   util::assert_true(openElements_ == 0 && (ending.isDirect() || !stopped), section_.completeCondition);
-  if (!ending.isDirect()) checkPlace(partitionBeingWritten_, ending.region());
-  ending.finish();
+  if (ending.isDirect()) {
+    static_cast<void>(ending.finish());
+    return;
+  }
+  checkPlace(partitionBeingWritten_, ending.region());
+  auto bytes = ending.finish();
+  const auto& record = file_.index.partitions[partitionBeingWritten_];
+  file_.batch.write(ending.region(), std::move(bytes),
+                    "the " + std::string(section_.content) + " of " + file_.nameOf(record));
 }
 
 // As with any writer, the form may be announced before the stream starts, and lasts beyond its end.

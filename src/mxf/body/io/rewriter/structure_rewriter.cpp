@@ -13,6 +13,7 @@ constexpr const char* isStartOfPartition = "is start of partition";
 }  // namespace
 
 void MXFStructureRewriter::partition(const KLVKey& key, const MXFPartitionPack& pack, std::uint64_t) {
+  util::assert_true(!file_.batch.isHeld(), rewritesNotHeld);
   auto& index = file_.index;
   const auto claimants = file_.claimantsOf(pack.thisPartition);
   util::assert_true(!claimants.empty(), "partition exists");
@@ -30,7 +31,7 @@ void MXFStructureRewriter::partition(const KLVKey& key, const MXFPartitionPack& 
 
   RegionWriter writer(file_.stream, region, false);
   writePartitionPack(writer.handler(), key, pack);
-  writer.finish();
+  file_.batch.write(region, writer.finish(), "the pack of " + file_.nameOf(record));
 
   record.key = key;
   record.pack = pack;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mxf/body/io/rewriter/region_writer.hpp"
+
+namespace qorm {
+
+/// Writes the new bytes of whole regions: at once, or, while they are held, all together once every one is ready, so
+/// that a refusal of one leaves all unwritten. The old bytes of every region are read before the first is written; when
+/// a write fails, they are put back over each region written so far. A failed write is not tried again.
+class RewriteBatch {
+ public:
+  explicit RewriteBatch(std::iostream& file) : file_(file) {}
+
+  /// `place` names the region in a failure. A region that is already held is replaced.
+  /// @throws MXFRewriteFailure if the old bytes cannot be read or the new ones written; unless held.
+  void write(const FileRegion& region, util::Bytes bytes, std::string place);
+
+  void hold() { held_ = true; }
+  bool isHeld() const { return held_; }
+  /// Writes what is held, in file order, and holds nothing more.
+  /// @throws MXFRewriteFailure as `write` does.
+  void writeHeld();
+  /// Forgets what is held, and holds nothing more.
+  void drop();
+
+ private:
+  struct Rewrite {
+    FileRegion region;
+    util::Bytes bytes;
+    std::string place;
+    util::Bytes old;
+  };
+
+  void writeAll(std::vector<Rewrite> rewrites);
+  [[noreturn]] void putBack(std::vector<Rewrite>& rewrites, std::size_t failed, const std::string& reason);
+  /// Why the write failed, if it did.
+  std::optional<std::string> tryWrite(const FileRegion& region, util::ByteSpan bytes);
+  /// The bytes of the region, unless they cannot be read.
+  std::optional<util::Bytes> read(const FileRegion& region);
+
+  std::iostream& file_;
+  bool held_ = false;
+  std::vector<Rewrite> pending_;
+};
+
+}  // namespace qorm
