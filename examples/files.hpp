@@ -102,6 +102,24 @@ inline std::optional<std::string> mp4Fault(const std::string& path, std::uint64_
   return path + " has no \"moov\" box: it" + end + ", inside its \"" + outline.cut + "\" box, and is cut short";
 }
 
+/// Whether the `size` bytes of the file at `path` end with a random index pack, as those of a whole MXF file do: its
+/// last four bytes give the length of the pack, its key included.
+inline bool endsWithRandomIndex(const std::string& path, std::uint64_t size) {
+  constexpr std::uint64_t keySize = 16, lengthSize = 4;
+  if (size < keySize + lengthSize) return false;
+  std::ifstream file(path, std::ios::binary);
+  std::array<unsigned char, lengthSize> length{};
+  file.seekg(static_cast<std::streamoff>(size - lengthSize));
+  if (!file.read(reinterpret_cast<char*>(length.data()), length.size())) return false;
+  std::uint64_t packSize = 0;
+  for (const auto byte : length) packSize = packSize << 8 | byte;
+  if (packSize < keySize + lengthSize || packSize > size) return false;
+  qorm::KLVKey key;
+  file.seekg(static_cast<std::streamoff>(size - packSize));
+  return file.read(reinterpret_cast<char*>(key.bytes.data()), key.bytes.size()) &&
+         key == qorm::MXFStandardKeys::randomIndexPack;
+}
+
 /// What a program knows of a read of a file that failed, beside what the library threw.
 struct FailedRead {
   std::string path;
@@ -131,8 +149,13 @@ struct FailedRead {
   // A random reader finds no partition where the file ends inside its first one; the others stop where it ends.
   if ((read.fatal == qorm::MXFDiagnosticIds::klvStreamFailure && !read.inputError) ||
       words == "assertion failure: found partitions") {
-    const auto cut = known ? " ends at byte " + std::to_string(size) + ": it is" : std::string(" is");
-    throw std::runtime_error(path + cut + " cut short (" + words + ")");
+    const auto end = " ends at byte " + std::to_string(size);
+    // What leads past the end of a whole file is a length or an offset in it that is wrong.
+    if (known && endsWithRandomIndex(path, size)) {
+      throw std::runtime_error(path + " is damaged: it" + end +
+                               " with a random index pack, as a whole file does, but leads past it (" + words + ")");
+    }
+    throw std::runtime_error(path + (known ? end + ": it is" : std::string(" is")) + " cut short (" + words + ")");
   }
   throw std::runtime_error(words);
 }

@@ -263,6 +263,15 @@ TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
   const ScratchFile written("clip.mxf");
   ASSERT_EQ(example("write_clip", written.quoted() + " 25"), "exit 0\n");
   const auto mxf = readFile(written.path());
+  const auto other = readFile(videoStream("video.mxf", "320x180", 4, "-c:v mpeg2video"));
+  const auto primer = other.find("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x05\x01"s);
+  ASSERT_NE(primer, std::string::npos);
+  // The length of the last picture's element, made to lead past the end of a file that is whole.
+  auto misled = mxf;
+  const auto picture = misled.rfind("\x06\x0E\x2B\x34\x01\x02\x01\x01\x0D\x01\x03\x01\x15\x01"s);
+  ASSERT_NE(picture, std::string::npos);
+  misled.replace(picture + 16, 4, "\x83\x7F\xFF\xFF"s);
+  const auto misledTo = std::to_string(picture + 20 + 0x7FFFFF);
   const std::string notMXF = " is not an MXF file (invalid run-in)";
   const std::string fragmented =
       " is fragmented and its \"moov\" lists no samples, which the model does not read (the C interface does: "
@@ -293,12 +302,23 @@ TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
        " ends at byte 300000: it is cut short (assertion failure: found partitions)"},
       {"cut.mxf", mxf.substr(0, 20), " ends at byte 20: it is cut short (at byte 20: unsuccessful read())",
        " ends at byte 20: it is cut short (assertion failure: found partitions)"},
+      // The header metadata of ffmpeg's, which a random reader finds the partition of.
+      {"cut.mxf", other.substr(0, primer + 10),
+       " ends at byte " + std::to_string(primer + 10) + ": it is cut short (at byte " + std::to_string(primer) +
+           ": unsuccessful read())",
+       " ends at byte " + std::to_string(primer + 10) + ": it is cut short (unsuccessful read())"},
+      {"misled.mxf", misled,
+       " is damaged: it ends at byte " + std::to_string(misled.size()) +
+           " with a random index pack, as a whole file does, but leads past it (at byte " + misledTo +
+           ": unsuccessful seekg())",
+       ""},
       {"empty.mxf", "", " is empty", " is empty"},
   };
   for (const auto& [name, bytes, inspected, retimed] : cases) {
     const ScratchFile file(name, bytes);
     const auto path = file.path().string();
     EXPECT_EQ(example("inspect", file.quoted()), "inspect: " + path + inspected + "\nexit 2\n") << inspected;
+    if (retimed.empty()) continue;  // a header that is whole is retimed
     EXPECT_EQ(example("set_timecode", file.quoted() + " 01:00:00:00"),
               "set_timecode: " + path + retimed + "\nexit 2\n");
     EXPECT_TRUE(readFile(file.path()) == bytes) << retimed;
