@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ios>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -70,7 +71,8 @@ inline MP4Outline outlineMP4(const std::string& path, std::uint64_t size) {
     if (length == 0) length = size - at;  // to the end of the file
     if (length == 1) {
       headerSize = longHeader;
-      length = read < longHeader ? size - at + 1 : number(8, 8);
+      // One that the end of the file cuts runs past it.
+      length = read < longHeader ? std::numeric_limits<std::uint64_t>::max() : number(8, 8);
     }
     if (length < headerSize) break;  // no box, which the reader does not pass either
     outline.hasMovie = outline.hasMovie || type == "moov";

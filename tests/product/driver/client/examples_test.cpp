@@ -259,6 +259,7 @@ TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
   const std::string fourSeconds =
       "-f lavfi -i testsrc2=s=320x180:r=25:d=4 -f lavfi -i sine=r=48000:d=4 -c:v libx264 -c:a aac";
   const auto plain = readFile(clip("plain.mp4", fourSeconds));
+  const std::size_t ftyp = static_cast<std::uint8_t>(plain[3]);  // the size of the first box, of fewer than 256 bytes
   const auto faststart = readFile(clip("faststart.mp4", fourSeconds + " -movflags faststart"));
   const ScratchFile written("clip.mxf");
   ASSERT_EQ(example("write_clip", written.quoted() + " 25"), "exit 0\n");
@@ -288,6 +289,11 @@ TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
       // Without "moov", which follows the media, the reader would say "supported essence format".
       {"cut.mp4", plain.substr(0, 30000),
        " has no \"moov\" box: it ends at byte 30000, inside its \"mdat\" box, and is cut short", notMXF},
+      // A box with a 64-bit size, of which the cut leaves 4 bytes.
+      {"cut.mp4", plain.substr(0, ftyp) + "\0\0\0\x01mdat\0\0\0\0"s,
+       " has no \"moov\" box: it ends at byte " + std::to_string(ftyp + 12) +
+           ", inside its \"mdat\" box, and is cut short",
+       notMXF},
       {"cut.mp4", plain.substr(0, plain.size() - 200),
        " ends at byte " + std::to_string(plain.size() - 200) +
            ", inside its \"moov\" box: it is cut short (assertion failure: zr7_play_get_sample_info_by_sampleno "
