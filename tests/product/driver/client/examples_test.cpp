@@ -308,7 +308,7 @@ TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
        " ends at byte 300000: it is cut short (assertion failure: found partitions)"},
       {"cut.mxf", mxf.substr(0, 20), " ends at byte 20: it is cut short (at byte 20: unsuccessful read())",
        " ends at byte 20: it is cut short (assertion failure: found partitions)"},
-      // The header metadata of ffmpeg's, which a random reader finds the partition of.
+      // Cut inside the header metadata of ffmpeg's file, whose partition pack a random reader still finds.
       {"cut.mxf", other.substr(0, primer + 10),
        " ends at byte " + std::to_string(primer + 10) + ": it is cut short (at byte " + std::to_string(primer) +
            ": unsuccessful read())",
