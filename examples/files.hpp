@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <ios>
+#include <limits>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +38,16 @@ inline void requireFile(const std::string& path) {
 /// The size and type of an MP4 box.
 constexpr std::streamsize boxHeaderSize = 8;
 
+/// The number that `bytes` hold, most significant first, as MP4 and MXF code them.
+inline std::uint64_t bigEndian(std::span<const unsigned char> bytes) {
+  std::uint64_t value = 0;
+  for (const auto byte : bytes) value = value << 8 | byte;
+  return value;
+}
+
+/// Where a file of `size` bytes ends, as the sentences about it say.
+inline std::string endsAt(std::uint64_t size) { return " ends at byte " + std::to_string(size); }
+
 /// Whether a file whose first box has this type is an MP4 file.
 inline bool beginsMP4(std::string_view type) {
   return type == "ftyp" || type == "moov" || type == "mdat" || type == "free" || type == "wide";
@@ -60,9 +72,7 @@ inline MP4Outline outlineMP4(const std::string& path, std::uint64_t size) {
     const auto read = static_cast<std::uint64_t>(file.gcount());
     file.clear();
     const auto number = [&](std::size_t from, std::size_t count) {
-      std::uint64_t value = 0;
-      for (std::size_t i = from; i < from + count; ++i) value = value << 8 | header[i];
-      return value;
+      return bigEndian(std::span(header).subspan(from, count));
     };
     const std::string type(header.begin() + 4, header.begin() + 8);
     auto length = number(0, 4);
@@ -70,7 +80,8 @@ inline MP4Outline outlineMP4(const std::string& path, std::uint64_t size) {
     if (length == 0) length = size - at;  // to the end of the file
     if (length == 1) {
       headerSize = longHeader;
-      length = read < longHeader ? size - at + 1 : number(8, 8);
+      // One that the end of the file cuts runs past it.
+      length = read < longHeader ? std::numeric_limits<std::uint64_t>::max() : number(8, 8);
     }
     if (length < headerSize) break;  // no box, which the reader does not pass either
     outline.hasMovie = outline.hasMovie || type == "moov";
@@ -89,7 +100,7 @@ inline MP4Outline outlineMP4(const std::string& path, std::uint64_t size) {
 /// with the library's `words` after it where they help.
 inline std::optional<std::string> mp4Fault(const std::string& path, std::uint64_t size, const std::string& words) {
   const auto outline = outlineMP4(path, size);
-  const auto end = " ends at byte " + std::to_string(size);
+  const auto end = endsAt(size);
   if (outline.cut == "moov") return path + end + ", inside its \"moov\" box: it is cut short (" + words + ")";
   if (outline.hasFragments && words == "assertion failure: zr7_play_get_mediatime_by_sampleno succeeded") {
     return path +
@@ -100,6 +111,23 @@ inline std::optional<std::string> mp4Fault(const std::string& path, std::uint64_
   // Without one the reader says "supported essence format", as it does of a file whose pictures it does not know.
   if (outline.cut.empty()) return path + " has no \"moov\" box: it may be cut short";
   return path + " has no \"moov\" box: it" + end + ", inside its \"" + outline.cut + "\" box, and is cut short";
+}
+
+/// Whether the `size` bytes of the file at `path` end with a random index pack, as those of a whole MXF file do: its
+/// last four bytes give the length of the pack, its key included.
+inline bool endsWithRandomIndex(const std::string& path, std::uint64_t size) {
+  constexpr std::uint64_t keySize = 16, lengthSize = 4;
+  if (size < keySize + lengthSize) return false;
+  std::ifstream file(path, std::ios::binary);
+  std::array<unsigned char, lengthSize> length{};
+  file.seekg(static_cast<std::streamoff>(size - lengthSize));
+  if (!file.read(reinterpret_cast<char*>(length.data()), length.size())) return false;
+  const auto packSize = bigEndian(length);
+  if (packSize < keySize + lengthSize || packSize > size) return false;
+  qorm::KLVKey key;
+  file.seekg(static_cast<std::streamoff>(size - packSize));
+  return file.read(reinterpret_cast<char*>(key.bytes.data()), key.bytes.size()) &&
+         key == qorm::MXFStandardKeys::randomIndexPack;
 }
 
 /// What a program knows of a read of a file that failed, beside what the library threw.
@@ -131,8 +159,13 @@ struct FailedRead {
   // A random reader finds no partition where the file ends inside its first one; the others stop where it ends.
   if ((read.fatal == qorm::MXFDiagnosticIds::klvStreamFailure && !read.inputError) ||
       words == "assertion failure: found partitions") {
-    const auto cut = known ? " ends at byte " + std::to_string(size) + ": it is" : std::string(" is");
-    throw std::runtime_error(path + cut + " cut short (" + words + ")");
+    const auto end = endsAt(size);
+    // What leads past the end of a whole file is a length or an offset in it that is wrong.
+    if (known && endsWithRandomIndex(path, size)) {
+      throw std::runtime_error(path + " is damaged: it" + end +
+                               " with a random index pack, as a whole file does, but leads past it (" + words + ")");
+    }
+    throw std::runtime_error(path + (known ? end + ": it is" : std::string(" is")) + " cut short (" + words + ")");
   }
   throw std::runtime_error(words);
 }

@@ -47,15 +47,11 @@ Label parseLabel(const char* text) {
 /// Notes what a rewrite would lose or change beyond the timecode. With no validation asked for, what the reader reports
 /// is what its parsers met: the sets that no factory knows, which a model leaves out, and errors where the primer or a
 /// set could not be decoded as it stands. Other warnings, such as how the file codes its lengths, change nothing.
-struct Losses : qorm::ErrorHandler {
-  void setLocator(qorm::Locator*) override {}
-  void startStream() override {}
-  void endStream() override {}
+struct Losses : FatalWatch {
   void warning(const qorm::MXFDiagnosticId& id, const std::string& message) override {
     if (id == qorm::MXFDiagnosticIds::darkMetadata) found.insert(message);
   }
   void error(const qorm::MXFDiagnosticId&, const std::string& message) override { found.insert(message); }
-  void fatal(const qorm::MXFDiagnosticId&, const std::string&) override {}  // the read throws
 
   void refuse() const {
     if (found.empty()) return;
@@ -159,13 +155,17 @@ void setTimecode(const std::string& path, const Label& label) {
 
   // The rewriter learns the file's layout from the reader. Its handler lives as long as it does.
   reader->setStructureHandler({rewriter, rewriter->getInitializingStructureHandler()});
+  // Says what is wrong with a file that a step of the reader cannot read, with the report that `watch` kept.
+  const auto readOrRefuse = [&](const FatalWatch& watch, const auto& step) {
+    try {
+      step();
+    } catch (const std::exception& failure) {
+      refuseRead({path, "an MXF file", false, watch.last, stream->bad()}, failure.what());
+    }
+  };
   const auto fatal = std::make_shared<FatalWatch>();
   reader->setErrorHandler(fatal);
-  try {
-    reader->readStructure();
-  } catch (const std::exception& failure) {
-    refuseRead({path, "an MXF file", false, fatal->last, stream->bad()}, failure.what());
-  }
+  readOrRefuse(*fatal, [&] { reader->readStructure(); });
   const auto partitions = std::make_shared<MetadataPartitions>();
   reader->setStructureHandler(partitions);
   reader->readStructure();
@@ -179,7 +179,8 @@ void setTimecode(const std::string& path, const Label& label) {
     const auto index = named.first;
     const auto& metadata = changed[index] = std::make_shared<HeaderMetadata>();
     reader->setMetadataHandler(metadata);
-    reader->readMetadata(index);
+    // A file that ends inside its header metadata still has a partition to find, and fails here.
+    readOrRefuse(*losses, [&] { reader->readMetadata(index); });
     losses->refuse();
     setStartTimecode(*metadata, label);
   }

@@ -259,10 +259,20 @@ TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
   const std::string fourSeconds =
       "-f lavfi -i testsrc2=s=320x180:r=25:d=4 -f lavfi -i sine=r=48000:d=4 -c:v libx264 -c:a aac";
   const auto plain = readFile(clip("plain.mp4", fourSeconds));
+  const std::size_t ftyp = static_cast<std::uint8_t>(plain[3]);  // the size of the first box, of fewer than 256 bytes
   const auto faststart = readFile(clip("faststart.mp4", fourSeconds + " -movflags faststart"));
   const ScratchFile written("clip.mxf");
   ASSERT_EQ(example("write_clip", written.quoted() + " 25"), "exit 0\n");
   const auto mxf = readFile(written.path());
+  const auto other = readFile(videoStream("video.mxf", "320x180", 4, "-c:v mpeg2video"));
+  const auto primer = other.find("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x05\x01"s);
+  ASSERT_NE(primer, std::string::npos);
+  // The length of the last picture's element, made to lead past the end of a file that is whole.
+  auto misled = mxf;
+  const auto picture = misled.rfind("\x06\x0E\x2B\x34\x01\x02\x01\x01\x0D\x01\x03\x01\x15\x01"s);
+  ASSERT_NE(picture, std::string::npos);
+  misled.replace(picture + 16, 4, "\x83\x7F\xFF\xFF"s);
+  const auto misledTo = std::to_string(picture + 20 + 0x7FFFFF);
   const std::string notMXF = " is not an MXF file (invalid run-in)";
   const std::string fragmented =
       " is fragmented and its \"moov\" lists no samples, which the model does not read (the C interface does: "
@@ -279,6 +289,11 @@ TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
       // Without "moov", which follows the media, the reader would say "supported essence format".
       {"cut.mp4", plain.substr(0, 30000),
        " has no \"moov\" box: it ends at byte 30000, inside its \"mdat\" box, and is cut short", notMXF},
+      // A box with a 64-bit size, of which the cut leaves 4 bytes.
+      {"cut.mp4", plain.substr(0, ftyp) + "\0\0\0\x01mdat\0\0\0\0"s,
+       " has no \"moov\" box: it ends at byte " + std::to_string(ftyp + 12) +
+           ", inside its \"mdat\" box, and is cut short",
+       notMXF},
       {"cut.mp4", plain.substr(0, plain.size() - 200),
        " ends at byte " + std::to_string(plain.size() - 200) +
            ", inside its \"moov\" box: it is cut short (assertion failure: zr7_play_get_sample_info_by_sampleno "
@@ -293,12 +308,23 @@ TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
        " ends at byte 300000: it is cut short (assertion failure: found partitions)"},
       {"cut.mxf", mxf.substr(0, 20), " ends at byte 20: it is cut short (at byte 20: unsuccessful read())",
        " ends at byte 20: it is cut short (assertion failure: found partitions)"},
+      // Cut inside the header metadata of ffmpeg's file, whose partition pack a random reader still finds.
+      {"cut.mxf", other.substr(0, primer + 10),
+       " ends at byte " + std::to_string(primer + 10) + ": it is cut short (at byte " + std::to_string(primer) +
+           ": unsuccessful read())",
+       " ends at byte " + std::to_string(primer + 10) + ": it is cut short (unsuccessful read())"},
+      {"misled.mxf", misled,
+       " is damaged: it ends at byte " + std::to_string(misled.size()) +
+           " with a random index pack, as a whole file does, but leads past it (at byte " + misledTo +
+           ": unsuccessful seekg())",
+       ""},
       {"empty.mxf", "", " is empty", " is empty"},
   };
   for (const auto& [name, bytes, inspected, retimed] : cases) {
     const ScratchFile file(name, bytes);
     const auto path = file.path().string();
     EXPECT_EQ(example("inspect", file.quoted()), "inspect: " + path + inspected + "\nexit 2\n") << inspected;
+    if (retimed.empty()) continue;  // a header that is whole is retimed
     EXPECT_EQ(example("set_timecode", file.quoted() + " 01:00:00:00"),
               "set_timecode: " + path + retimed + "\nexit 2\n");
     EXPECT_TRUE(readFile(file.path()) == bytes) << retimed;
