@@ -89,10 +89,9 @@ std::optional<std::uint64_t> findSampleAt(const MP4Track& track, std::uint64_t t
   return start;
 }
 
-/// Gives `visit` every sample of the track, stretch by stretch, as the library walks them: those of "moov", unless
-/// `fragmentsOnly`, then those of the movie fragments in the file's order.
+/// Gives `visit` the samples of "moov" of the track, stretch by stretch.
 template <class Visit>
-void visitStretches(const MP4Track& track, bool fragmentsOnly, Visit visit) {
+void visitMovieStretches(const MP4Track& track, Visit visit) {
   class Visitor final : public zr7::SampleStretchVisitor {
    public:
     explicit Visitor(Visit& visit) : visit_(visit) {}
@@ -101,8 +100,34 @@ void visitStretches(const MP4Track& track, bool fragmentsOnly, Visit visit) {
    private:
     Visit& visit_;
   } visitor(visit);
-  check(zr7::visitSampleStretches(track.play.get(), track.index, fragmentsOnly, visitor), "visitSampleStretches");
+  check(zr7::visitMovieStretches(track.play.get(), track.index, visitor), "visitSampleStretches");
 }
+
+/// Takes the samples of a track's fragments. The library's walk must not be left by an exception, which waits.
+class FragmentVisitor final : public zr7::SampleStretchVisitor {
+ public:
+  FragmentVisitor(MP4Track& track, std::uint64_t fileSize) : track_(track), fileSize_(fileSize) {}
+
+  void visit(const zr7::SampleStretch& stretch) override {
+    if (failure_) return;
+    try {
+      track_.takeFragmentStretch(stretch, fileSize_);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+
+  bool wantsDurations() const override { return track_.keepsDurations(); }
+
+  void rethrow() const {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  MP4Track& track_;
+  std::uint64_t fileSize_;
+  std::exception_ptr failure_;
+};
 
 }  // namespace
 
@@ -133,28 +158,45 @@ MXFRational MP4Track::rateFor(std::uint32_t delta, const char* what) const {
   return rateOfTimeScale(timeScale(), delta, what);
 }
 
-std::uint64_t MP4Track::checkSampleTables(std::uint64_t fileSize, bool keepDurations) {
+void MP4Track::checkMovieSamples(std::uint64_t fileSize, bool keepDurations) {
   durations_ = {};
+  keepDurations_ = keepDurations;
   // "moov" gives its stretches without their data, which its chunks tell.
-  GoneSamples gone = checkChunks(*this, fileSize);
-  std::exception_ptr failure;  // The library's walk must not be left by an exception.
-  if (mediaDuration != 0) {
-    visitStretches(*this, !keepDurations, [&](const zr7::SampleStretch& stretch) {
-      if (failure) return;
-      try {
-        if (keepDurations) durations_.add(stretch.time, stretch.count, stretch.duration);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      // The samples of a stretch of a track run all end within the file, or all past it.
-      if (!endsPast(fileSize, stretch.offset, stretch.size)) return;
-      gone.count = util::saturating_sum(gone.count, stretch.count);
-      gone.bytes = util::saturating_sum(gone.bytes, bytesPast(fileSize, stretch.offset, stretch.size));
-    });
-  }
-  if (failure) std::rethrow_exception(failure);
+  const GoneSamples gone = checkChunks(*this, fileSize);
   goneSamples_ = gone.count;
-  return gone.bytes;
+  missingBytes_ = gone.bytes;
+  if (mediaDuration == 0 || !keepDurations) return;
+  std::exception_ptr failure;  // The library's walk must not be left by an exception.
+  visitMovieStretches(*this, [&](const zr7::SampleStretch& stretch) {
+    if (failure) return;
+    try {
+      durations_.add(stretch.time, stretch.count, stretch.duration);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  if (failure) std::rethrow_exception(failure);
+}
+
+void MP4Track::takeFragmentStretch(const zr7::SampleStretch& stretch, std::uint64_t fileSize) {
+  if (keepDurations_) durations_.add(stretch.time, stretch.count, stretch.duration);
+  // The samples of a stretch of a track run all end within the file, or all past it.
+  if (!endsPast(fileSize, stretch.offset, stretch.size)) return;
+  goneSamples_ = util::saturating_sum(goneSamples_, stretch.count);
+  missingBytes_ = util::saturating_sum(missingBytes_, bytesPast(fileSize, stretch.offset, stretch.size));
+}
+
+void checkTrackFragments(std::vector<MP4Track>& tracks, std::uint64_t fileSize) {
+  if (tracks.empty()) return;
+  std::vector<FragmentVisitor> visitors;
+  visitors.reserve(tracks.size());
+  std::vector<zr7::SampleStretchVisitor*> byIndex(tracks.back().index, nullptr);
+  for (MP4Track& track : tracks) {
+    if (track.mediaDuration == 0) continue;
+    byIndex.at(track.index - 1) = &visitors.emplace_back(track, fileSize);
+  }
+  check(zr7::visitFragmentStretches(tracks.front().play.get(), byIndex), "visitSampleStretches");
+  for (const auto& visitor : visitors) visitor.rethrow();
 }
 
 std::uint64_t MP4Track::countWholeSamples() const {

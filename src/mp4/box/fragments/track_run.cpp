@@ -195,7 +195,7 @@ void zr7_trun_cache::visitStretches(RunPoint from, std::uint64_t fileSize, Sampl
   };
   SampleStretch stretch{from.time, 0, firstSample.duration, from.position, 0};
   bool past = endsPast(from, firstSample);
-  for (RunPoint point = from; point.index < end_.index; point = next(point)) {
+  for (RunPoint point = from; point.index < end_.index;) {
     const SampleEntry sample = entry(point.index);
     const bool samplePast = endsPast(point, sample);
     if (sample.duration != stretch.duration || samplePast != past) {
@@ -205,6 +205,7 @@ void zr7_trun_cache::visitStretches(RunPoint from, std::uint64_t fileSize, Sampl
     }
     ++stretch.count;
     stretch.size += sample.size;
+    point = {point.index + 1, point.time + sample.duration, point.position + sample.size};
   }
   visitor.visit(stretch);
 }
