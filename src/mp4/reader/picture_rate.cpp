@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
 
 #include <qorm/util/assertion.hpp>
@@ -44,6 +45,39 @@ std::uint32_t medianOf(const Runs& runs) {
     median |= byte << shift;
   }
   return median;
+}
+
+/// Of the durations within an eighth of half `twice`, the commonest, the shorter of two as common, and how many samples
+/// last one of them.
+std::pair<std::uint32_t, std::uint64_t> commonestNear(const Runs& runs, std::uint64_t twice) {
+  std::map<std::uint32_t, std::uint64_t> near;
+  std::uint64_t total = 0;
+  for (const auto& run : runs) {
+    const std::uint64_t doubled = 2 * std::uint64_t{run.duration};
+    if (8 * (std::max(doubled, twice) - std::min(doubled, twice)) > twice) continue;
+    auto& count = near[run.duration];
+    count = util::saturating_sum(count, run.count);
+    total = util::saturating_sum(total, run.count);
+  }
+  std::pair<std::uint32_t, std::uint64_t> commonest{0, 0};
+  for (const auto& [duration, count] : near) {
+    if (count > commonest.second) commonest = {duration, count};
+  }
+  return {commonest.first, total};
+}
+
+/// The duration of the pictures that last one frame: of those within an eighth of the median, the commonest. Where a
+/// pause of two frames is as common as a picture of one, the median may be a duration that the clock rounded up or
+/// down, of which no pause is a whole number, or a pause itself: where a third of the pictures or more last about half
+/// of it, those are the frame.
+std::uint32_t frameOf(const Runs& runs) {
+  std::uint64_t lasting = 0;
+  for (const auto& run : runs) lasting = util::saturating_sum(lasting, run.count);
+  const std::uint32_t median = medianOf(runs);
+  if (median == 0) return 0;
+  const auto half = commonestNear(runs, median);
+  if (half.second != 0 && 3 * Wide{half.second} >= lasting) return half.first;
+  return commonestNear(runs, 2 * std::uint64_t{median}).first;
 }
 
 /// The track's rounding: how far the durations that lie within an eighth of a frame of the usual one spread, as far as
@@ -266,6 +300,12 @@ std::optional<std::pair<double, double>> measureStarts(const Runs& runs, std::ui
   return std::pair{line.slope, std::max(2 * (furthest + grid.rounding) / line.length, 1.0 / finestParts)};
 }
 
+/// Where the starts give no usual rate, but most pictures that last last a frame, most of those last the frame itself,
+/// the others last whole frames, each within the rounding, the usual rate nearest to the time scale over the frame,
+/// within half a tick of it. Such are the presentation times of B-frames that a muxer gives as decode times: they
+/// follow no line, or one whose slope the pauses between them bend.
+std::optional<MXFRational> findSteadyRate(std::uint32_t timeScale, const Runs& runs, const Grid& grid);
+
 /// Calls `visit` with each rate that pictures are usually made at, those that the driver names among them.
 template <class Visit>
 void visitUsualRates(Visit visit) {
@@ -334,6 +374,25 @@ MXFRational meanRate(std::uint32_t timeScale, const Runs& runs) {
   return simplestBetween(rate * (parts - 1), Wide{time} * parts, rate * (parts + 1), Wide{time} * parts);
 }
 
+std::optional<MXFRational> findSteadyRate(std::uint32_t timeScale, const Runs& runs, const Grid& grid) {
+  std::uint64_t lasting = 0;
+  std::uint64_t steady = 0;
+  std::uint64_t exact = 0;
+  for (const auto& run : runs) {
+    // Each of the frames that a picture lasts may have been rounded.
+    const std::uint64_t frames = nearestFrames(run.duration, grid.frame);
+    const Wide whole = Wide{frames} * grid.frame;
+    const Wide off = whole > run.duration ? whole - run.duration : run.duration - whole;
+    if (frames == 0 || off > Wide{frames} * grid.rounding) return std::nullopt;
+    lasting = util::saturating_sum(lasting, run.count);
+    if (frames == 1) steady = util::saturating_sum(steady, run.count);
+    if (run.duration == grid.frame) exact = util::saturating_sum(exact, run.count);
+  }
+  if (steady == lasting || 2 * Wide{steady} <= lasting || 2 * Wide{exact} <= steady) return std::nullopt;
+  const double precision = std::max(0.5 / grid.frame, 1.0 / finestParts);
+  return findUsualRate(static_cast<double>(timeScale) / grid.frame, precision);
+}
+
 }  // namespace
 
 void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint32_t duration) {
@@ -384,11 +443,12 @@ MXFRational rateOfTimeScale(std::uint32_t timeScale, std::uint32_t duration, con
 MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDurations& durations) {
   if (const auto even = durations.evenDuration()) return rateOfTimeScale(timeScale, *even, heldPictureRate);
   const auto& runs = durations.runs();
-  if (const std::uint32_t frame = medianOf(runs); frame != 0) {
+  if (const std::uint32_t frame = frameOf(runs); frame != 0) {
     if (const auto measured = measureStarts(runs, frame)) {
       const auto [slope, precision] = *measured;
       if (const auto usual = findUsualRate(timeScale / slope, precision)) return *usual;
     }
+    if (const auto steady = findSteadyRate(timeScale, runs, {frame, roundingOf(runs, frame)})) return *steady;
   }
   return meanRate(timeScale, runs);
 }
