@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <span>
 
 #include <qorm/util/assertion.hpp>
 
@@ -306,6 +307,57 @@ std::optional<std::pair<double, double>> measureStarts(const Runs& runs, std::ui
 /// follow no line, or one whose slope the pauses between them bend.
 std::optional<MXFRational> findSteadyRate(std::uint32_t timeScale, const Runs& runs, const Grid& grid);
 
+/// As measureStarts, where every sample that lasts steps one frame on: then the starts are one stretch, numbered in
+/// order. The times are taken less their numbers' on the frame, which keeps the sums small.
+std::optional<std::pair<double, double>> measureSteps(const MP4SampleDurations::Steps& steps, const Runs& runs) {
+  using Long = double;
+  const auto kinds = std::span(steps.durations).first(steps.kinds);
+  const auto commonest =
+      std::max_element(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  const std::uint32_t frame = commonest->first;
+  const std::uint32_t rounding = std::max(kinds.back().first - kinds.front().first, 1U);
+  const std::uint64_t origin = runs.front().time;
+  // The sums of the times off the frame and of their products with the numbers, run by run.
+  Long count = 0;
+  Long offs = 0;
+  Long products = 0;
+  for (const auto& run : runs) {
+    const Long samples = run.count;
+    const Long first = static_cast<Long>(run.time - origin) - count * frame;
+    const Long step = static_cast<Long>(run.duration) - frame;
+    const Long pairs = samples * (samples - 1) / 2;  // the sum of 0, 1, ... samples - 1
+    const Long sum = samples * first + step * pairs;
+    products += count * sum + first * pairs + step * pairs * (2 * samples - 1) / 3;
+    offs += sum;
+    count += samples;
+  }
+  const Long middle = (count - 1) / 2;
+  const Long spread = count * (count * count - 1) / 12;  // of the numbers about their mean
+  const Long slope = frame + (products - middle * offs) / spread;
+  if (spread <= 0 || slope <= 0) return std::nullopt;
+  const Long intercept = offs / count + frame * middle - slope * middle;
+
+  // A start's time less its number's on the slope is linear along a run, so it is furthest at its first or its last.
+  Long lowest = intercept;
+  Long highest = intercept;
+  Long number = 0;
+  Long last = 0;
+  for (const auto& run : runs) {
+    const Long time = static_cast<Long>(run.time - origin);
+    const Long before = static_cast<Long>(run.count - 1);
+    last = time + before * run.duration;
+    const Long firstOff = time - slope * number;
+    const Long lastOff = last - slope * (number + before);
+    lowest = std::min({lowest, firstOff, lastOff});
+    highest = std::max({highest, firstOff, lastOff});
+    number += run.count;
+  }
+  const auto furthest = static_cast<double>(std::max(highest - intercept, intercept - lowest));
+  if (4 * furthest > frame) return std::nullopt;
+  return std::pair{static_cast<double>(slope),
+                   std::max(2 * (furthest + rounding) / static_cast<double>(last), 1.0 / finestParts)};
+}
+
 /// Calls `visit` with each rate that pictures are usually made at, those that the driver names among them.
 template <class Visit>
 void visitUsualRates(Visit visit) {
@@ -408,6 +460,7 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
   end_ = util::saturating_sum(time, util::saturating_product(count, duration));
   samples_ = util::saturating_sum(samples_, count);
   if (duration == 0) return;  // Samples that last no time keep no rate, and the next starts where they do.
+  step(duration, count);
   constexpr std::uint64_t most = std::numeric_limits<std::uint32_t>::max();
   if (!runs_.empty()) {
     auto& before = runs_.back();
@@ -422,6 +475,32 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
     runs_.push_back({time, static_cast<std::uint32_t>(part), duration});
     time = util::saturating_sum(time, util::saturating_product(part, duration));
   }
+}
+
+void MP4SampleDurations::step(std::uint32_t duration, std::uint64_t count) {
+  Steps& steps = steps_;
+  if (!steps.holds) return;
+  if (!continuous_) {
+    steps.holds = false;
+    return;
+  }
+  const auto kinds = std::span(steps.durations);
+  const auto end = kinds.begin() + static_cast<std::ptrdiff_t>(steps.kinds);
+  auto kind = std::find_if(kinds.begin(), end, [&](const auto& known) { return known.first >= duration; });
+  if (kind == end || kind->first != duration) {
+    if (steps.kinds == kinds.size()) {
+      steps.holds = false;
+      return;
+    }
+    std::move_backward(kind, end, end + 1);
+    *kind = {duration, 0};
+    ++steps.kinds;
+    if (8 * std::uint64_t{kinds[steps.kinds - 1].first - kinds[0].first} > kinds[0].first) {
+      steps.holds = false;
+      return;
+    }
+  }
+  kind->second = util::saturating_sum(kind->second, count);
 }
 
 std::optional<std::uint32_t> MP4SampleDurations::evenDuration() const {
@@ -443,6 +522,13 @@ MXFRational rateOfTimeScale(std::uint32_t timeScale, std::uint32_t duration, con
 MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDurations& durations) {
   if (const auto even = durations.evenDuration()) return rateOfTimeScale(timeScale, *even, heldPictureRate);
   const auto& runs = durations.runs();
+  if (const auto* steps = durations.steps()) {
+    if (const auto measured = measureSteps(*steps, runs)) {
+      const auto [slope, precision] = *measured;
+      if (const auto usual = findUsualRate(timeScale / slope, precision)) return *usual;
+    }
+    return meanRate(timeScale, runs);
+  }
   if (const std::uint32_t frame = frameOf(runs); frame != 0) {
     if (const auto measured = measureStarts(runs, frame)) {
       const auto [slope, precision] = *measured;
