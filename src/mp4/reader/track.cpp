@@ -18,15 +18,18 @@ constexpr auto sampleLookUp = "zr7_play_get_sample_info_by_sampleno";
 constexpr std::uint32_t withChunkInfo = 1;
 
 /// Gives the first sample and its number to `visit`, which answers how many samples to go on by, and so on to the end.
+/// Gives the number of the first sample that was not found.
 template <class Visitor>
-void visitSamples(const MP4Track& track, Visitor visit) {
-  if (track.mediaDuration == 0) return;
+std::uint64_t visitSamples(const MP4Track& track, Visitor visit) {
+  if (track.mediaDuration == 0) return 1;
   zr7_play_sample_info sample{};
-  for (std::uint64_t number = 1; std::in_range<std::uint32_t>(number); number += visit(number, sample)) {
+  std::uint64_t number = 1;
+  for (; std::in_range<std::uint32_t>(number); number += visit(number, sample)) {
     const auto code = zr7_play_get_sample_info_by_sampleno(track.play.get(), track.index,
                                                            static_cast<std::uint32_t>(number), withChunkInfo, &sample);
-    if (!zrwrap::found(code, sampleLookUp)) return;
+    if (!zrwrap::found(code, sampleLookUp)) break;
   }
+  return number;
 }
 
 /// How many of the `size` bytes at `offset` lie at or past `end`.
@@ -67,7 +70,7 @@ struct GoneSamples {
 GoneSamples checkChunks(const MP4Track& track, std::uint64_t fileSize) {
   GoneSamples gone;
   bool chunkStarts = true;
-  visitSamples(track, [&](std::uint64_t number, const zr7_play_sample_info& sample) {
+  const std::uint64_t unplaced = visitSamples(track, [&](std::uint64_t number, const zr7_play_sample_info& sample) {
     if (chunkStarts && endsPast(fileSize, sample.offset, sample.chunk_rest_size)) {
       const std::uint64_t end = number + std::max(sample.chunk_rest_count, 1U);
       gone.count += end - firstGoneSample(track, fileSize, number, sample);
@@ -76,6 +79,17 @@ GoneSamples checkChunks(const MP4Track& track, std::uint64_t fileSize) {
     chunkStarts = sample.chunk_rest_count < 2;
     return std::max(sample.chunk_rest_count, 2U) - 1;
   });
+  // The samples after those that the chunks place have no place in the file: none of their bytes is in it.
+  std::uint32_t count = 0;
+  if (track.mediaDuration != 0)
+    check(zr7_play_get_sample_num(track.play.get(), track.index, &count), "zr7_play_get_sample_num");
+  if (unplaced <= count) {
+    std::uint64_t bytes = 0;
+    check(zr7::sumSampleSizes(track.play.get(), track.index, static_cast<std::uint32_t>(unplaced), &bytes),
+          "zr7_play_get_sample_info_by_sampleno");
+    gone.count = util::saturating_sum(gone.count, count - unplaced + 1);
+    gone.bytes = util::saturating_sum(gone.bytes, bytes);
+  }
   return gone;
 }
 

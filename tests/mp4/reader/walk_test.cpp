@@ -388,6 +388,16 @@ TEST(MP4Walk, ReportsEveryTrackWhoseSamplesLiePastTheEndAndCountsNoneOfThemAsAPi
   };
   const auto chunk =
       inOneChunk(static_cast<std::uint32_t>(inOneChunk(0).size() + 8)) + box("mdat", std::string(200, 'm'));
+  // The same, but its chunk holds one picture, so that the others have no place, as GStreamer's mp4mux with its
+  // samples a chunk set to 1 leaves them.
+  const auto inOnePlace = [](std::uint32_t offset) {
+    auto video = videoTrack();
+    video.tables = table("stts", 2, {5, 1000}) + table("stsc", 3, {1, 1, 1}) + stsz(std::vector<std::uint32_t>(5, 40)) +
+                   table("stco", 1, {offset});
+    return movie({video});
+  };
+  const auto placed =
+      inOnePlace(static_cast<std::uint32_t>(inOnePlace(0).size() + 8)) + box("mdat", std::string(200, 'm'));
   // Of two more fragments, the first holds three pictures in a run, of which the second claims 256 MiB, far past the
   // end, as ffprobe tells it: "Truncating packet of size 268435456". The third follows it, further past.
   const auto fragment = [](const std::vector<std::uint32_t>& sizes, const std::string& data) {
@@ -425,6 +435,7 @@ TEST(MP4Walk, ReportsEveryTrackWhoseSamplesLiePastTheEndAndCountsNoneOfThemAsAPi
       {whole.substr(0, whole.size() - 130), {cutShort("1 (\"vide\")", 30), cutShort("2 (\"soun\")", 100)}, 1},
       {whole.substr(0, head - 8), {cutShort("1 (\"vide\")", 200), cutShort("2 (\"soun\")", 100)}, 0},
       {chunk.substr(0, chunk.size() - 70), {cutShort("1 (\"vide\")", 70)}, 3},
+      {placed, {cutShort("1 (\"vide\")", 160)}, 1},
       {withFragments(1), {}, 4},
       {withFragments(1).substr(0, withFragments(1).size() - 4), {cutShort("1 (\"vide\")", 4)}, 2},
       {claiming, {cutShort("1 (\"vide\")", (1U << 28) + 3 - claimed)}, 6},

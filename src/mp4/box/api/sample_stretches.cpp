@@ -12,6 +12,14 @@ zr7_retcode visitMovieStretches(void* play, std::uint32_t track, SampleStretchVi
   return zr7_l_play_frgmnt_change_moov(context, cache).visitDurations(visitor);
 }
 
+zr7_retcode sumSampleSizes(void* play, std::uint32_t track, std::uint32_t first, std::uint64_t* sum) {
+  if (!given(play, track) || first == 0 || !sum) return ZR7_ERR_ARGUMENT;
+  PlayContext& context = contextOf(play);
+  zr7_track_cache& cache = *ZR7_TRY(context.inUse(track));
+  *sum = ZR7_TRY(zr7_l_play_frgmnt_change_moov(context, cache).sizesFrom(first));
+  return ZR7_OK;
+}
+
 zr7_retcode visitFragmentStretches(void* play, std::span<SampleStretchVisitor* const> visitors) {
   if (!play) return ZR7_ERR_ARGUMENT;
   PlayContext& context = contextOf(play);

@@ -15,6 +15,9 @@ namespace qorm::zr7 {
 /// interface's lookups.
 zr7_retcode visitMovieStretches(void* play, std::uint32_t track, SampleStretchVisitor& visitor);
 
+/// The sum of the sizes of the "moov" samples of a track in use from `first`, which counts from 1, to the last.
+zr7_retcode sumSampleSizes(void* play, std::uint32_t track, std::uint32_t first, std::uint64_t* sum);
+
 /// Gives each track whose visitor is set, `visitors[i]` that of track i + 1, the samples of its fragments, in one walk
 /// through them from the first in the file's order. Those tracks must be in use. The codes are those of the C
 /// interface's lookups.
