@@ -51,10 +51,11 @@ std::uint64_t firstGoneSample(const MP4Track& track, std::uint64_t fileSize, std
   while (gone - whole > 1) {
     const std::uint64_t middle = whole + (gone - whole) / 2;
     zr7_play_sample_info found{};
-    check(zr7_play_get_sample_info_by_sampleno(track.play.get(), track.index, static_cast<std::uint32_t>(middle), 0,
-                                               &found),
-          sampleLookUp);
-    (endsPast(fileSize, found.offset, found.size) ? gone : whole) = middle;
+    const auto code = zr7_play_get_sample_info_by_sampleno(track.play.get(), track.index,
+                                                           static_cast<std::uint32_t>(middle), 0, &found);
+    // A sample whose offset leaves the 64-bit range lies past any file.
+    if (code != ZR7_ERR_OVERFLOW) check(code, sampleLookUp);
+    (code == ZR7_ERR_OVERFLOW || endsPast(fileSize, found.offset, found.size) ? gone : whole) = middle;
   }
   return gone;
 }
@@ -65,8 +66,9 @@ struct GoneSamples {
   std::uint64_t bytes = 0;
 };
 
-/// Finds the samples of "moov" that end past `fileSize`. A table that serves the first and the last sample of a chunk
-/// serves those between them, so only a chunk that ends past it is searched.
+/// Finds the samples of "moov" that end past `fileSize`, or that no chunk places. A table that serves the first and the
+/// last sample of a chunk serves those between them, so only a chunk that ends past it is searched, and the last
+/// sample of such a chunk, whose offset may leave the 64-bit range, is not looked up.
 GoneSamples checkChunks(const MP4Track& track, std::uint64_t fileSize) {
   GoneSamples gone;
   bool chunkStarts = true;
@@ -75,6 +77,7 @@ GoneSamples checkChunks(const MP4Track& track, std::uint64_t fileSize) {
       const std::uint64_t end = number + std::max(sample.chunk_rest_count, 1U);
       gone.count += end - firstGoneSample(track, fileSize, number, sample);
       gone.bytes = util::saturating_sum(gone.bytes, bytesPast(fileSize, sample.offset, sample.chunk_rest_size));
+      return std::max(sample.chunk_rest_count, 1U);
     }
     chunkStarts = sample.chunk_rest_count < 2;
     return std::max(sample.chunk_rest_count, 2U) - 1;
@@ -151,8 +154,12 @@ MP4Track::MP4Track(zrwrap::Handle_zr7_play_t context, std::uint32_t trackIndex)
   check(zr7_play_get_mdhd_info(play.get(), index, &mdhd), "zr7_play_get_mdhd_info");
   check(zr7_play_get_hdlr_info(play.get(), index, &hdlr), "zr7_play_get_hdlr_info");
   check(zr7_play_use_track(play.get(), index), "zr7_play_use_track");
-  check(zr7_play_calc_track_media_duration(play.get(), index, ZR7_DURATION_WITH_FRAGMENTS, &mediaDuration),
-        "zr7_play_calc_track_media_duration");
+  auto code = zr7_play_calc_track_media_duration(play.get(), index, ZR7_DURATION_WITH_FRAGMENTS, &mediaDuration);
+  // A fragment whose data offset leads outside the 64-bit range has no place in the file, which its samples have not
+  // either: the walk of the fragments counts them as gone.
+  if (code == ZR7_ERR_OVERFLOW)
+    code = zr7_play_calc_track_media_duration(play.get(), index, ZR7_DURATION_MOOV, &mediaDuration);
+  check(code, "zr7_play_calc_track_media_duration");
   if (mediaDuration == 0) return;
   std::uint64_t time = 0;
   check(zr7_play_get_mediatime_by_sampleno(play.get(), index, 1, &time, &firstSampleDelta),

@@ -106,8 +106,10 @@ class MP4Walk {
 
   void readMovieHeader() {
     std::uint64_t duration = 0;  // Only that it can be worked out matters.
-    check(zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_WITH_FRAGMENTS, &duration),
-          "zr7_play_get_movie_duration");
+    auto code = zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_WITH_FRAGMENTS, &duration);
+    // Fragments whose data lie outside the 64-bit range have no place in the file: their samples are gone.
+    if (code == ZR7_ERR_OVERFLOW) code = zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_MOOV, &duration);
+    check(code, "zr7_play_get_movie_duration");
     zr7_play_mvhd_info mvhd{};
     check(zr7_play_get_mvhd_info(play_.get(), &mvhd), "zr7_play_get_mvhd_info");
     metadata().creationDate = toTimestamp(mvhd.creation_time);

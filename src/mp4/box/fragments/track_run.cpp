@@ -176,9 +176,16 @@ std::uint64_t zr7_trun_cache::presentedEnd() const {
 void zr7_trun_cache::visitStretches(RunPoint from, std::uint64_t fileSize, SampleStretchVisitor& visitor) const {
   if (from.index == end_.index) return;
   const SampleEntry firstSample = entry(from.index);
+  if (lost_) fileSize = 0;
+  // The offset of a stretch of a lost run, whose positions count from 0, lies past any file.
+  const auto offsetOf = [this](const RunPoint& point) { return lost_ ? maxUInt64 : point.position; };
   if (header_.recordSize() == 0) {  // All the samples take the defaults.
     const std::uint64_t count = end_.index - from.index;
     const std::uint64_t size = firstSample.size;
+    if (lost_) {
+      visitor.visit({from.time, count, firstSample.duration, maxUInt64, count * size});
+      return;
+    }
     // As each takes as many bytes, those that end within the file come first.
     std::uint64_t within = from.position > fileSize ? 0 : count;
     if (within != 0 && size != 0) within = std::min(count, (fileSize - from.position) / size);
@@ -190,17 +197,17 @@ void zr7_trun_cache::visitStretches(RunPoint from, std::uint64_t fileSize, Sampl
     return;
   }
   // The sums over held samples were checked when they were read.
-  const auto endsPast = [fileSize](RunPoint point, const SampleEntry& sample) {
-    return point.position + sample.size > fileSize;
+  const auto endsPast = [this, fileSize](RunPoint point, const SampleEntry& sample) {
+    return lost_ || point.position + sample.size > fileSize;
   };
-  SampleStretch stretch{from.time, 0, firstSample.duration, from.position, 0};
+  SampleStretch stretch{from.time, 0, firstSample.duration, offsetOf(from), 0};
   bool past = endsPast(from, firstSample);
   for (RunPoint point = from; point.index < end_.index;) {
     const SampleEntry sample = entry(point.index);
     const bool samplePast = endsPast(point, sample);
     if (sample.duration != stretch.duration || samplePast != past) {
       visitor.visit(stretch);
-      stretch = {point.time, 0, sample.duration, point.position, 0};
+      stretch = {point.time, 0, sample.duration, offsetOf(point), 0};
       past = samplePast;
     }
     ++stretch.count;

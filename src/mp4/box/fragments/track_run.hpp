@@ -105,6 +105,11 @@ class zr7_trun_cache {
   /// first `fileSize` bytes of the file, or all end past them.
   void visitStretches(RunPoint from, std::uint64_t fileSize, SampleStretchVisitor& visitor) const;
 
+  /// A run whose data have no place in the file, as where its offset leads outside it, counts its positions from 0,
+  /// and gives its stretches at the offset maxUInt64.
+  void markLost() { lost_ = true; }
+  bool lost() const { return lost_; }
+
  private:
   std::uint8_t* recordOf(std::uint32_t index) const;
   RunPoint next(RunPoint point) const;
@@ -116,6 +121,7 @@ class zr7_trun_cache {
   RunPoint first_;
   RunPoint end_;
   Bytes records_;
+  bool lost_ = false;
 };
 
 }  // namespace qorm::zr7

@@ -422,10 +422,20 @@ class EveryTrackWalk {
   static Status readSizes(const Source& file, const FragmentHeader& header, std::uint64_t fileSize,
                           SampleStretchVisitor& visitor) {
     std::uint64_t position = header.baseDataOffset;
+    bool lost = false;
     Children runs(file, header.children, fragmentFraming);
     while (const auto trun = ZR7_TRY(runs.next("trun"_cc))) {
       const TrunHeader run = ZR7_TRY(TrunHeader::read(file, trun->payload, header.defaults));
-      const RunPoint start{.position = ZR7_TRY(run.dataPosition(header.baseDataOffset, position))};
+      // As zr7_traf_cache::readAll, a run whose data lie outside the file, or that goes on from one, is lost.
+      auto placed = run.dataPosition(header.baseDataOffset, position);
+      lost = (lost && !run.hasDataOffset()) || placed.code() == ZR7_ERR_OVERFLOW;
+      const RunPoint start{.position = lost ? 0 : ZR7_TRY(std::move(placed))};
+      lost = lost || start.position > fileSize;
+      if (lost) {
+        const RunPoint end = ZR7_TRY(run.readToEnd(file, {}));
+        if (end.index != 0) visitor.visit({0, end.index, 0, maxUInt64, end.position});
+        continue;
+      }
       const RunPoint end = ZR7_TRY(run.readToEnd(file, start));
       // Within a run each sample starts where the one before it ends.
       RunPoint within = end;
