@@ -328,6 +328,63 @@ TEST(MP4PictureRate, IsTheSameOnEveryClock) {
   }
 }
 
+/// Durations of 1050, 950 and 1000 ticks in blocks of `n`, `n` and `2n`, four times: the starts wobble about the line
+/// by some n x 25 ticks, and the rounding is 100. With `pause`, the last picture lasts two frames, which keeps them
+/// from being one stretch of pictures that each step one frame on; without, the first block lasts 1051.
+std::vector<std::uint32_t> wobblingRuns(std::uint32_t n, bool pause) {
+  std::vector<std::uint32_t> runs;
+  for (int i = 0; i < 4; ++i) runs.insert(runs.end(), {n, pause ? 1050U : 1051U, n, 950, 2 * n, 1000});
+  if (pause) runs.insert(runs.end(), {1, 2000});
+  return runs;
+}
+
+/// `times` of three pictures of 1000 ticks and one of 1001, 250 ppm slower than 25 Hz.
+std::vector<std::uint32_t> slowerRuns(std::uint32_t times) { return repeated({}, times, {3, 1000, 1, 1001}); }
+
+/// The runs of `fragments` one after another, each starting two and a half frames after the one before it ends, which
+/// ends a stretch.
+MP4SampleDurations fragments(const std::vector<std::vector<std::uint32_t>>& fragments) {
+  MP4SampleDurations durations;
+  std::uint64_t time = 0;
+  for (const auto& runs : fragments) {
+    addRuns(durations, time, runs);
+    for (std::size_t i = 0; i + 1 < runs.size(); i += 2) time += std::uint64_t{runs[i]} * runs[i + 1];
+    time += 2500;
+  }
+  return durations;
+}
+
+TEST(MP4PictureRate, TakesTheUsualRateWithinAQuarterFrameAndTwiceTheSpreadOverTheTimeFitted) {
+  using namespace MXFSupportedEditRates;
+  struct Case {
+    const char* what;
+    std::uint32_t timescale;
+    MP4SampleDurations durations;
+    MXFRational rate;
+  };
+  const Case cases[] = {
+      // Starts within a quarter frame of the line, and just beyond it.
+      {"a wobble of 6", 25000, samples(wobblingRuns(6, true)), fps25},
+      {"a wobble of 7", 25000, samples(wobblingRuns(7, true)), {570, 23}},
+      {"a wobble of 6, one frame a picture", 25000, samples(wobblingRuns(6, false)), fps25},
+      {"a wobble of 7, one frame a picture", 25000, samples(wobblingRuns(7, false)), {2874, 115}},
+      // 250 ppm from 25 Hz: within twice the spread over the time fitted, but not once; beyond it, but within three
+      // times.
+      {"12 pictures, one frame a picture", 25000, samples(slowerRuns(3)), fps25},
+      {"16 pictures, one frame a picture", 25000, samples(slowerRuns(4)), {2874, 115}},
+      {"16 pictures in two fragments", 25000, fragments({slowerRuns(2), slowerRuns(2)}), fps25},
+      {"24 pictures in two fragments", 25000, fragments({slowerRuns(3), slowerRuns(3)}), {2874, 115}},
+      // The time fitted is that of every stretch: that of the last alone would allow 25 Hz.
+      {"20 pictures in two fragments, the last short", 25000, fragments({slowerRuns(4), slowerRuns(1)}), {2874, 115}},
+      // The rates of 1000/1001 above 60 Hz are usual too.
+      {"119.88 Hz", 90000, samples(roundedRuns(90000, 1, {120000, 1001}, 600)), {120000, 1001}},
+      {"239.76 Hz", 90000, samples(roundedRuns(90000, 1, {240000, 1001}, 1200)), {240000, 1001}},
+  };
+  for (const auto& [what, timescale, durations, rate] : cases) {
+    EXPECT_THAT(estimatePictureRate(timescale, durations), FieldsAre(rate.numerator, rate.denominator)) << what;
+  }
+}
+
 TEST(MP4PictureRate, GoesOnWhereAFragmentStartsAfterTheSamplesBeforeItEndOrBefore) {
   // Two fragments of ffmpeg's 48 Hz in milliseconds, of 2001 ms each, whose durations alone would say 47.976 Hz. The
   // second starts where the first ends, three frames later, later by no whole number of frames, or within the first.

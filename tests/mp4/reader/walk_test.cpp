@@ -510,6 +510,14 @@ TEST(MP4Walk, ReportsAFragmentWhoseMoofTheEndCutsShort) {
     EXPECT_THAT(errors.ids, ElementsAre(QormDiagnosticIds::MediaDataCutShort));
   }
 
+  // A cut within the 8 bytes after the last "moof" leaves it whole, and its two runs of a picture each, which take
+  // the default size of 3 bytes, start past the end.
+  for (std::size_t cut = end; cut < end + 8; ++cut) {
+    ErrorRecorder errors;
+    EXPECT_EQ(walk(whole.substr(0, cut), &errors).masterMetadata->duration, 4) << cut;
+    EXPECT_THAT(errors.reports, ElementsAre("error: MP4 track 1 (\"vide\") cut short by 6 bytes")) << cut;
+  }
+
   // The "mfra" that ends the file lies inside the "moof" that claims it: its entry leads to a fragment without media.
   std::vector<RandomAccessPoint> points;
   auto indexed = withFragments(2, &points);
