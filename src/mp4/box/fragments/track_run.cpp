@@ -82,6 +82,22 @@ Result<RunPoint> TrunHeader::readRecords(const Source& file, RunPoint from, std:
   return from;
 }
 
+Result<std::uint64_t> TrunHeader::readDataSize(const Source& file) const {
+  if (!(flags_ & sizePresent)) return std::uint64_t{defaultSize_} * sampleCount();
+  constexpr std::uint32_t bufferSize = 4000;
+  std::array<std::uint8_t, bufferSize> buffer;
+  const std::uint32_t step = bufferSize / recordSize();
+  const std::uint32_t sizeAt = flags_ & durationPresent ? fieldSize : 0;
+  std::uint64_t sum = 0;
+  for (std::uint32_t done = 0; done < sampleCount();) {
+    const std::uint32_t count = std::min(step, sampleCount() - done);
+    ZR7_TRY(file.read(records_.entry(done).offset, {buffer.data(), sizeOfRecords(count)}));
+    for (std::uint32_t i = 0; i < count; ++i) sum += loadWord(buffer.data() + sizeOfRecords(i) + sizeAt);
+    done += count;
+  }
+  return sum;
+}
+
 Result<RunPoint> TrunHeader::readToEnd(const Source& file, RunPoint from) const {
   constexpr std::uint32_t bufferSize = 4000;
   std::array<std::uint8_t, bufferSize> buffer;

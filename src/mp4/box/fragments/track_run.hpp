@@ -53,6 +53,9 @@ class TrunHeader {
   /// The end of the run, found without keeping any record.
   Result<RunPoint> readToEnd(const Source& file, RunPoint from) const;
 
+  /// The sum of the sizes of the run's samples, which no run can make leave the 64-bit range.
+  Result<std::uint64_t> readDataSize(const Source& file) const;
+
  private:
   TableLayout records_;
   std::uint32_t defaultDuration_ = 0;

@@ -431,12 +431,13 @@ class EveryTrackWalk {
       lost = (lost && !run.hasDataOffset()) || placed.code() == ZR7_ERR_OVERFLOW;
       const RunPoint start{.position = lost ? 0 : ZR7_TRY(std::move(placed))};
       lost = lost || start.position > fileSize;
+      const std::uint64_t size = ZR7_TRY(run.readDataSize(file));
       if (lost) {
-        const RunPoint end = ZR7_TRY(run.readToEnd(file, {}));
-        if (end.index != 0) visitor.visit({0, end.index, 0, maxUInt64, end.position});
+        if (run.sampleCount() != 0) visitor.visit({0, run.sampleCount(), 0, maxUInt64, size});
         continue;
       }
-      const RunPoint end = ZR7_TRY(run.readToEnd(file, start));
+      if (size > maxUInt64 - start.position) return ZR7_ERR_OVERFLOW;  // as zr7_traf_cache::readAll reads it
+      const RunPoint end{.index = run.sampleCount(), .position = start.position + size};
       // Within a run each sample starts where the one before it ends.
       RunPoint within = end;
       if (end.position > fileSize) within = ZR7_TRY(lastWithin(file, run, start, fileSize));
