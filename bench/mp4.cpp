@@ -195,6 +195,33 @@ std::filesystem::path twoHoursAtSixty() {
   return test::clip("two-hours-at-60.mp4", "-stream_loop " + loops + " -i " + test::quote(minute) + " -c copy");
 }
 
+/// The same two hours at a time scale of 1000, as ffmpeg's `-video_track_timescale 1000` writes them: pictures of 17,
+/// 17 and 16 ms in turn, so that 288,001 runs of durations have their rate worked out.
+std::filesystem::path twoHoursAtSixtyInMilliseconds() {
+  return test::clip("two-hours-at-60-in-ms.mp4",
+                    "-i " + test::quote(twoHoursAtSixty()) + " -c copy -video_track_timescale 1000");
+}
+
+/// Two hours of pictures whose durations come in runs of one or two have their 288,001 runs walked and their rate
+/// worked out, where the same pictures in one run have neither: d23b7a4 took 3.1 times as long.
+constexpr Target underFourTimesOneRun{3.7, "ms to open; the same pictures, all of one duration"};
+
+/// An hour of small pictures and `sounds` sound tracks, one or four, fragmented at each key frame, as ffmpeg's
+/// `frag_keyframe` writes them with the sound mapped four times: 3,600 fragments of two or five track fragments each.
+std::filesystem::path fragmentsOfSounds(int sounds) {
+  const auto whole = test::clip("hour-of-four-sounds.mp4",
+                                "-f lavfi -i testsrc2=size=64x48:rate=25:duration=3600 -f lavfi -i "
+                                "sine=sample_rate=48000:duration=3600 -map 0:v -map 1:a -map 1:a -map 1:a -map 1:a "
+                                "-c:v libx264 -preset ultrafast -g 25 -c:a aac -b:a 32k");
+  const auto map = sounds == 1 ? std::string(" -map 0:v -map 0:a:0") : std::string(" -map 0");
+  return test::clip("fragments-of-" + std::to_string(sounds) + "-sounds.mp4",
+                    "-i " + test::quote(whole) + map + " -c copy -movflags frag_keyframe");
+}
+
+/// The gone samples of every track come of one walk through the fragments, so that each sound track adds what the
+/// sizes of its runs cost, and no walk of its own: d23b7a4, which walked them for none, took 1.7 times as long.
+constexpr Target underTwiceOneSound{2, "ms to open; the same hour with one sound track"};
+
 Pass locatingEach(const std::filesystem::path& path, std::uint32_t samples, Stream stream) {
   return [=] { return milliseconds([&] { locateEverySample(*openToRead(path, stream), samples); }); };
 }
@@ -320,6 +347,16 @@ const bool added[] = {
               const auto path = twoHoursAtSixty();
               compare(state, openingModel(path, stream), locatingEach(path, twoHoursOfSamples, stream),
                       underAFifthOfLocatingEach);
+            }),
+    addCase("mp4/open-two-hours-in-milliseconds", 9,
+            [](benchmark::State& state, Stream stream) {
+              compare(state, openingModel(twoHoursAtSixtyInMilliseconds(), stream),
+                      openingModel(twoHoursAtSixty(), stream), underFourTimesOneRun);
+            }),
+    addCase("mp4/open-fragments-of-four-sounds", 9,
+            [](benchmark::State& state, Stream stream) {
+              compare(state, openingModel(fragmentsOfSounds(4), stream), openingModel(fragmentsOfSounds(1), stream),
+                      underTwiceOneSound);
             }),
 };
 

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
+#include <span>
 
 #include <qorm/util/assertion.hpp>
 
@@ -44,6 +46,39 @@ std::uint32_t medianOf(const Runs& runs) {
     median |= byte << shift;
   }
   return median;
+}
+
+/// Of the durations within an eighth of half `twice`, the commonest, the shorter of two as common, and how many samples
+/// last one of them.
+std::pair<std::uint32_t, std::uint64_t> commonestNear(const Runs& runs, std::uint64_t twice) {
+  std::map<std::uint32_t, std::uint64_t> near;
+  std::uint64_t total = 0;
+  for (const auto& run : runs) {
+    const std::uint64_t doubled = 2 * std::uint64_t{run.duration};
+    if (8 * (std::max(doubled, twice) - std::min(doubled, twice)) > twice) continue;
+    auto& count = near[run.duration];
+    count = util::saturating_sum(count, run.count);
+    total = util::saturating_sum(total, run.count);
+  }
+  std::pair<std::uint32_t, std::uint64_t> commonest{0, 0};
+  for (const auto& [duration, count] : near) {
+    if (count > commonest.second) commonest = {duration, count};
+  }
+  return {commonest.first, total};
+}
+
+/// The duration of the pictures that last one frame: of those within an eighth of the median, the commonest. Where a
+/// pause of two frames is as common as a picture of one, the median may be a duration that the clock rounded up or
+/// down, of which no pause is a whole number, or a pause itself: where a third of the pictures or more last about half
+/// of it, those are the frame.
+std::uint32_t frameOf(const Runs& runs) {
+  std::uint64_t lasting = 0;
+  for (const auto& run : runs) lasting = util::saturating_sum(lasting, run.count);
+  const std::uint32_t median = medianOf(runs);
+  if (median == 0) return 0;
+  const auto half = commonestNear(runs, median);
+  if (half.second != 0 && 3 * Wide{half.second} >= lasting) return half.first;
+  return commonestNear(runs, 2 * std::uint64_t{median}).first;
 }
 
 /// The track's rounding: how far the durations that lie within an eighth of a frame of the usual one spread, as far as
@@ -266,6 +301,63 @@ std::optional<std::pair<double, double>> measureStarts(const Runs& runs, std::ui
   return std::pair{line.slope, std::max(2 * (furthest + grid.rounding) / line.length, 1.0 / finestParts)};
 }
 
+/// Where the starts give no usual rate, but most pictures that last last a frame, most of those last the frame itself,
+/// the others last whole frames, each within the rounding, the usual rate nearest to the time scale over the frame,
+/// within half a tick of it. Such are the presentation times of B-frames that a muxer gives as decode times: they
+/// follow no line, or one whose slope the pauses between them bend.
+std::optional<MXFRational> findSteadyRate(std::uint32_t timeScale, const Runs& runs, const Grid& grid);
+
+/// As measureStarts, where every sample that lasts steps one frame on: then the starts are one stretch, numbered in
+/// order. The times are taken less their numbers' on the frame, which keeps the sums small.
+std::optional<std::pair<double, double>> measureSteps(const MP4SampleDurations::Steps& steps, const Runs& runs) {
+  using Long = double;
+  const auto kinds = std::span(steps.durations).first(steps.kinds);
+  const auto commonest =
+      std::max_element(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  const std::uint32_t frame = commonest->first;
+  const std::uint32_t rounding = std::max(kinds.back().first - kinds.front().first, 1U);
+  const std::uint64_t origin = runs.front().time;
+  // The sums of the times off the frame and of their products with the numbers, run by run.
+  Long count = 0;
+  Long offs = 0;
+  Long products = 0;
+  for (const auto& run : runs) {
+    const Long samples = run.count;
+    const Long first = static_cast<Long>(run.time - origin) - count * frame;
+    const Long step = static_cast<Long>(run.duration) - frame;
+    const Long pairs = samples * (samples - 1) / 2;  // the sum of 0, 1, ... samples - 1
+    const Long sum = samples * first + step * pairs;
+    products += count * sum + first * pairs + step * pairs * (2 * samples - 1) / 3;
+    offs += sum;
+    count += samples;
+  }
+  const Long middle = (count - 1) / 2;
+  const Long spread = count * (count * count - 1) / 12;  // of the numbers about their mean
+  const Long slope = frame + (products - middle * offs) / spread;
+  if (spread <= 0 || slope <= 0) return std::nullopt;
+  const Long intercept = offs / count + frame * middle - slope * middle;
+
+  // A start's time less its number's on the slope is linear along a run, so it is furthest at its first or its last.
+  Long lowest = intercept;
+  Long highest = intercept;
+  Long number = 0;
+  Long last = 0;
+  for (const auto& run : runs) {
+    const Long time = static_cast<Long>(run.time - origin);
+    const Long before = static_cast<Long>(run.count - 1);
+    last = time + before * run.duration;
+    const Long firstOff = time - slope * number;
+    const Long lastOff = last - slope * (number + before);
+    lowest = std::min({lowest, firstOff, lastOff});
+    highest = std::max({highest, firstOff, lastOff});
+    number += run.count;
+  }
+  const auto furthest = static_cast<double>(std::max(highest - intercept, intercept - lowest));
+  if (4 * furthest > frame) return std::nullopt;
+  return std::pair{static_cast<double>(slope),
+                   std::max(2 * (furthest + rounding) / static_cast<double>(last), 1.0 / finestParts)};
+}
+
 /// Calls `visit` with each rate that pictures are usually made at, those that the driver names among them.
 template <class Visit>
 void visitUsualRates(Visit visit) {
@@ -334,6 +426,25 @@ MXFRational meanRate(std::uint32_t timeScale, const Runs& runs) {
   return simplestBetween(rate * (parts - 1), Wide{time} * parts, rate * (parts + 1), Wide{time} * parts);
 }
 
+std::optional<MXFRational> findSteadyRate(std::uint32_t timeScale, const Runs& runs, const Grid& grid) {
+  std::uint64_t lasting = 0;
+  std::uint64_t steady = 0;
+  std::uint64_t exact = 0;
+  for (const auto& run : runs) {
+    // Each of the frames that a picture lasts may have been rounded.
+    const std::uint64_t frames = nearestFrames(run.duration, grid.frame);
+    const Wide whole = Wide{frames} * grid.frame;
+    const Wide off = whole > run.duration ? whole - run.duration : run.duration - whole;
+    if (frames == 0 || off > Wide{frames} * grid.rounding) return std::nullopt;
+    lasting = util::saturating_sum(lasting, run.count);
+    if (frames == 1) steady = util::saturating_sum(steady, run.count);
+    if (run.duration == grid.frame) exact = util::saturating_sum(exact, run.count);
+  }
+  if (steady == lasting || 2 * Wide{steady} <= lasting || 2 * Wide{exact} <= steady) return std::nullopt;
+  const double precision = std::max(0.5 / grid.frame, 1.0 / finestParts);
+  return findUsualRate(static_cast<double>(timeScale) / grid.frame, precision);
+}
+
 }  // namespace
 
 void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint32_t duration) {
@@ -349,6 +460,7 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
   end_ = util::saturating_sum(time, util::saturating_product(count, duration));
   samples_ = util::saturating_sum(samples_, count);
   if (duration == 0) return;  // Samples that last no time keep no rate, and the next starts where they do.
+  step(duration, count);
   constexpr std::uint64_t most = std::numeric_limits<std::uint32_t>::max();
   if (!runs_.empty()) {
     auto& before = runs_.back();
@@ -363,6 +475,32 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
     runs_.push_back({time, static_cast<std::uint32_t>(part), duration});
     time = util::saturating_sum(time, util::saturating_product(part, duration));
   }
+}
+
+void MP4SampleDurations::step(std::uint32_t duration, std::uint64_t count) {
+  Steps& steps = steps_;
+  if (!steps.holds) return;
+  if (!continuous_) {
+    steps.holds = false;
+    return;
+  }
+  const auto kinds = std::span(steps.durations);
+  const auto end = kinds.begin() + static_cast<std::ptrdiff_t>(steps.kinds);
+  auto kind = std::find_if(kinds.begin(), end, [&](const auto& known) { return known.first >= duration; });
+  if (kind == end || kind->first != duration) {
+    if (steps.kinds == kinds.size()) {
+      steps.holds = false;
+      return;
+    }
+    std::move_backward(kind, end, end + 1);
+    *kind = {duration, 0};
+    ++steps.kinds;
+    if (8 * std::uint64_t{kinds[steps.kinds - 1].first - kinds[0].first} > kinds[0].first) {
+      steps.holds = false;
+      return;
+    }
+  }
+  kind->second = util::saturating_sum(kind->second, count);
 }
 
 std::optional<std::uint32_t> MP4SampleDurations::evenDuration() const {
@@ -384,11 +522,19 @@ MXFRational rateOfTimeScale(std::uint32_t timeScale, std::uint32_t duration, con
 MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDurations& durations) {
   if (const auto even = durations.evenDuration()) return rateOfTimeScale(timeScale, *even, heldPictureRate);
   const auto& runs = durations.runs();
-  if (const std::uint32_t frame = medianOf(runs); frame != 0) {
+  if (const auto* steps = durations.steps()) {
+    if (const auto measured = measureSteps(*steps, runs)) {
+      const auto [slope, precision] = *measured;
+      if (const auto usual = findUsualRate(timeScale / slope, precision)) return *usual;
+    }
+    return meanRate(timeScale, runs);
+  }
+  if (const std::uint32_t frame = frameOf(runs); frame != 0) {
     if (const auto measured = measureStarts(runs, frame)) {
       const auto [slope, precision] = *measured;
       if (const auto usual = findUsualRate(timeScale / slope, precision)) return *usual;
     }
+    if (const auto steady = findSteadyRate(timeScale, runs, {frame, roundingOf(runs, frame)})) return *steady;
   }
   return meanRate(timeScale, runs);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <utility>
 
 #include <qorm/util/rational.hpp>
 
@@ -31,7 +33,20 @@ class MP4SampleDurations {
   /// the one before it ends.
   std::optional<std::uint32_t> evenDuration() const;
 
+  /// The durations of the samples that last and how many last each, the shortest first, while every sample starts
+  /// where the one before it ends and the durations are few and within an eighth of the shortest: then each steps one
+  /// frame on from the one before it, and the fit of their starts is that of one stretch.
+  struct Steps {
+    std::array<std::pair<std::uint32_t, std::uint64_t>, 4> durations{};
+    std::size_t kinds = 0;
+    bool holds = true;
+  };
+  /// None where it does not hold.
+  const Steps* steps() const { return steps_.holds && steps_.kinds != 0 ? &steps_ : nullptr; }
+
  private:
+  void step(std::uint32_t duration, std::uint64_t count);
+
   std::deque<Run> runs_;
   std::uint64_t samples_ = 0;
   std::uint64_t end_ = 0;  ///< Where the last samples added end.
@@ -39,6 +54,7 @@ class MP4SampleDurations {
   std::uint32_t lastDuration_ = 0;
   bool continuous_ = true;
   bool unlike_ = false;  ///< Some sample but the last lasts otherwise than the first.
+  Steps steps_;
 };
 
 /// What a picture rate must be that the model's rationals can hold.

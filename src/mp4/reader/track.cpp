@@ -18,15 +18,18 @@ constexpr auto sampleLookUp = "zr7_play_get_sample_info_by_sampleno";
 constexpr std::uint32_t withChunkInfo = 1;
 
 /// Gives the first sample and its number to `visit`, which answers how many samples to go on by, and so on to the end.
+/// Gives the number of the first sample that was not found.
 template <class Visitor>
-void visitSamples(const MP4Track& track, Visitor visit) {
-  if (track.mediaDuration == 0) return;
+std::uint64_t visitSamples(const MP4Track& track, Visitor visit) {
+  if (track.mediaDuration == 0) return 1;
   zr7_play_sample_info sample{};
-  for (std::uint64_t number = 1; std::in_range<std::uint32_t>(number); number += visit(number, sample)) {
+  std::uint64_t number = 1;
+  for (; std::in_range<std::uint32_t>(number); number += visit(number, sample)) {
     const auto code = zr7_play_get_sample_info_by_sampleno(track.play.get(), track.index,
                                                            static_cast<std::uint32_t>(number), withChunkInfo, &sample);
-    if (!zrwrap::found(code, sampleLookUp)) return;
+    if (!zrwrap::found(code, sampleLookUp)) break;
   }
+  return number;
 }
 
 /// How many of the `size` bytes at `offset` lie at or past `end`.
@@ -48,10 +51,11 @@ std::uint64_t firstGoneSample(const MP4Track& track, std::uint64_t fileSize, std
   while (gone - whole > 1) {
     const std::uint64_t middle = whole + (gone - whole) / 2;
     zr7_play_sample_info found{};
-    check(zr7_play_get_sample_info_by_sampleno(track.play.get(), track.index, static_cast<std::uint32_t>(middle), 0,
-                                               &found),
-          sampleLookUp);
-    (endsPast(fileSize, found.offset, found.size) ? gone : whole) = middle;
+    const auto code = zr7_play_get_sample_info_by_sampleno(track.play.get(), track.index,
+                                                           static_cast<std::uint32_t>(middle), 0, &found);
+    // A sample whose offset leaves the 64-bit range lies past any file.
+    if (code != ZR7_ERR_OVERFLOW) check(code, sampleLookUp);
+    (code == ZR7_ERR_OVERFLOW || endsPast(fileSize, found.offset, found.size) ? gone : whole) = middle;
   }
   return gone;
 }
@@ -62,20 +66,33 @@ struct GoneSamples {
   std::uint64_t bytes = 0;
 };
 
-/// Finds the samples of "moov" that end past `fileSize`. A table that serves the first and the last sample of a chunk
-/// serves those between them, so only a chunk that ends past it is searched.
+/// Finds the samples of "moov" that end past `fileSize`, or that no chunk places. A table that serves the first and the
+/// last sample of a chunk serves those between them, so only a chunk that ends past it is searched, and the last
+/// sample of such a chunk, whose offset may leave the 64-bit range, is not looked up.
 GoneSamples checkChunks(const MP4Track& track, std::uint64_t fileSize) {
   GoneSamples gone;
   bool chunkStarts = true;
-  visitSamples(track, [&](std::uint64_t number, const zr7_play_sample_info& sample) {
+  const std::uint64_t unplaced = visitSamples(track, [&](std::uint64_t number, const zr7_play_sample_info& sample) {
     if (chunkStarts && endsPast(fileSize, sample.offset, sample.chunk_rest_size)) {
       const std::uint64_t end = number + std::max(sample.chunk_rest_count, 1U);
       gone.count += end - firstGoneSample(track, fileSize, number, sample);
       gone.bytes = util::saturating_sum(gone.bytes, bytesPast(fileSize, sample.offset, sample.chunk_rest_size));
+      return std::max(sample.chunk_rest_count, 1U);
     }
     chunkStarts = sample.chunk_rest_count < 2;
     return std::max(sample.chunk_rest_count, 2U) - 1;
   });
+  // The samples after those that the chunks place have no place in the file: none of their bytes is in it.
+  std::uint32_t count = 0;
+  if (track.mediaDuration != 0)
+    check(zr7_play_get_sample_num(track.play.get(), track.index, &count), "zr7_play_get_sample_num");
+  if (unplaced <= count) {
+    std::uint64_t bytes = 0;
+    check(zr7::sumSampleSizes(track.play.get(), track.index, static_cast<std::uint32_t>(unplaced), &bytes),
+          "zr7_play_get_sample_info_by_sampleno");
+    gone.count = util::saturating_sum(gone.count, count - unplaced + 1);
+    gone.bytes = util::saturating_sum(gone.bytes, bytes);
+  }
   return gone;
 }
 
@@ -89,10 +106,9 @@ std::optional<std::uint64_t> findSampleAt(const MP4Track& track, std::uint64_t t
   return start;
 }
 
-/// Gives `visit` every sample of the track, stretch by stretch, as the library walks them: those of "moov", unless
-/// `fragmentsOnly`, then those of the movie fragments in the file's order.
+/// Gives `visit` the samples of "moov" of the track, stretch by stretch.
 template <class Visit>
-void visitStretches(const MP4Track& track, bool fragmentsOnly, Visit visit) {
+void visitMovieStretches(const MP4Track& track, Visit visit) {
   class Visitor final : public zr7::SampleStretchVisitor {
    public:
     explicit Visitor(Visit& visit) : visit_(visit) {}
@@ -101,8 +117,34 @@ void visitStretches(const MP4Track& track, bool fragmentsOnly, Visit visit) {
    private:
     Visit& visit_;
   } visitor(visit);
-  check(zr7::visitSampleStretches(track.play.get(), track.index, fragmentsOnly, visitor), "visitSampleStretches");
+  check(zr7::visitMovieStretches(track.play.get(), track.index, visitor), "visitSampleStretches");
 }
+
+/// Takes the samples of a track's fragments. The library's walk must not be left by an exception, which waits.
+class FragmentVisitor final : public zr7::SampleStretchVisitor {
+ public:
+  FragmentVisitor(MP4Track& track, std::uint64_t fileSize) : track_(track), fileSize_(fileSize) {}
+
+  void visit(const zr7::SampleStretch& stretch) override {
+    if (failure_) return;
+    try {
+      track_.takeFragmentStretch(stretch, fileSize_);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+
+  bool wantsDurations() const override { return track_.keepsDurations(); }
+
+  void rethrow() const {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  MP4Track& track_;
+  std::uint64_t fileSize_;
+  std::exception_ptr failure_;
+};
 
 }  // namespace
 
@@ -112,8 +154,12 @@ MP4Track::MP4Track(zrwrap::Handle_zr7_play_t context, std::uint32_t trackIndex)
   check(zr7_play_get_mdhd_info(play.get(), index, &mdhd), "zr7_play_get_mdhd_info");
   check(zr7_play_get_hdlr_info(play.get(), index, &hdlr), "zr7_play_get_hdlr_info");
   check(zr7_play_use_track(play.get(), index), "zr7_play_use_track");
-  check(zr7_play_calc_track_media_duration(play.get(), index, ZR7_DURATION_WITH_FRAGMENTS, &mediaDuration),
-        "zr7_play_calc_track_media_duration");
+  auto code = zr7_play_calc_track_media_duration(play.get(), index, ZR7_DURATION_WITH_FRAGMENTS, &mediaDuration);
+  // A fragment whose data offset leads outside the 64-bit range has no place in the file, which its samples have not
+  // either: the walk of the fragments counts them as gone.
+  if (code == ZR7_ERR_OVERFLOW)
+    code = zr7_play_calc_track_media_duration(play.get(), index, ZR7_DURATION_MOOV, &mediaDuration);
+  check(code, "zr7_play_calc_track_media_duration");
   if (mediaDuration == 0) return;
   std::uint64_t time = 0;
   check(zr7_play_get_mediatime_by_sampleno(play.get(), index, 1, &time, &firstSampleDelta),
@@ -133,28 +179,45 @@ MXFRational MP4Track::rateFor(std::uint32_t delta, const char* what) const {
   return rateOfTimeScale(timeScale(), delta, what);
 }
 
-std::uint64_t MP4Track::checkSampleTables(std::uint64_t fileSize, bool keepDurations) {
+void MP4Track::checkMovieSamples(std::uint64_t fileSize, bool keepDurations) {
   durations_ = {};
+  keepDurations_ = keepDurations;
   // "moov" gives its stretches without their data, which its chunks tell.
-  GoneSamples gone = checkChunks(*this, fileSize);
-  std::exception_ptr failure;  // The library's walk must not be left by an exception.
-  if (mediaDuration != 0) {
-    visitStretches(*this, !keepDurations, [&](const zr7::SampleStretch& stretch) {
-      if (failure) return;
-      try {
-        if (keepDurations) durations_.add(stretch.time, stretch.count, stretch.duration);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      // The samples of a stretch of a track run all end within the file, or all past it.
-      if (!endsPast(fileSize, stretch.offset, stretch.size)) return;
-      gone.count = util::saturating_sum(gone.count, stretch.count);
-      gone.bytes = util::saturating_sum(gone.bytes, bytesPast(fileSize, stretch.offset, stretch.size));
-    });
-  }
-  if (failure) std::rethrow_exception(failure);
+  const GoneSamples gone = checkChunks(*this, fileSize);
   goneSamples_ = gone.count;
-  return gone.bytes;
+  missingBytes_ = gone.bytes;
+  if (mediaDuration == 0 || !keepDurations) return;
+  std::exception_ptr failure;  // The library's walk must not be left by an exception.
+  visitMovieStretches(*this, [&](const zr7::SampleStretch& stretch) {
+    if (failure) return;
+    try {
+      durations_.add(stretch.time, stretch.count, stretch.duration);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  if (failure) std::rethrow_exception(failure);
+}
+
+void MP4Track::takeFragmentStretch(const zr7::SampleStretch& stretch, std::uint64_t fileSize) {
+  if (keepDurations_) durations_.add(stretch.time, stretch.count, stretch.duration);
+  // The samples of a stretch of a track run all end within the file, or all past it.
+  if (!endsPast(fileSize, stretch.offset, stretch.size)) return;
+  goneSamples_ = util::saturating_sum(goneSamples_, stretch.count);
+  missingBytes_ = util::saturating_sum(missingBytes_, bytesPast(fileSize, stretch.offset, stretch.size));
+}
+
+void checkTrackFragments(std::vector<MP4Track>& tracks, std::uint64_t fileSize) {
+  if (tracks.empty()) return;
+  std::vector<FragmentVisitor> visitors;
+  visitors.reserve(tracks.size());
+  std::vector<zr7::SampleStretchVisitor*> byIndex(tracks.back().index, nullptr);
+  for (MP4Track& track : tracks) {
+    if (track.mediaDuration == 0) continue;
+    byIndex.at(track.index - 1) = &visitors.emplace_back(track, fileSize);
+  }
+  check(zr7::visitFragmentStretches(tracks.front().play.get(), byIndex), "visitSampleStretches");
+  for (const auto& visitor : visitors) visitor.rethrow();
 }
 
 std::uint64_t MP4Track::countWholeSamples() const {

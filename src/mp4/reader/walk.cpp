@@ -30,6 +30,9 @@ using zrwrap::fourCC;
 constexpr KLVKey MP4BrandLabel = "A9.51.02.42.AC.12.01.02.00.00.00.00.F1.BC.11.EE"_ul;
 constexpr std::size_t brandPosition = 8;
 
+/// No "trak" box is shorter: its header and that of the "tkhd" box it needs.
+constexpr std::uint64_t minimalTrackSize = 16;
+
 /// Takes the start timecode and the drop-frame flag from a system item.
 class SystemMetadataHandler final : public MXFSDTICPSystemHandler {
  public:
@@ -103,8 +106,10 @@ class MP4Walk {
 
   void readMovieHeader() {
     std::uint64_t duration = 0;  // Only that it can be worked out matters.
-    check(zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_WITH_FRAGMENTS, &duration),
-          "zr7_play_get_movie_duration");
+    auto code = zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_WITH_FRAGMENTS, &duration);
+    // Fragments whose data lie outside the 64-bit range have no place in the file: their samples are gone.
+    if (code == ZR7_ERR_OVERFLOW) code = zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_MOOV, &duration);
+    check(code, "zr7_play_get_movie_duration");
     zr7_play_mvhd_info mvhd{};
     check(zr7_play_get_mvhd_info(play_.get(), &mvhd), "zr7_play_get_mvhd_info");
     metadata().creationDate = toTimestamp(mvhd.creation_time);
@@ -138,13 +143,21 @@ class MP4Walk {
   void readTracks(std::uint64_t fileSize) {
     std::uint32_t count = 0;
     check(zr7_play_get_track_num(play_.get(), &count), "zr7_play_get_track_num");
+    std::vector<MP4Track> tracks;
+    tracks.reserve(std::min<std::uint64_t>(count, fileSize / minimalTrackSize));
+    for (std::uint32_t i = 0; i < count; ++i) {
+      MP4Track& track = tracks.emplace_back(play_, i + 1);
+      // The model takes its duration and edit rate from pictures alone.
+      track.checkMovieSamples(fileSize, track.hdlr.handler_type == fourCC("vide"));
+    }
+    checkTrackFragments(tracks, fileSize);
+
     std::optional<MP4Track> timedMetadata;
     bool pictures = false;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      MP4Track track(play_, i + 1);
-      // The model takes its duration and edit rate from pictures alone.
-      const auto missing = track.checkSampleTables(fileSize, track.hdlr.handler_type == fourCC("vide"));
-      if (missing != 0) cutTracks_.push_back({track.index, track.hdlr.handler_type, missing});
+    for (MP4Track& track : tracks) {
+      if (const auto missing = track.missingBytes(); missing != 0) {
+        cutTracks_.push_back({track.index, track.hdlr.handler_type, missing});
+      }
       switch (track.hdlr.handler_type) {
         case fourCC("vide"):
           describeVideoTrack(track, metadata(), picture_);

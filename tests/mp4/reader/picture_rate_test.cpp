@@ -1,5 +1,6 @@
 #include "mp4/reader/picture_rate.hpp"
 
+#include <random>
 #include <string>
 
 #include "product/metadata/rates.hpp"
@@ -68,6 +69,46 @@ const std::vector<std::uint32_t> phoneRuns = {
     1, 1838, 1, 1973, 1, 2016, 1, 1721, 1, 1894, 1, 2213, 1, 1713, 1, 1803, 1, 2095, 1, 1854, 1, 2028, 1, 2070,
     1, 1556, 1, 2213, 1, 1737, 1, 1927, 1, 2164, 1, 1763, 1, 1966, 1, 1916, 1, 1907, 1, 1743, 1, 2215, 1, 1858,
     1, 1801, 1, 2023, 1, 1768, 1, 2067, 1, 1867, 1, 1991, 1, 1798, 1, 1829, 1, 2016, 1, 2003, 2, 1862};
+
+/// ffmpeg's every third picture of 23.976 Hz dropped, at a time scale of 600: half the pictures pause for two frames of
+/// 25.025 ticks, so the median of all durations is 26, one frame rounded up.
+const std::vector<std::uint32_t> droppedAt600 = {
+    1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 51, 1, 25, 1, 50, 1, 25,
+    1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25,
+    1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 26, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25,
+    1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25, 1, 50, 1, 25};
+
+/// GStreamer's remux of Matroska with B-frames at 23.976 and 59.94 Hz, whose decode times are the presentation times
+/// in decode order: most pictures last a frame, the others whole frames rounded to milliseconds.
+const std::vector<std::uint32_t> bFramesRemuxedAt24000 = {
+    1, 4008, 2, 1001, 1, 1992, 1, 5016, 2, 1001, 1, 1992, 1, 3000, 1, 1001, 1, 5016, 2, 1001, 1, 1992, 1, 3000, 1, 1001,
+    1, 4992, 2, 1001, 1, 1992, 1, 3024, 1, 1001, 1, 4008, 1, 1001, 1, 1008, 1, 5016, 2, 1001, 1, 2016, 1, 4992, 2, 1001,
+    1, 2016, 1, 4992, 2, 1001, 1, 2016, 1, 4992, 2, 1001, 1, 1992, 1, 2016, 1, 1992, 1, 1001, 1, 2016, 1, 4008, 2, 1001,
+    1, 1992, 1, 5016, 2, 1001, 1, 2016, 1, 4992, 2, 1001, 1, 2016, 1, 4992, 2, 1001, 1, 2016, 1, 4992, 2, 1001, 1, 1992,
+    1, 5016, 2, 1001, 1, 1992, 1, 5016, 2, 1001, 1, 1992, 1, 4008, 1, 1001, 1, 1008, 1, 5016, 2, 1001, 1, 1992, 1, 5016,
+    2, 1001, 1, 2016, 1, 3000, 1, 1001, 1, 5016, 2, 1001, 1, 1992, 1, 5016, 2, 1001, 1, 2016, 1, 4992, 2, 1001, 1, 2016,
+    1, 4008, 1, 1001, 1, 1008, 1, 4992, 2, 1001, 1, 2016, 1, 4008, 1, 1001, 1, 1008, 1, 4992, 2, 1001, 1, 2016, 1, 4992,
+    2, 1001, 1, 1992, 1, 4008, 1, 1001, 1, 1008, 1, 1001};
+const std::vector<std::uint32_t> bFramesRemuxedAt60000 = {
+    1, 4020, 2, 1001, 1, 1980, 1, 4980, 2, 1001, 1, 2040, 1, 4980, 2, 1001, 1, 2040, 1, 4980, 2, 1001, 1, 1980, 1, 5040,
+    2, 1001, 1, 1980, 1, 4980, 2, 1001, 1, 2040, 1, 4980, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 5040, 2, 1001,
+    1, 1980, 1, 4980, 2, 1001, 1, 2040, 1, 4980, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 2040,
+    1, 4980, 2, 1001, 1, 2040, 1, 4980, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 4980, 2, 1001, 1, 2040, 1, 4980,
+    2, 1001, 1, 2040, 1, 4980, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 4980, 2, 1001, 1, 2040, 1, 4980, 2, 1001,
+    1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 4020, 1, 1001, 1, 960,  1, 4020, 1, 1001, 1, 960,  1, 3000, 1, 1001, 1, 4980,
+    2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 4020, 1, 1001, 1, 1020, 1, 4020, 1, 1001, 1, 960,  1, 5040, 2, 1001,
+    1, 1980, 1, 4980, 2, 1001, 1, 2040, 1, 4980, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980,
+    1, 4980, 2, 1001, 1, 2040, 1, 4980, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 2040, 1, 4980,
+    2, 1001, 1, 2040, 1, 4980, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 4980, 2, 1001, 1, 2040, 1, 4980, 2, 1001,
+    1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 4980, 2, 1001, 1, 2040, 1, 3960, 1, 1001, 1, 1020,
+    1, 4980, 2, 1001, 1, 1980, 1, 2040, 1, 4020, 2, 1001, 1, 1980, 1, 4980, 2, 1001, 1, 2040, 1, 4980, 2, 1001, 1, 1980,
+    1, 4020, 1, 1001, 1, 960,  1, 5040, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 4020, 1, 1001, 1, 1020, 1, 4980,
+    2, 1001, 1, 2040, 1, 3960, 1, 1001, 1, 1020, 1, 4980, 2, 1001, 1, 1980, 1, 3000, 1, 1001, 1, 4980, 2, 1001, 1, 2040,
+    1, 3000, 1, 1001, 1, 4980, 2, 1001, 1, 2040, 1, 4980, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 3000, 1, 1001,
+    1, 2040, 1, 4020, 2, 1001, 1, 1980, 1, 4980, 2, 1001, 1, 2040, 1, 4980, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980,
+    1, 4020, 1, 1001, 1, 1020, 1, 5040, 2, 1001, 1, 1980, 1, 4020, 1, 1001, 1, 1020, 1, 4980, 2, 1001, 1, 2040, 1, 4980,
+    2, 1001, 1, 1980, 1, 3000, 1, 1001, 1, 4980, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 2, 1980,
+    1, 1001};
 
 struct RateCase {
   const char* what;
@@ -207,6 +248,10 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
         1, 9999,  3, 10000, 1, 22338, 3, 10000, 1, 20050, 4, 10000, 1, 22338, 3, 10000, 1, 20050, 1, 9999},
        fps29_97},
       {"mp4-muxer's phone-like stamps, each within a tenth of a frame of 1/30 s", 57600, phoneRuns, fps30},
+      {"every third picture dropped at 600, whose frame is not the median", 600, droppedAt600, fps23_98},
+      {"GStreamer's remux with B-frames at 23.976 Hz: most pictures last a frame", 24000, bFramesRemuxedAt24000,
+       fps23_98},
+      {"the same at 59.94 Hz", 60000, bFramesRemuxedAt60000, fps59_94},
       {"a longer first picture, then starts within a tenth of a frame of 29.886 Hz",
        1000,
        {1, 90, 10, 33, 10, 34},
@@ -231,6 +276,112 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
   };
   for (const auto& [what, timescale, runs, rate] : cases) {
     EXPECT_THAT(estimatePictureRate(timescale, samples(runs)), FieldsAre(rate.numerator, rate.denominator)) << what;
+  }
+}
+
+/// The durations of pictures at `rate` for `seconds`, of which `dropped` says which are left out, whose start times
+/// ffmpeg rounds to the nearest tick of `timescale`; the last lasts a frame.
+template <class Dropped>
+std::vector<std::uint32_t> clockRuns(MXFRational rate, std::uint32_t seconds, std::uint32_t timescale,
+                                     Dropped dropped) {
+  const auto num = static_cast<std::uint64_t>(rate.numerator);
+  const auto den = static_cast<std::uint64_t>(rate.denominator);
+  const auto startOf = [&](std::uint64_t frame) { return (2 * frame * timescale * den + num) / (2 * num); };
+  const std::uint64_t count = seconds * num / den;
+  std::vector<std::uint64_t> kept;
+  for (std::uint64_t frame = 0; frame < count; ++frame) {
+    if (!dropped(frame)) kept.push_back(frame);
+  }
+  kept.push_back(kept.back() + 1);
+  std::vector<std::uint32_t> runs;
+  for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
+    runs.insert(runs.end(), {1, static_cast<std::uint32_t>(startOf(kept[i + 1]) - startOf(kept[i]))});
+  }
+  return runs;
+}
+
+TEST(MP4PictureRate, IsTheSameOnEveryClock) {
+  using namespace MXFSupportedEditRates;
+  // ffmpeg's own time scale for each rate, as its MP4 muxer chooses it.
+  const std::pair<MXFRational, std::uint32_t> rates[] = {{fps23_98, 24000}, {fps24, 12288}, {fps25, 12800},
+                                                         {fps29_97, 30000}, {fps30, 15360}, {fps50, 12800},
+                                                         {fps59_94, 60000}, {fps60, 15360}};
+  for (const auto& [rate, ownScale] : rates) {
+    for (const std::uint32_t every : {0U, 7U, 5U, 4U, 3U, 6U}) {
+      // Every `every`th picture dropped, its second; a random sixth for 6, as a seeded random draw leaves them.
+      std::minstd_rand random(1);
+      const auto dropped = [&](std::uint64_t frame) {
+        if (every == 6) return random() % 6 == 0;
+        return every != 0 && frame % every == 1;
+      };
+      for (const std::uint32_t seconds : {10U, 20U}) {
+        for (const std::uint32_t timescale : {600U, 1000U, 90000U, ownScale}) {
+          random.seed(1);
+          const MXFRational read =
+              estimatePictureRate(timescale, samples(clockRuns(rate, seconds, timescale, dropped)));
+          EXPECT_EQ(std::int64_t{read.numerator} * rate.denominator, std::int64_t{rate.numerator} * read.denominator)
+              << read.numerator << "/" << read.denominator << " for " << rate.numerator << "/" << rate.denominator
+              << ", every " << every << ", " << seconds << " s at " << timescale;
+        }
+      }
+    }
+  }
+}
+
+/// Durations of 1050, 950 and 1000 ticks in blocks of `n`, `n` and `2n`, four times: the starts wobble about the line
+/// by some n x 25 ticks, and the rounding is 100. With `pause`, the last picture lasts two frames, which keeps them
+/// from being one stretch of pictures that each step one frame on; without, the first block lasts 1051.
+std::vector<std::uint32_t> wobblingRuns(std::uint32_t n, bool pause) {
+  std::vector<std::uint32_t> runs;
+  for (int i = 0; i < 4; ++i) runs.insert(runs.end(), {n, pause ? 1050U : 1051U, n, 950, 2 * n, 1000});
+  if (pause) runs.insert(runs.end(), {1, 2000});
+  return runs;
+}
+
+/// `times` of three pictures of 1000 ticks and one of 1001, 250 ppm slower than 25 Hz.
+std::vector<std::uint32_t> slowerRuns(std::uint32_t times) { return repeated({}, times, {3, 1000, 1, 1001}); }
+
+/// The runs of `fragments` one after another, each starting two and a half frames after the one before it ends, which
+/// ends a stretch.
+MP4SampleDurations fragments(const std::vector<std::vector<std::uint32_t>>& fragments) {
+  MP4SampleDurations durations;
+  std::uint64_t time = 0;
+  for (const auto& runs : fragments) {
+    addRuns(durations, time, runs);
+    for (std::size_t i = 0; i + 1 < runs.size(); i += 2) time += std::uint64_t{runs[i]} * runs[i + 1];
+    time += 2500;
+  }
+  return durations;
+}
+
+TEST(MP4PictureRate, TakesTheUsualRateWithinAQuarterFrameAndTwiceTheSpreadOverTheTimeFitted) {
+  using namespace MXFSupportedEditRates;
+  struct Case {
+    const char* what;
+    std::uint32_t timescale;
+    MP4SampleDurations durations;
+    MXFRational rate;
+  };
+  const Case cases[] = {
+      // Starts within a quarter frame of the line, and just beyond it.
+      {"a wobble of 6", 25000, samples(wobblingRuns(6, true)), fps25},
+      {"a wobble of 7", 25000, samples(wobblingRuns(7, true)), {570, 23}},
+      {"a wobble of 6, one frame a picture", 25000, samples(wobblingRuns(6, false)), fps25},
+      {"a wobble of 7, one frame a picture", 25000, samples(wobblingRuns(7, false)), {2874, 115}},
+      // 250 ppm from 25 Hz: within twice the spread over the time fitted, but not once; beyond it, but within three
+      // times.
+      {"12 pictures, one frame a picture", 25000, samples(slowerRuns(3)), fps25},
+      {"16 pictures, one frame a picture", 25000, samples(slowerRuns(4)), {2874, 115}},
+      {"16 pictures in two fragments", 25000, fragments({slowerRuns(2), slowerRuns(2)}), fps25},
+      {"24 pictures in two fragments", 25000, fragments({slowerRuns(3), slowerRuns(3)}), {2874, 115}},
+      // The time fitted is that of every stretch: that of the last alone would allow 25 Hz.
+      {"20 pictures in two fragments, the last short", 25000, fragments({slowerRuns(4), slowerRuns(1)}), {2874, 115}},
+      // The rates of 1000/1001 above 60 Hz are usual too.
+      {"119.88 Hz", 90000, samples(roundedRuns(90000, 1, {120000, 1001}, 600)), {120000, 1001}},
+      {"239.76 Hz", 90000, samples(roundedRuns(90000, 1, {240000, 1001}, 1200)), {240000, 1001}},
+  };
+  for (const auto& [what, timescale, durations, rate] : cases) {
+    EXPECT_THAT(estimatePictureRate(timescale, durations), FieldsAre(rate.numerator, rate.denominator)) << what;
   }
 }
 

@@ -388,6 +388,23 @@ TEST(MP4Walk, ReportsEveryTrackWhoseSamplesLiePastTheEndAndCountsNoneOfThemAsAPi
   };
   const auto chunk =
       inOneChunk(static_cast<std::uint32_t>(inOneChunk(0).size() + 8)) + box("mdat", std::string(200, 'm'));
+  // The same, but its chunk holds one picture, so that the others have no place, as GStreamer's mp4mux with its
+  // samples a chunk set to 1 leaves them.
+  const auto inOnePlace = [](std::uint32_t offset) {
+    auto video = videoTrack();
+    video.tables = table("stts", 2, {5, 1000}) + table("stsc", 3, {1, 1, 1}) + stsz(std::vector<std::uint32_t>(5, 40)) +
+                   table("stco", 1, {offset});
+    return movie({video});
+  };
+  const auto placed =
+      inOnePlace(static_cast<std::uint32_t>(inOnePlace(0).size() + 8)) + box("mdat", std::string(200, 'm'));
+  // Its chunk far past the end, where the sums of its samples' sizes leave 64 bits in "co64", and not in "stco".
+  const auto farAway = [](const std::string& offsets) {
+    auto video = videoTrack();
+    video.tables =
+        table("stts", 2, {5, 1000}) + table("stsc", 3, {1, 5, 1}) + stsz(std::vector<std::uint32_t>(5, 40)) + offsets;
+    return movie({video}) + box("mdat", std::string(200, 'm'));
+  };
   // Of two more fragments, the first holds three pictures in a run, of which the second claims 256 MiB, far past the
   // end, as ffprobe tells it: "Truncating packet of size 268435456". The third follows it, further past.
   const auto fragment = [](const std::vector<std::uint32_t>& sizes, const std::string& data) {
@@ -411,6 +428,18 @@ TEST(MP4Walk, ReportsEveryTrackWhoseSamplesLiePastTheEndAndCountsNoneOfThemAsAPi
                          declaringAll(static_cast<std::uint32_t>(declaringAll(0).size() - 3));
   constexpr std::uint32_t held = 3;
 
+  // Fragments whose runs have no place in the file: a data offset that leads before its start, as -0x7FFFFFFF does,
+  // and a run that goes on from it; a base data offset from which the sums leave the 64-bit range. Of pictures, and of
+  // sound, whose runs are read for their sizes alone.
+  const auto lostRuns = [](std::uint32_t track) {
+    return box("moof", traf(track, trun(2, 0x1, {0x8000'0001}) + trun(1))) +
+           box("moof", traf(track, trun(2), 0x1, u64(~3ULL))) + box("mdat", "abcdef");
+  };
+  auto sound = audioTrack("twos");
+  sound.duration = 2;
+  const auto lostPictures = moov(traks({video}) + box("mvex", trex(1, 1000, 3))) + lostRuns(1);
+  const auto lostSound = moov(traks({video, sound}) + box("mvex", trex(1, 1000, 3) + trex(2, 1, 3))) + lostRuns(2);
+
   const auto cutShort = [](const char* track, std::uint64_t bytes) {
     return "error: MP4 track " + std::string(track) + " cut short by " + std::to_string(bytes) + " bytes";
   };
@@ -425,10 +454,15 @@ TEST(MP4Walk, ReportsEveryTrackWhoseSamplesLiePastTheEndAndCountsNoneOfThemAsAPi
       {whole.substr(0, whole.size() - 130), {cutShort("1 (\"vide\")", 30), cutShort("2 (\"soun\")", 100)}, 1},
       {whole.substr(0, head - 8), {cutShort("1 (\"vide\")", 200), cutShort("2 (\"soun\")", 100)}, 0},
       {chunk.substr(0, chunk.size() - 70), {cutShort("1 (\"vide\")", 70)}, 3},
+      {placed, {cutShort("1 (\"vide\")", 160)}, 1},
+      {farAway(table("stco", 1, {~1U})), {cutShort("1 (\"vide\")", 200)}, 0},
+      {farAway(table("co64", 2, {~0U, ~7U})), {cutShort("1 (\"vide\")", 200)}, 0},
       {withFragments(1), {}, 4},
       {withFragments(1).substr(0, withFragments(1).size() - 4), {cutShort("1 (\"vide\")", 4)}, 2},
       {claiming, {cutShort("1 (\"vide\")", (1U << 28) + 3 - claimed)}, 6},
       {declaring, {cutShort("1 (\"vide\")", ~0U - held)}, 2 + held},
+      {lostPictures, {cutShort("1 (\"vide\")", 15)}, 2},
+      {lostSound, {cutShort("2 (\"soun\")", 15)}, 2},
   };
   for (const auto& [file, reports, duration] : cases) {
     ErrorRecorder errors;
@@ -474,6 +508,14 @@ TEST(MP4Walk, ReportsAFragmentWhoseMoofTheEndCutsShort) {
                 ElementsAre("error: MP4 box \"moof\" cut short by " + std::to_string(end - cut) + " bytes"))
         << cut;
     EXPECT_THAT(errors.ids, ElementsAre(QormDiagnosticIds::MediaDataCutShort));
+  }
+
+  // A cut within the 8 bytes after the last "moof" leaves it whole, and its two runs of a picture each, which take
+  // the default size of 3 bytes, start past the end.
+  for (std::size_t cut = end; cut < end + 8; ++cut) {
+    ErrorRecorder errors;
+    EXPECT_EQ(walk(whole.substr(0, cut), &errors).masterMetadata->duration, 4) << cut;
+    EXPECT_THAT(errors.reports, ElementsAre("error: MP4 track 1 (\"vide\") cut short by 6 bytes")) << cut;
   }
 
   // The "mfra" that ends the file lies inside the "moof" that claims it: its entry leads to a fragment without media.

@@ -20,12 +20,12 @@ namespace qorm {
 /// given lives as long as the reader. A box of the movie, down to the sample tables, that runs past the box or the file
 /// that holds it is read as far as it goes, and reported as an error with `QormDiagnosticIds::MovieBoxCutShort`. The
 /// model describes the samples that the movie and its fragments list, but a sample that ends past the end of the file,
-/// wherever it lies, is gone: each track that has such samples is reported as an error with
-/// `QormDiagnosticIds::MediaDataCutShort`, with how many of its bytes are missing. The edit rate is the rate at which
-/// the pictures of the last picture track were made, by the rule of docs/mp4.md, gone ones included, and the duration
-/// counts its samples that are not gone; where that track has no sample that lasts, or no rational of 31-bit terms
-/// holds its rate, reading throws `util::assertion_failure` (an empty picture track before it does not), as it does
-/// where no such rational holds the sampling rate of a sound track.
+/// wherever it lies, is gone, as is one that no chunk or offset places within the file: each track that has such
+/// samples is reported as an error with `QormDiagnosticIds::MediaDataCutShort`, with how many of its bytes are missing.
+/// The edit rate is the rate at which the pictures of the last picture track were made, by the rule of docs/mp4.md,
+/// gone ones included, and the duration counts its samples that are not gone; where that track has no sample that
+/// lasts, or no rational of 31-bit terms holds its rate, reading throws `util::assertion_failure` (an empty picture
+/// track before it does not), as it does where no such rational holds the sampling rate of a sound track.
 ///
 /// The picture must be AVC, HEVC or ProRes, and the sound, if any, AAC, PCM ("ipcm", "twos", "in24") or "fpcm", which
 /// is described as private audio; the channels of AAC are those of its decoder configuration where it tells them.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include <qorm/mp4/zr7/common.h>
 
@@ -10,9 +11,16 @@
 
 namespace qorm::zr7 {
 
-/// Gives `visitor` every sample of a track in use: those of "moov" in the order of their numbers, unless
-/// `fragmentsOnly`, then those of its fragments, walked once from the first in the file's order. The codes are those
-/// of the C interface's lookups.
-zr7_retcode visitSampleStretches(void* play, std::uint32_t track, bool fragmentsOnly, SampleStretchVisitor& visitor);
+/// Gives `visitor` the samples of "moov" of a track in use, in the order of their numbers. The codes are those of the C
+/// interface's lookups.
+zr7_retcode visitMovieStretches(void* play, std::uint32_t track, SampleStretchVisitor& visitor);
+
+/// The sum of the sizes of the "moov" samples of a track in use from `first`, which counts from 1, to the last.
+zr7_retcode sumSampleSizes(void* play, std::uint32_t track, std::uint32_t first, std::uint64_t* sum);
+
+/// Gives each track whose visitor is set, `visitors[i]` that of track i + 1, the samples of its fragments, in one walk
+/// through them from the first in the file's order. Those tracks must be in use. The codes are those of the C
+/// interface's lookups.
+zr7_retcode visitFragmentStretches(void* play, std::span<SampleStretchVisitor* const> visitors);
 
 }  // namespace qorm::zr7

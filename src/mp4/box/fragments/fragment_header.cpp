@@ -14,13 +14,10 @@ enum TfhdFlag : std::uint32_t {
   defaultBaseIsMoof = 0x20000,
 };
 
-struct TrackFragment {
-  std::uint32_t track;
-  FragmentHeader header;
-};
+}  // namespace
 
-Result<TrackFragment> zr7_l_play_frgmnt_get_tfhd(const Source& file, const zr7_moov_hdgrp& movie, zr7_location traf,
-                                                 std::uint64_t moofStart, std::uint64_t previousDataEnd) {
+Result<TrackFragment> readTrackFragmentHeader(const Source& file, const zr7_moov_hdgrp& movie, zr7_location traf,
+                                              std::uint64_t moofStart, std::uint64_t previousDataEnd) {
   const auto tfhd = ZR7_TRY(Children(file, traf, fragmentFraming).next("tfhd"_cc));
   if (!tfhd) return ZR7_ERR_FORMAT;
   Fields in = ZR7_TRY(Fields::readFullBoxUpTo(file, tfhd->payload, 32));
@@ -41,10 +38,11 @@ Result<TrackFragment> zr7_l_play_frgmnt_get_tfhd(const Source& file, const zr7_m
                    .flags = take(defaultFlagsPresent, trex.default_sample_flags)},
   };
   ZR7_TRY(in.checkSize());
-  return TrackFragment{track.take(), header};
+  const bool follows = (in.flags() & (baseDataOffsetPresent | defaultBaseIsMoof)) == 0;
+  return TrackFragment{track.take(), header, follows};
 }
 
-/// A run is summed only if the next one continues from it, or if it is the last.
+// A run is summed only if the next one continues from it, or if it is the last.
 Result<std::uint64_t> readDataEnd(const Source& file, const FragmentHeader& traf) {
   std::optional<TrunHeader> run;
   std::uint64_t position = traf.baseDataOffset;
@@ -66,15 +64,13 @@ Result<std::uint64_t> readDataEnd(const Source& file, const FragmentHeader& traf
   return dataEnd;
 }
 
-}  // namespace
-
 Result<std::optional<FragmentHeader>> findTrackFragment(const Source& file, const zr7_moov_hdgrp& movie,
                                                         const zr7_box_record& moof, std::uint32_t track) {
   std::uint64_t dataEnd = moof.box.offset;
   Children children(file, moof.payload, fragmentFraming);
   while (const auto traf = ZR7_TRY(children.next("traf"_cc))) {
     const TrackFragment fragment =
-        ZR7_TRY(zr7_l_play_frgmnt_get_tfhd(file, movie, traf->payload, moof.box.offset, dataEnd));
+        ZR7_TRY(readTrackFragmentHeader(file, movie, traf->payload, moof.box.offset, dataEnd));
     if (fragment.track == track) return std::optional(fragment.header);
     dataEnd = ZR7_TRY(readDataEnd(file, fragment.header));
   }

@@ -38,12 +38,21 @@ Result<bool> zr7_traf_cache::readUntil(std::uint64_t time) {
 
 Status zr7_traf_cache::readAll(std::uint64_t fileSize, SampleStretchVisitor& visitor) {
   position_.reset();
+  fileSize_ = fileSize;
   for (;;) {
     const bool goesOn = !runs_.empty() && !runs_.back().complete();
     const RunPoint from = goesOn ? runs_.back().end() : RunPoint{};
     if (!ZR7_TRY(readMore())) return ZR7_OK;
     const zr7_trun_cache& run = runs_.back();
-    run.visitStretches(goesOn ? from : run.first(), fileSize, visitor);
+    const RunPoint start = goesOn ? from : run.first();
+    const RunPoint end = run.end();
+    if (!visitor.wantsDurations() && !run.lost() && end.position <= fileSize) {
+      if (end.index != start.index) {
+        visitor.visit({start.time, end.index - start.index, 0, start.position, end.position - start.position});
+      }
+      continue;
+    }
+    run.visitStretches(start, fileSize, visitor);
   }
 }
 
@@ -135,11 +144,22 @@ Status zr7_traf_cache::addRun(zr7_location payload) {
   }
 
   const TrunHeader header = ZR7_TRY(TrunHeader::read(*file_, payload, header_.defaults));
-  start.position = ZR7_TRY(header.dataPosition(header_.baseDataOffset, start.position));
+  auto position = header.dataPosition(header_.baseDataOffset, start.position);
+  // Where readAll reads, a run whose data lie outside the file is lost, and so is one that goes on from it. Past the
+  // end, its sums could leave the 64-bit range too.
+  bool lost = fileSize_ && ((lastRunLost_ && !header.hasDataOffset()) || position.code() == ZR7_ERR_OVERFLOW);
+  start.position = lost ? 0 : ZR7_TRY(std::move(position));
+  if (fileSize_ && start.position > *fileSize_) {
+    lost = true;
+    start.position = 0;
+  }
   const std::uint32_t firstSample = ZR7_TRY(narrowTo32Bits(samplesBefore + 1));
   ZR7_TRY(narrowTo32Bits(samplesBefore + header.sampleCount()));
   Bytes records = ZR7_TRY(makeRoom(header));
-  budgetLeft_ -= ZR7_TRY(runs_.append(header, number, firstSample, start, std::move(records)))->cost();
+  zr7_trun_cache& run = *ZR7_TRY(runs_.append(header, number, firstSample, start, std::move(records)));
+  budgetLeft_ -= run.cost();
+  if (lost) run.markLost();
+  lastRunLost_ = lost;
   return ZR7_OK;
 }
 

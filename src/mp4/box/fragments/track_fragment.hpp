@@ -70,7 +70,8 @@ class zr7_traf_cache {
   Result<bool> readUntil(std::uint64_t time);
 
   /// Reads to the end a track fragment of which nothing has been read, and gives `visitor` its samples as they come,
-  /// in the stretches of zr7_trun_cache::visitStretches.
+  /// in the stretches of zr7_trun_cache::visitStretches. A run whose data would start past `fileSize` or outside the
+  /// 64-bit range has no place in the file, nor has one that goes on from it: it is read as lost.
   Status readAll(std::uint64_t fileSize, SampleStretchVisitor& visitor);
 
   /// Reads up to the sample that `entry` names, which must be one of this track fragment's. Its time is not taken: only
@@ -119,6 +120,10 @@ class zr7_traf_cache {
   std::optional<Position> position_;
   std::optional<LocatedTrackFragment> next_;
   bool nextKnown_ = false;
+
+  /// Where readAll reads, the size of the file; runs that lie outside it are then lost rather than refused.
+  std::optional<std::uint64_t> fileSize_;
+  bool lastRunLost_ = false;
 
   /// The end of a run that is not read whole, once it has been asked for.
   std::uint32_t summedRun_ = 0;

@@ -82,6 +82,22 @@ Result<RunPoint> TrunHeader::readRecords(const Source& file, RunPoint from, std:
   return from;
 }
 
+Result<std::uint64_t> TrunHeader::readDataSize(const Source& file) const {
+  if (!(flags_ & sizePresent)) return std::uint64_t{defaultSize_} * sampleCount();
+  constexpr std::uint32_t bufferSize = 4000;
+  std::array<std::uint8_t, bufferSize> buffer;
+  const std::uint32_t step = bufferSize / recordSize();
+  const std::uint32_t sizeAt = flags_ & durationPresent ? fieldSize : 0;
+  std::uint64_t sum = 0;
+  for (std::uint32_t done = 0; done < sampleCount();) {
+    const std::uint32_t count = std::min(step, sampleCount() - done);
+    ZR7_TRY(file.read(records_.entry(done).offset, {buffer.data(), sizeOfRecords(count)}));
+    for (std::uint32_t i = 0; i < count; ++i) sum += loadWord(buffer.data() + sizeOfRecords(i) + sizeAt);
+    done += count;
+  }
+  return sum;
+}
+
 Result<RunPoint> TrunHeader::readToEnd(const Source& file, RunPoint from) const {
   constexpr std::uint32_t bufferSize = 4000;
   std::array<std::uint8_t, bufferSize> buffer;
@@ -176,9 +192,16 @@ std::uint64_t zr7_trun_cache::presentedEnd() const {
 void zr7_trun_cache::visitStretches(RunPoint from, std::uint64_t fileSize, SampleStretchVisitor& visitor) const {
   if (from.index == end_.index) return;
   const SampleEntry firstSample = entry(from.index);
+  if (lost_) fileSize = 0;
+  // The offset of a stretch of a lost run, whose positions count from 0, lies past any file.
+  const auto offsetOf = [this](const RunPoint& point) { return lost_ ? maxUInt64 : point.position; };
   if (header_.recordSize() == 0) {  // All the samples take the defaults.
     const std::uint64_t count = end_.index - from.index;
     const std::uint64_t size = firstSample.size;
+    if (lost_) {
+      visitor.visit({from.time, count, firstSample.duration, maxUInt64, count * size});
+      return;
+    }
     // As each takes as many bytes, those that end within the file come first.
     std::uint64_t within = from.position > fileSize ? 0 : count;
     if (within != 0 && size != 0) within = std::min(count, (fileSize - from.position) / size);
@@ -190,21 +213,22 @@ void zr7_trun_cache::visitStretches(RunPoint from, std::uint64_t fileSize, Sampl
     return;
   }
   // The sums over held samples were checked when they were read.
-  const auto endsPast = [fileSize](RunPoint point, const SampleEntry& sample) {
-    return point.position + sample.size > fileSize;
+  const auto endsPast = [this, fileSize](RunPoint point, const SampleEntry& sample) {
+    return lost_ || point.position + sample.size > fileSize;
   };
-  SampleStretch stretch{from.time, 0, firstSample.duration, from.position, 0};
+  SampleStretch stretch{from.time, 0, firstSample.duration, offsetOf(from), 0};
   bool past = endsPast(from, firstSample);
-  for (RunPoint point = from; point.index < end_.index; point = next(point)) {
+  for (RunPoint point = from; point.index < end_.index;) {
     const SampleEntry sample = entry(point.index);
     const bool samplePast = endsPast(point, sample);
     if (sample.duration != stretch.duration || samplePast != past) {
       visitor.visit(stretch);
-      stretch = {point.time, 0, sample.duration, point.position, 0};
+      stretch = {point.time, 0, sample.duration, offsetOf(point), 0};
       past = samplePast;
     }
     ++stretch.count;
     stretch.size += sample.size;
+    point = {point.index + 1, point.time + sample.duration, point.position + sample.size};
   }
   visitor.visit(stretch);
 }

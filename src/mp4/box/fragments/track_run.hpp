@@ -53,6 +53,9 @@ class TrunHeader {
   /// The end of the run, found without keeping any record.
   Result<RunPoint> readToEnd(const Source& file, RunPoint from) const;
 
+  /// The sum of the sizes of the run's samples, which no run can make leave the 64-bit range.
+  Result<std::uint64_t> readDataSize(const Source& file) const;
+
  private:
   TableLayout records_;
   std::uint32_t defaultDuration_ = 0;
@@ -105,6 +108,11 @@ class zr7_trun_cache {
   /// first `fileSize` bytes of the file, or all end past them.
   void visitStretches(RunPoint from, std::uint64_t fileSize, SampleStretchVisitor& visitor) const;
 
+  /// A run whose data have no place in the file, as where its offset leads outside it, counts its positions from 0,
+  /// and gives its stretches at the offset maxUInt64.
+  void markLost() { lost_ = true; }
+  bool lost() const { return lost_; }
+
  private:
   std::uint8_t* recordOf(std::uint32_t index) const;
   RunPoint next(RunPoint point) const;
@@ -116,6 +124,7 @@ class zr7_trun_cache {
   RunPoint first_;
   RunPoint end_;
   Bytes records_;
+  bool lost_ = false;
 };
 
 }  // namespace qorm::zr7

@@ -56,6 +56,8 @@ struct zr7_track_cache {
   std::uint32_t currentSample = 0;          ///< Of "moov"; 0 for none.
   std::uint64_t syncCompositionOffset = 0;  ///< Of the last sync sample handed out; only in composition mode.
   std::optional<RandomAccessIndex> tfra;    ///< Absent until it has been looked for.
+  /// Of the track fragment that a walk of every track came to last: a "moof" gives each track its first.
+  std::uint64_t walkedMoof = 0;
 
   SampleTables* tables() { return std::get_if<SampleTables>(&side); }
   zr7_traf_cache* traf() { return std::get_if<zr7_traf_cache>(&side); }

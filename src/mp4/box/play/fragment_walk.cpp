@@ -35,6 +35,14 @@ Result<std::uint64_t> zr7_l_play_get_init_elst_offst(const PlayContext& play, co
   return offset;
 }
 
+/// Where a track fragment starts, after the samples of `before`. `follows` says that they come just before it in the
+/// file: then a gap that its decode time leaves holds no sync sample either.
+Timeline startOf(const zr7_dece_traf& boxes, Timeline before, bool follows) {
+  if (!boxes.decodeTime || *boxes.decodeTime == before.end) return before;
+  const bool gap = follows && *boxes.decodeTime > before.end;
+  return {*boxes.decodeTime, gap ? before.syncEnd : *boxes.decodeTime};
+}
+
 /// Whether starting again at `entry` is better than going on from `traf`.
 bool leadsElsewhere(const zr7_tfra_entry& entry, const zr7_traf_cache& traf, std::uint64_t time) {
   // Going on cannot reach an earlier time, and the entry, or one before it, is nearer than the first fragment.
@@ -67,16 +75,6 @@ class FragmentWalk {
     keepTrackFragment();
     if (result != Outcome::found) return ZR7_ERR_NOT_FOUND;
     return track_.traf();
-  }
-
-  /// From the first track fragment through every one in the file's order, to the end of the file.
-  Status visitAll(SampleStretchVisitor& visitor) {
-    Children boxes = moofsFrom(*play_.top.firstMoof);
-    for (Timeline before = moovTimeline(); ZR7_TRY(openNext(boxes, before)); before = traf_->timeline()) {
-      ZR7_TRY(traf_->readAll(*play_.fragments->fileSize, visitor));
-    }
-    keepTrackFragment();
-    return ZR7_OK;
   }
 
   /// From the track fragment to which the last entry leads, if its start is known, or else from the first, through the
@@ -302,17 +300,12 @@ class FragmentWalk {
     return moof.missing != 0;
   }
 
-  /// `follows` says that `before` is the timeline of the samples that come just before the track fragment in the file.
-  /// Then a gap that its decode time leaves holds no sync sample either.
   Status open(const zr7_box_record& moof, const FragmentHeader& header, Timeline before, bool follows) {
     traf_.reset();
     const std::uint64_t budget = track_.budget.trafBudget;
     zr7_dece_traf boxes =
         ZR7_TRY(zr7_l_play_frgmnt_get_dece_traf_info(play_.file, header, track_.boxes->auxInfoTypes.view(), budget));
-    if (boxes.decodeTime && *boxes.decodeTime != before.end) {
-      const bool gap = follows && *boxes.decodeTime > before.end;
-      before = {*boxes.decodeTime, gap ? before.syncEnd : *boxes.decodeTime};
-    }
+    before = startOf(boxes, before, follows);
     traf_.emplace(play_.file, moof, header, std::move(boxes), before, budget);
     return ZR7_OK;
   }
@@ -343,6 +336,143 @@ Result<FragmentWalk> walkFor(const PlayContext& play, zr7_track_cache& track, st
   RandomAccessIndex& index = *ZR7_TRY(randomAccessIndexOf(play, track));
   return FragmentWalk(play, track, index, time, moov);
 }
+
+/// One walk through the fragments for the tracks that have visitors. Each track holds the track fragment that it has
+/// come to, from which the next one goes on, as a walk of its own would; none once the walk is over.
+class EveryTrackWalk {
+ public:
+  EveryTrackWalk(const PlayContext& play, std::span<SampleStretchVisitor* const> visitors)
+      : play_(play), visitors_(visitors) {}
+
+  Status run() {
+    for (std::uint32_t track = 1; track <= visitors_.size(); ++track) {
+      if (!visitors_[track - 1]) continue;
+      zr7_track_cache& cache = *ZR7_TRY(play_.inUse(track));
+      cache.side.emplace<std::monostate>();
+      cache.walkedMoof = 0;
+      ++walked_;
+    }
+    const std::uint64_t fileSize = *play_.fragments->fileSize;
+    const std::uint64_t first = *play_.top.firstMoof;
+    Children boxes(play_.file, {first, fileSize - std::min(first, fileSize)}, fragmentFraming);
+    while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
+      // The end of the file cut it short, and its media with it.
+      play_.fragments->clamped.look(*moof);
+      if (moof->missing != 0) break;
+      std::optional<MemorySource> held;
+      ZR7_TRY(hold(*moof, held));
+      const Source& source = held ? static_cast<const Source&>(*held) : play_.file;
+      std::uint32_t left = walked_;  // Each takes the first of its track fragments in a "moof", as lookups do.
+      const auto readOne = [&](std::uint32_t track, const FragmentHeader& header) -> Result<bool> {
+        if (ZR7_TRY(read(source, *moof, track, header, fileSize))) --left;
+        return left != 0;
+      };
+      ZR7_TRY(visitTrackFragments(source, play_.top.movie, *moof, readOne));
+    }
+    // Their track fragments were read from the copies, which are gone.
+    release();
+    return ZR7_OK;
+  }
+
+  /// What the tracks hold of the walk is released.
+  void release() {
+    for (std::uint32_t track = 1; track <= visitors_.size(); ++track) {
+      auto cache = play_.inUse(track);
+      if (visitors_[track - 1] && cache.code() == ZR7_OK) cache.take()->side.emplace<std::monostate>();
+    }
+  }
+
+ private:
+  /// A copy of a "moof" box that is small enough, from which its boxes are read at the cost of one read of the file. A
+  /// larger one, or one for which the caches have no room, is read from the file.
+  Status hold(const zr7_box_record& moof, std::optional<MemorySource>& held) const {
+    constexpr std::uint64_t largestHeld = 16 * 1024;
+    if (moof.box.size > largestHeld) return ZR7_OK;
+    auto loaded = MemorySource::load(play_.file, moof.box, Pool::caches);
+    if (loaded.code() == ZR7_OK) held.emplace(loaded.take());
+    return loaded.code() == ZR7_ERR_MEMORY ? ZR7_OK : loaded.code();
+  }
+
+  /// Whether the track fragment is the first in its "moof" of a track that is walked.
+  Result<bool> read(const Source& file, const zr7_box_record& moof, std::uint32_t index, const FragmentHeader& header,
+                    std::uint64_t fileSize) {
+    SampleStretchVisitor* const visitor = index <= visitors_.size() ? visitors_[index - 1] : nullptr;
+    if (!visitor) return false;
+    zr7_track_cache& track = *ZR7_TRY(play_.inUse(index));
+    if (track.walkedMoof == moof.box.offset) return false;
+    track.walkedMoof = moof.box.offset;
+    // Where its samples lie may be all that is asked, and not when they start.
+    if (!visitor->wantsDurations()) return ZR7_TRY(readSizes(file, header, fileSize, *visitor)), true;
+    const zr7_traf_cache* const last = track.traf();
+    const Timeline before = last ? last->timeline() : ZR7_TRY(moovTimelineOf(play_, track));
+    RandomAccessIndex& entries = *ZR7_TRY(randomAccessIndexOf(play_, track));
+    track.side.emplace<std::monostate>();
+    const std::uint64_t budget = track.budget.trafBudget;
+    zr7_dece_traf boxes =
+        ZR7_TRY(zr7_l_play_frgmnt_get_dece_traf_info(file, header, track.boxes->auxInfoTypes.view(), budget));
+    const Timeline start = startOf(boxes, before, true);
+    zr7_traf_cache& traf = track.side.emplace<zr7_traf_cache>(file, moof, header, std::move(boxes), start, budget);
+    entries.passed.remember(play_.file.com(), {moof.box.offset, traf.before()});
+    ZR7_TRY(traf.readAll(fileSize, *visitor));
+    return true;
+  }
+
+  /// Gives the samples of each run of a track fragment in at most two stretches, whatever they last: those that end
+  /// within the file, and those that end past it.
+  static Status readSizes(const Source& file, const FragmentHeader& header, std::uint64_t fileSize,
+                          SampleStretchVisitor& visitor) {
+    std::uint64_t position = header.baseDataOffset;
+    bool lost = false;
+    Children runs(file, header.children, fragmentFraming);
+    while (const auto trun = ZR7_TRY(runs.next("trun"_cc))) {
+      const TrunHeader run = ZR7_TRY(TrunHeader::read(file, trun->payload, header.defaults));
+      // As zr7_traf_cache::readAll, a run whose data lie outside the file, or that goes on from one, is lost.
+      auto placed = run.dataPosition(header.baseDataOffset, position);
+      lost = (lost && !run.hasDataOffset()) || placed.code() == ZR7_ERR_OVERFLOW;
+      const RunPoint start{.position = lost ? 0 : ZR7_TRY(std::move(placed))};
+      lost = lost || start.position > fileSize;
+      const std::uint64_t size = ZR7_TRY(run.readDataSize(file));
+      if (lost) {
+        if (run.sampleCount() != 0) visitor.visit({0, run.sampleCount(), 0, maxUInt64, size});
+        continue;
+      }
+      if (size > maxUInt64 - start.position) return ZR7_ERR_OVERFLOW;  // as zr7_traf_cache::readAll reads it
+      const RunPoint end{.index = run.sampleCount(), .position = start.position + size};
+      // Within a run each sample starts where the one before it ends.
+      RunPoint within = end;
+      if (end.position > fileSize) within = ZR7_TRY(lastWithin(file, run, start, fileSize));
+      if (within.index != 0) visitor.visit({0, within.index, 0, start.position, within.position - start.position});
+      if (within.index != end.index) {
+        visitor.visit({0, end.index - within.index, 0, within.position, end.position - within.position});
+      }
+      position = end.position;
+    }
+    return ZR7_OK;
+  }
+
+  /// The end of the samples of a run, from `start`, that end within the file.
+  static Result<RunPoint> lastWithin(const Source& file, const TrunHeader& run, RunPoint start,
+                                     std::uint64_t fileSize) {
+    std::uint8_t record[largestTrunRecord];
+    for (RunPoint point = start; point.index < run.sampleCount();) {
+      const RunPoint next = ZR7_TRY(run.readRecords(file, point, 1, record));
+      if (next.position > fileSize) return point;
+      point = next;
+      // Every sample takes as many bytes.
+      if (run.recordSize() == 0 && next.position != start.position) {
+        const std::uint64_t each = next.position - start.position;
+        const std::uint32_t count =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(run.sampleCount(), (fileSize - start.position) / each));
+        return ZR7_TRY(run.readRecords(file, start, count, record));
+      }
+    }
+    return ZR7_ERR_INTERNAL;  // The run ends past the file, so some sample does.
+  }
+
+  const PlayContext& play_;
+  std::span<SampleStretchVisitor* const> visitors_;
+  std::uint32_t walked_ = 0;
+};
 
 }  // namespace
 
@@ -381,9 +511,13 @@ Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_durati
   return ZR7_TRY(walkFor(play, track, maxUInt64)).toLastSample();
 }
 
-Status zr7_l_play_frgmnt_visit_samples(const PlayContext& play, zr7_track_cache& track, SampleStretchVisitor& visitor) {
+Status zr7_l_play_frgmnt_visit_every_track(const PlayContext& play, std::span<SampleStretchVisitor* const> visitors) {
   if (!play.top.firstMoof) return ZR7_OK;
-  return ZR7_TRY(walkFor(play, track, maxUInt64)).visitAll(visitor);
+  if (!play.fragments->fileSize) play.fragments->fileSize = ZR7_TRY(play.file.size());
+  EveryTrackWalk walk(play, visitors);
+  const Status walked = walk.run();
+  if (walked != ZR7_OK) walk.release();
+  return walked;
 }
 
 }  // namespace qorm::zr7

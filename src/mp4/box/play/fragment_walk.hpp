@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "mp4/box/play/context.hpp"
 
@@ -47,7 +48,8 @@ struct FragmentSamples {
 Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_duration(const PlayContext& play,
                                                                                    zr7_track_cache& track);
 
-/// Gives `visitor` every sample of the fragments of a track, walking them once from the first in the file's order.
-Status zr7_l_play_frgmnt_visit_samples(const PlayContext& play, zr7_track_cache& track, SampleStretchVisitor& visitor);
+/// Gives each track in use whose visitor is set, `visitors[i]` that of track i + 1, every sample of its fragments, in
+/// one walk through them in the file's order. Each track is left on no track fragment.
+Status zr7_l_play_frgmnt_visit_every_track(const PlayContext& play, std::span<SampleStretchVisitor* const> visitors);
 
 }  // namespace qorm::zr7

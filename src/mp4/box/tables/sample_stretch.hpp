@@ -19,6 +19,9 @@ struct SampleStretch {
 class SampleStretchVisitor {
  public:
   virtual void visit(const SampleStretch& stretch) = 0;
+  /// Without, samples of a track run that all end within the file may come in one stretch whatever they last, with a
+  /// `duration` of 0.
+  virtual bool wantsDurations() const { return true; }
 
  protected:
   ~SampleStretchVisitor() = default;

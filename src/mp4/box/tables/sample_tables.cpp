@@ -123,6 +123,11 @@ Result<std::uint64_t> SampleTables::sizeAt(std::uint32_t index) {
   return bitField(byte, index % 2 == 0 ? 4 : 0, 4);
 }
 
+Result<std::uint64_t> SampleTables::sizesFrom(std::uint32_t first) {
+  SlidingSum sum;
+  return sizeOf(first - 1, boxes_.sampleCount(), sum);
+}
+
 /// The sizes of the samples after `skipped` up to `last`.
 Result<std::uint64_t> SampleTables::sizeOf(std::uint32_t skipped, std::uint64_t last, SlidingSum& sum) {
   if (last > boxes_.sampleCount()) return ZR7_ERR_FORMAT;

@@ -47,6 +47,9 @@ class SampleTables {
 
   Result<SbgpCaches*> sampleGroups();
 
+  /// The sum of the sizes of the samples from `first` to the last.
+  Result<std::uint64_t> sizesFrom(std::uint32_t first);
+
  private:
   Status checkTimeTable() const;
   Result<std::uint64_t> sizeAt(std::uint32_t index);

@@ -304,6 +304,17 @@ TEST(MP4Clips, InterlacedOf480LinesBeginAtTheLinesOfTheirRaster) {
   }
 }
 
+TEST(MP4Clips, ProgressiveOf240And288LinesKeepTheLineMapOfFrames) {
+  // Fields of 480 and 576 lines have as many, but frames never take their line maps: 288 lines keep that of the
+  // stored raster of 625 lines, as files written before carry it.
+  const std::tuple<std::string, std::uint32_t, std::uint32_t> cases[] = {{"320x240", 42, 0}, {"352x288", 7, 320}};
+  for (const auto& [size, first, second] : cases) {
+    const Clip got(clip("frames.mp4", "-f lavfi -i testsrc2=s=" + size + ":r=25:d=0.2 " + x264));
+    EXPECT_TRUE(got.record->isProgressive()) << size;
+    EXPECT_THAT(got.descriptor<PictureDescriptor>()->getVideoLineMap(), ElementsAre(first, second)) << size;
+  }
+}
+
 TEST(MP4Clips, EditRatesOfTimeScalesThatDoNotHoldTheFrameRate) {
   const std::tuple<std::string, std::int32_t, std::int32_t, std::int64_t> cases[] = {
       {"r=60000/1001:d=2 -video_track_timescale 1000", 60000, 1001, 120},
