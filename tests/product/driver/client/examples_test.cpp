@@ -234,6 +234,11 @@ TEST(Examples, SayWhyAFileCannotBeUsedInTheWordsOfTheSystem) {
   for (const auto& [name, arguments, said] : cases) {
     EXPECT_EQ(example(name, arguments), name + ": " + said + "\nexit 2\n");
   }
+  // Where the system would end it at a write past a limit on the size of files.
+  const ScratchFile limited("limited.mxf");
+  EXPECT_EQ(run("ulimit -f 100; " + quote(std::filesystem::path(QORM_EXAMPLES_DIR) / "write_clip") + " " +
+                limited.quoted() + " 1 2>&1; echo exit $?"),
+            "write_clip: " + limited.path().string() + ": File too large\nexit 2\n");
 }
 
 TEST(Examples, InspectAFileThatTheReadEndsInOnceWithWhereItEnds) {
