@@ -568,6 +568,11 @@ TEST_F(CopiesRewriting, HoldsEveryCopyUntilAllFitAndAreWrittenTogether) {
   rewriter.dropHeldRewrites();
   rewriter.writeHeldRewrites();
   EXPECT_TRUE(stream.str() == file.bytes);
+  rewriter.holdRewrites();
+  writeMetadata(rewriter, 0, newHeader);
+  learn(rewriter, stream);  // which drops it
+  rewriter.writeHeldRewrites();
+  EXPECT_TRUE(stream.str() == file.bytes);
 
   rewriter.holdRewrites();
   writeMetadata(rewriter, 0, metadata("first"));
