@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -123,6 +124,9 @@ void writeClip(const std::string& path, std::int64_t frames) {
 }  // namespace
 
 int main(int argc, char* argv[]) try {
+  // A write past a limit on the size of files then fails with EFBIG, and is told, where the signal would end the
+  // program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc != 2 && argc != 3) throw std::invalid_argument("usage: write_clip OUT.mxf [FRAMES]");
   writeClip(argv[1], argc == 3 ? parseFrames(argv[2]) : 50);
 } catch (const std::exception& failure) {

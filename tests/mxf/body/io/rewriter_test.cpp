@@ -521,8 +521,9 @@ class CopiesRewriting : public testing::Test {
     rewriter.writeHeldRewrites();
   }
 
-  static void writeMetadata(MXFRewriter& rewriter, std::uint32_t partition, const std::string& bytes) {
-    rewriter.selectMetadataPartition(partition, false);
+  static void writeMetadata(MXFRewriter& rewriter, std::uint32_t partition, const std::string& bytes,
+                            bool direct = false) {
+    rewriter.selectMetadataPartition(partition, direct);
     std::istringstream in(bytes);
     GenericKLVReader(&rewriter.getMetadataKLVHandler()).read(in, 0);
   }
@@ -567,6 +568,11 @@ TEST_F(CopiesRewriting, HoldsEveryCopyUntilAllFitAndAreWrittenTogether) {
   rewriter.dropHeldRewrites();
   rewriter.writeHeldRewrites();
   EXPECT_TRUE(stream.str() == file.bytes);
+  rewriter.holdRewrites();
+  writeMetadata(rewriter, 0, newHeader);
+  learn(rewriter, stream);  // which drops it
+  rewriter.writeHeldRewrites();
+  EXPECT_TRUE(stream.str() == file.bytes);
 
   rewriter.holdRewrites();
   writeMetadata(rewriter, 0, metadata("first"));
@@ -574,8 +580,7 @@ TEST_F(CopiesRewriting, HoldsEveryCopyUntilAllFitAndAreWrittenTogether) {
   writeMetadata(rewriter, 1, newFooter);
   const auto pack = [&] { rewriter.getStructureHandler().partition(footerKey, file.packs[1], 0); };
   EXPECT_EQ(brokenCondition(pack), "rewrites are not held");
-  rewriter.selectMetadataPartition(1, true);
-  EXPECT_EQ(brokenCondition([&] { writeMetadata(rewriter, 1, newFooter); }), "");
+  EXPECT_EQ(brokenCondition([&] { writeMetadata(rewriter, 1, newFooter, true); }), "rewrites are not held");
   EXPECT_TRUE(stream.str() == file.bytes);
 
   rewriter.writeHeldRewrites();
@@ -679,6 +684,10 @@ TEST_P(EditUnitRewriting, MovesOnFromOneEditUnitToTheNextAcrossPartitions) {
 TEST_P(EditUnitRewriting, AnElementMustFillItsPlaceOrLeaveRoomForFill) {
   const auto oldPicture = keyed(pictureKey, "01 61") + fill(200);
   openEditUnit(oldSound + oldPicture);
+  // Its elements go into the file one by one, so it cannot wait for other rewrites.
+  rewriter.holdRewrites();
+  EXPECT_EQ(refusal([&] { structure.startEditUnit(); }), "rewrites are not held");
+  rewriter.dropHeldRewrites();
   structure.startEditUnit();
   std::uint8_t* noBuffer = nullptr;
   for (const std::size_t size : {1921U, 1919U, 1901U}) EXPECT_EQ(refusal([&] { writeSound(size); }), noFit);

@@ -3,12 +3,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "support/clips.hpp"
 #include "support/expect.hpp"
@@ -131,30 +133,58 @@ TEST_F(FileDevice, NeverTakesAShortWriteForAWholeOne) {
 }
 
 TEST_F(FileDevice, AsAStreamNeverTriesAFailedWriteAgain) {
+  using Stream = boost::iostreams::stream<file_device>;
+  const std::string few(6, 'n'), many(200'000, 'n');
+  // Each way in which a stream hands its bytes to the device. Each gives whether the stream saw the failure.
+  const std::pair<const char*, std::function<bool(Stream&)>> ways[] = {
+      {"flushed from the buffer", [&](Stream& stream) { return stream.write(few.data(), 6).flush().bad(); }},
+      {"past an empty buffer", [&](Stream& stream) { return stream.write(many.data(), std::ssize(many)).bad(); }},
+      {"past a buffer that holds some",
+       [&](Stream& stream) { return stream.put('n').write(many.data(), std::ssize(many)).bad(); }},
+      {"a byte at a time",
+       [&](Stream& stream) {
+         for (const auto byte : many) {
+           if (!stream.put(byte)) break;
+         }
+         return stream.bad();
+       }},
+      {"before a read",
+       [&](Stream& stream) {
+         stream.write(few.data(), 6);
+         return stream.get() == EOF && stream.bad();
+       }},
+      {"strictly synchronised",
+       [&](Stream& stream) {
+         stream.write(few.data(), 6);
+         return !stream.strict_sync();
+       }},
+  };
   rlimit usual{};
   getrlimit(RLIMIT_FSIZE, &usual);
   const rlimit small{3, usual.rlim_max};
   const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  // Through the buffer, which the flush empties, and past it.
-  for (const std::size_t size : {6U, 200'000U}) {
-    const ScratchFile limited("limited.bin", "0123456789");
-    device.open(limited.path().string(), ios::in | ios::out);
-    {
-      boost::iostreams::stream<file_device> stream(device);
-      const std::string bytes(size, 'n');
-      setrlimit(RLIMIT_FSIZE, &small);
-      errno = 0;
-      stream.write(bytes.data(), std::ssize(bytes)).flush();
-      const auto error = errno;
-      setrlimit(RLIMIT_FSIZE, &usual);
-      EXPECT_TRUE(stream.bad()) << size;
-      EXPECT_EQ(error, EFBIG) << size;  // the stream keeps no reason of its own
-      stream.clear();
-      stream.seekp(0);
-      stream.flush();
+  for (const auto& [way, fails] : ways) {
+    // The general buffer too, which a buffer size selects.
+    for (const std::streamsize bufferSize : {-1, 4096}) {
+      const auto context = std::string(way) + ", buffer size " + std::to_string(bufferSize);
+      const ScratchFile limited("limited.bin", "0123456789");
+      device.open(limited.path().string(), ios::in | ios::out);
+      {
+        Stream stream(device, bufferSize);
+        setrlimit(RLIMIT_FSIZE, &small);
+        errno = 0;
+        const bool failed = fails(stream);
+        const auto error = errno;
+        setrlimit(RLIMIT_FSIZE, &usual);
+        EXPECT_TRUE(failed) << context;
+        EXPECT_EQ(error, EFBIG) << context;  // the stream keeps no reason of its own
+        stream.clear();
+        stream.seekp(0);
+        stream.flush();
+      }
+      device.close();
+      EXPECT_EQ(readFile(limited.path()), "nnn3456789") << context;
     }
-    device.close();
-    EXPECT_EQ(readFile(limited.path()), "nnn3456789") << size;
   }
   std::signal(SIGXFSZ, handler);
 }

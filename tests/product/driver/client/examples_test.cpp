@@ -234,6 +234,11 @@ TEST(Examples, SayWhyAFileCannotBeUsedInTheWordsOfTheSystem) {
   for (const auto& [name, arguments, said] : cases) {
     EXPECT_EQ(example(name, arguments), name + ": " + said + "\nexit 2\n");
   }
+  // Where the system would end it at a write past a limit on the size of files.
+  const ScratchFile limited("limited.mxf");
+  EXPECT_EQ(run("ulimit -f 100; " + quote(std::filesystem::path(QORM_EXAMPLES_DIR) / "write_clip") + " " +
+                limited.quoted() + " 1 2>&1; echo exit $?"),
+            "write_clip: " + limited.path().string() + ": File too large\nexit 2\n");
 }
 
 TEST(Examples, InspectAFileThatTheReadEndsInOnceWithWhereItEnds) {
@@ -466,10 +471,28 @@ TEST(Examples, RetimeAFileThatNoOtherProcessRewrites) {
   const ScratchFile file("clip.mxf");
   ASSERT_EQ(example("write_clip", file.quoted() + " 1"), "exit 0\n");
   const auto original = readFile(file.path());
-  EXPECT_EQ(run("flock " + file.quoted() + " " + quote(std::filesystem::path(QORM_EXAMPLES_DIR) / "set_timecode") +
-                " " + file.quoted() + " 01:00:00:00 2>&1; echo exit $?"),
+  const auto setTimecode = quote(std::filesystem::path(QORM_EXAMPLES_DIR) / "set_timecode");
+  EXPECT_EQ(run("flock " + file.quoted() + " " + setTimecode + " " + file.quoted() + " 01:00:00:00 2>&1; echo exit $?"),
             "set_timecode: " + file.path().string() + " is being rewritten by another process\nexit 2\n");
   EXPECT_TRUE(readFile(file.path()) == original);
+
+  // Its own lock is taken before the first read of the file, and let go after the last write.
+  const ScratchFile log("strace.log");
+  ASSERT_EQ(
+      run("ASAN_OPTIONS=detect_leaks=0 strace -o " + log.quoted() + " -P " + file.quoted() +
+          " -e trace=flock,read,write,close " + setTimecode + " " + file.quoted() + " 01:00:00:00 2>&1; echo exit $?"),
+      "exit 0\n");
+  std::istringstream lines(readFile(log.path()));
+  std::string calls, lock;
+  for (std::string line; std::getline(lines, line);) {
+    const auto open = line.find('(');
+    if (open == line.npos) continue;
+    const auto call = line.substr(0, open);
+    const auto descriptor = line.substr(open + 1, line.find_first_of(",)") - open - 1);
+    if (call == "flock") lock = descriptor;
+    calls += call == "flock" ? 'L' : call == "read" ? 'R' : call == "write" ? 'W' : descriptor == lock ? 'U' : 'C';
+  }
+  EXPECT_THAT(calls, testing::MatchesRegex("LR[RW]*W[RWC]*U"));
 }
 
 TEST(Examples, ListTheTracksOfAnMP4FileAsTheCClientOfTheGuideDoes) {
