@@ -355,6 +355,26 @@ TEST(MP4PictureRate, TakesTheFrameFromAThirdOfThePicturesOrMoreWhereMostPause) {
   }
 }
 
+TEST(MP4PictureRate, TakesTheFrameOfJitteredStampsFromTheMiddleOfTheirDurations) {
+  // Stamps 1/30 s apart, each moved by up to a tenth of a frame, as a phone stamps them, with pauses of 5 to 34
+  // frames: nearly every duration is one of its own, so the commonest is any, and the pauses count their frames
+  // only from the middle of them.
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    std::minstd_rand random(seed);
+    const std::uint32_t pause = 5 + seed;
+    std::vector<std::uint64_t> starts;
+    for (std::uint64_t n = 0; n < 300; ++n) {
+      if ((n >= 100 && n < 100 + pause) || (n >= 200 && n < 200 + pause / 2)) continue;
+      starts.push_back(n * 1920 + 1000 + random() % 385 - 192);
+    }
+    std::vector<std::uint32_t> runs;
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+      runs.insert(runs.end(), {1, static_cast<std::uint32_t>(starts[i + 1] - starts[i])});
+    }
+    EXPECT_THAT(estimatePictureRate(57600, samples(runs)), FieldsAre(30, 1)) << pause;
+  }
+}
+
 /// Durations of 1050, 950 and 1000 ticks in blocks of `n`, `n` and `2n`, four times: the starts wobble about the line
 /// by some n x 25 ticks, and the rounding is 100. With `pause`, the last picture lasts two frames, which keeps them
 /// from being one stretch of pictures that each step one frame on; without, the first block lasts 1051.
