@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <numeric>
 #include <span>
 
@@ -25,19 +24,23 @@ constexpr std::uint32_t finestParts = 10'000;
 
 constexpr std::int32_t largestTerm = std::numeric_limits<std::int32_t>::max();
 
-/// The duration that half of the samples that last last at most, the shorter of the two where they are even, found
-/// byte by byte from the highest so that its cost follows the runs in whatever order their durations come.
-std::uint32_t medianOf(const Runs& runs) {
-  std::uint64_t lasting = 0;
-  for (const auto& run : runs) lasting = util::saturating_sum(lasting, run.count);
-  if (lasting == 0) return 0;
-  std::uint64_t rank = (lasting - 1) / 2;  // of the median among the samples, from the shortest
+/// Of the samples whose durations `keep` takes, the duration that half of them last at most, the shorter of the two
+/// where they are even, and how many they are; 0 for none. Found byte by byte from the highest so that its cost follows
+/// the runs in whatever order their durations come.
+template <class Keep>
+std::pair<std::uint32_t, std::uint64_t> medianOf(const Runs& runs, Keep keep) {
+  std::uint64_t kept = 0;
+  for (const auto& run : runs) {
+    if (keep(run.duration)) kept = util::saturating_sum(kept, run.count);
+  }
+  if (kept == 0) return {0, 0};
+  std::uint64_t rank = (kept - 1) / 2;  // of the median among the samples, from the shortest
   std::uint32_t median = 0;
   for (int shift = 24; shift >= 0; shift -= 8) {
     const std::uint32_t known = shift == 24 ? 0 : ~0U << (shift + 8);  // the bytes above this one
     std::array<std::uint64_t, 256> counts{};
     for (const auto& run : runs) {
-      if ((run.duration & known) != median) continue;
+      if ((run.duration & known) != median || !keep(run.duration)) continue;
       auto& count = counts[(run.duration >> shift) & 0xFF];
       count = util::saturating_sum(count, run.count);
     }
@@ -45,40 +48,28 @@ std::uint32_t medianOf(const Runs& runs) {
     for (; byte < 0xFF && counts[byte] <= rank; ++byte) rank -= counts[byte];
     median |= byte << shift;
   }
-  return median;
+  return {median, kept};
 }
 
-/// Of the durations within an eighth of half `twice`, the commonest, the shorter of two as common, and how many samples
-/// last one of them.
-std::pair<std::uint32_t, std::uint64_t> commonestNear(const Runs& runs, std::uint64_t twice) {
-  std::map<std::uint32_t, std::uint64_t> near;
-  std::uint64_t total = 0;
-  for (const auto& run : runs) {
-    const std::uint64_t doubled = 2 * std::uint64_t{run.duration};
-    if (8 * (std::max(doubled, twice) - std::min(doubled, twice)) > twice) continue;
-    auto& count = near[run.duration];
-    count = util::saturating_sum(count, run.count);
-    total = util::saturating_sum(total, run.count);
-  }
-  std::pair<std::uint32_t, std::uint64_t> commonest{0, 0};
-  for (const auto& [duration, count] : near) {
-    if (count > commonest.second) commonest = {duration, count};
-  }
-  return {commonest.first, total};
+/// Of the durations within an eighth of half `twice`, the median, and how many samples last one of them.
+std::pair<std::uint32_t, std::uint64_t> medianNear(const Runs& runs, std::uint64_t twice) {
+  return medianOf(runs, [twice](std::uint32_t duration) {
+    const std::uint64_t doubled = 2 * std::uint64_t{duration};
+    return 8 * (std::max(doubled, twice) - std::min(doubled, twice)) <= twice;
+  });
 }
 
-/// The duration of the pictures that last one frame: of those within an eighth of the median, the commonest. Where a
-/// pause of two frames is as common as a picture of one, the median may be a duration that the clock rounded up or
-/// down, of which no pause is a whole number, or a pause itself: where a third of the pictures or more last about half
-/// of it, those are the frame.
+/// The duration of the pictures that last one frame: the median of those within an eighth of the median of all, which
+/// a few that the clock rounded the other way, or that a jittered clock moved, do not move. Where a pause of two frames
+/// is as common as a picture of one, the median of all may be a duration that the clock rounded up or down, of which no
+/// pause is a whole number, or a pause itself: where a third of the pictures or more last about half of it, those are
+/// the frame.
 std::uint32_t frameOf(const Runs& runs) {
-  std::uint64_t lasting = 0;
-  for (const auto& run : runs) lasting = util::saturating_sum(lasting, run.count);
-  const std::uint32_t median = medianOf(runs);
+  const auto [median, lasting] = medianOf(runs, [](std::uint32_t) { return true; });
   if (median == 0) return 0;
-  const auto half = commonestNear(runs, median);
+  const auto half = medianNear(runs, median);
   if (half.second != 0 && 3 * Wide{half.second} >= lasting) return half.first;
-  return commonestNear(runs, 2 * std::uint64_t{median}).first;
+  return medianNear(runs, 2 * std::uint64_t{median}).first;
 }
 
 /// The track's rounding: how far the durations that lie within an eighth of a frame of the usual one spread, as far as
@@ -312,9 +303,12 @@ std::optional<MXFRational> findSteadyRate(std::uint32_t timeScale, const Runs& r
 std::optional<std::pair<double, double>> measureSteps(const MP4SampleDurations::Steps& steps, const Runs& runs) {
   using Long = double;
   const auto kinds = std::span(steps.durations).first(steps.kinds);
-  const auto commonest =
-      std::max_element(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-  const std::uint32_t frame = commonest->first;
+  // The frame, as frameOf takes it: the median, since all lie within an eighth of it.
+  std::uint64_t lasting = 0;
+  for (const auto& kind : kinds) lasting = util::saturating_sum(lasting, kind.second);
+  auto median = kinds.begin();
+  for (std::uint64_t rank = (lasting - 1) / 2; rank >= median->second; ++median) rank -= median->second;
+  const std::uint32_t frame = median->first;
   const std::uint32_t rounding = std::max(kinds.back().first - kinds.front().first, 1U);
   const std::uint64_t origin = runs.front().time;
   // The sums of the times off the frame and of their products with the numbers, run by run.

@@ -62,8 +62,9 @@ inline constexpr auto heldPictureRate = "a picture rate that the model can hold"
 
 /// The rate at which the pictures of a track were made, by the rule of docs/mp4.md: where every sample but the last
 /// lasts as long as the first, the time scale over that duration, unreduced where its terms fit; else, where the
-/// pictures' start times follow a line, the usual rate nearest to its slope within its precision; else the simplest
-/// fraction within 100 ppm of the mean rate of the samples that last.
+/// pictures' start times follow a line, the usual rate nearest to its slope within its precision; else, where most
+/// pictures last a frame and the others whole frames, the usual rate of that frame; else the simplest fraction within
+/// 100 ppm of the mean rate of the samples that last.
 /// @throws util::assertion_failure if no sample lasts, or if no rate of 31-bit terms holds the answer.
 MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDurations& durations);
 

@@ -273,6 +273,16 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
        1000,
        {3, 45, 2, 90, 2, 95, 2, 100, 2, 105, 2, 110, 2, 115, 2, 120, 2, 125, 2, 130, 2, 135},
        {135, 14}},
+      // Pictures that mostly last a frame, among others that last whole frames, follow that frame only where most last
+      // one and each whole frames: not where two in five do, nor where one lasts one and a half.
+      {"GStreamer's remux with B-frames at 59.94 Hz, and 80 pauses more, so that two in five last a frame",
+       60000,
+       repeated(bFramesRemuxedAt60000, 40, {1, 1980, 1, 2040}),
+       {583, 21}},
+      {"the same as made, but for one picture of one and a half frames",
+       60000,
+       repeated(bFramesRemuxedAt60000, 1, {1, 1500, 1, 1001}),
+       {1585, 58}},
   };
   for (const auto& [what, timescale, runs, rate] : cases) {
     EXPECT_THAT(estimatePictureRate(timescale, samples(runs)), FieldsAre(rate.numerator, rate.denominator)) << what;
@@ -325,6 +335,43 @@ TEST(MP4PictureRate, IsTheSameOnEveryClock) {
         }
       }
     }
+  }
+}
+
+TEST(MP4PictureRate, TakesTheFrameFromAThirdOfThePicturesOrMoreWhereMostPause) {
+  using namespace MXFSupportedEditRates;
+  // Two of every five pictures dropped: two in three pause for two frames, so that the median is a pause, and a third
+  // last one frame, which is the frame. Five of every twelve dropped leave two in seven that last one frame, too few:
+  // the frame is then the pause.
+  const auto twoOfFive = [](std::uint64_t frame) { return frame % 5 == 1 || frame % 5 == 3; };
+  const auto fiveOfTwelve = [](std::uint64_t frame) { return frame % 2 == 1 && frame % 12 < 10; };
+  for (const std::uint32_t timescale : {600U, 1000U, 24000U, 90000U}) {
+    EXPECT_THAT(estimatePictureRate(timescale, samples(clockRuns(fps23_98, 10, timescale, twoOfFive))),
+                FieldsAre(24000, 1001))
+        << timescale;
+    EXPECT_THAT(estimatePictureRate(timescale, samples(clockRuns(fps23_98, 10, timescale, fiveOfTwelve))),
+                FieldsAre(12000, 1001))
+        << timescale;
+  }
+}
+
+TEST(MP4PictureRate, TakesTheFrameOfJitteredStampsFromTheMiddleOfTheirDurations) {
+  // Stamps 1/30 s apart, each moved by up to a tenth of a frame, as a phone stamps them, with pauses of 5 to 34
+  // frames: nearly every duration is one of its own, so the commonest is any, and the pauses count their frames
+  // only from the middle of them.
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    std::minstd_rand random(seed);
+    const std::uint32_t pause = 5 + seed;
+    std::vector<std::uint64_t> starts;
+    for (std::uint64_t n = 0; n < 300; ++n) {
+      if ((n >= 100 && n < 100 + pause) || (n >= 200 && n < 200 + pause / 2)) continue;
+      starts.push_back(n * 1920 + 1000 + random() % 385 - 192);
+    }
+    std::vector<std::uint32_t> runs;
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+      runs.insert(runs.end(), {1, static_cast<std::uint32_t>(starts[i + 1] - starts[i])});
+    }
+    EXPECT_THAT(estimatePictureRate(57600, samples(runs)), FieldsAre(30, 1)) << pause;
   }
 }
 

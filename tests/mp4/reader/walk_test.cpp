@@ -440,6 +440,15 @@ TEST(MP4Walk, ReportsEveryTrackWhoseSamplesLiePastTheEndAndCountsNoneOfThemAsAPi
   const auto lostPictures = moov(traks({video}) + box("mvex", trex(1, 1000, 3))) + lostRuns(1);
   const auto lostSound = moov(traks({video, sound}) + box("mvex", trex(1, 1000, 3) + trex(2, 1, 3))) + lostRuns(2);
 
+  // A "moof" whose second track fragment of the pictures, far past the end, is not read, as lookups do not read it;
+  // that of the sound after it is, and its sample lies past the end.
+  const auto twoOfATrack = [](std::uint32_t data) {
+    const auto far = trun(2, 0x1, {0x7FFF'FFFF});
+    return box("moof", traf(1, trun(1, 0x1, {data})) + traf(1, far) + traf(2, far)) + box("mdat", "abc");
+  };
+  const auto twice = moov(traks({video, sound}) + box("mvex", trex(1, 1000, 3) + trex(2, 1, 3))) +
+                     twoOfATrack(static_cast<std::uint32_t>(twoOfATrack(0).size() - 3));
+
   const auto cutShort = [](const char* track, std::uint64_t bytes) {
     return "error: MP4 track " + std::string(track) + " cut short by " + std::to_string(bytes) + " bytes";
   };
@@ -463,6 +472,7 @@ TEST(MP4Walk, ReportsEveryTrackWhoseSamplesLiePastTheEndAndCountsNoneOfThemAsAPi
       {declaring, {cutShort("1 (\"vide\")", ~0U - held)}, 2 + held},
       {lostPictures, {cutShort("1 (\"vide\")", 15)}, 2},
       {lostSound, {cutShort("2 (\"soun\")", 15)}, 2},
+      {twice, {cutShort("2 (\"soun\")", 6)}, 3},
   };
   for (const auto& [file, reports, duration] : cases) {
     ErrorRecorder errors;

@@ -16,8 +16,8 @@ enum TfhdFlag : std::uint32_t {
 
 }  // namespace
 
-Result<TrackFragment> readTrackFragmentHeader(const Source& file, const zr7_moov_hdgrp& movie, zr7_location traf,
-                                              std::uint64_t moofStart, std::uint64_t previousDataEnd) {
+Result<TrackFragment> zr7_l_play_frgmnt_get_tfhd(const Source& file, const zr7_moov_hdgrp& movie, zr7_location traf,
+                                                 std::uint64_t moofStart, std::uint64_t previousDataEnd) {
   const auto tfhd = ZR7_TRY(Children(file, traf, fragmentFraming).next("tfhd"_cc));
   if (!tfhd) return ZR7_ERR_FORMAT;
   Fields in = ZR7_TRY(Fields::readFullBoxUpTo(file, tfhd->payload, 32));
@@ -70,7 +70,7 @@ Result<std::optional<FragmentHeader>> findTrackFragment(const Source& file, cons
   Children children(file, moof.payload, fragmentFraming);
   while (const auto traf = ZR7_TRY(children.next("traf"_cc))) {
     const TrackFragment fragment =
-        ZR7_TRY(readTrackFragmentHeader(file, movie, traf->payload, moof.box.offset, dataEnd));
+        ZR7_TRY(zr7_l_play_frgmnt_get_tfhd(file, movie, traf->payload, moof.box.offset, dataEnd));
     if (fragment.track == track) return std::optional(fragment.header);
     dataEnd = ZR7_TRY(readDataEnd(file, fragment.header));
   }

@@ -34,8 +34,8 @@ struct TrackFragment {
   FragmentHeader header;
   bool followsPrevious;  ///< It starts where the data of the track fragment before it end.
 };
-Result<TrackFragment> readTrackFragmentHeader(const Source& file, const zr7_moov_hdgrp& movie, zr7_location traf,
-                                              std::uint64_t moofStart, std::uint64_t previousDataEnd);
+Result<TrackFragment> zr7_l_play_frgmnt_get_tfhd(const Source& file, const zr7_moov_hdgrp& movie, zr7_location traf,
+                                                 std::uint64_t moofStart, std::uint64_t previousDataEnd);
 
 /// Where the data of a track fragment end, as far as the next one in its "moof" needs to know.
 Result<std::uint64_t> readDataEnd(const Source& file, const FragmentHeader& traf);
@@ -46,10 +46,10 @@ Status visitTrackFragments(const Source& file, const zr7_moov_hdgrp& movie, cons
   std::optional<FragmentHeader> previous;  // whose data end is not yet known
   Children children(file, moof.payload, fragmentFraming);
   while (const auto traf = ZR7_TRY(children.next("traf"_cc))) {
-    TrackFragment fragment = ZR7_TRY(readTrackFragmentHeader(file, movie, traf->payload, moof.box.offset, dataEnd));
+    TrackFragment fragment = ZR7_TRY(zr7_l_play_frgmnt_get_tfhd(file, movie, traf->payload, moof.box.offset, dataEnd));
     if (fragment.followsPrevious && previous) {
       dataEnd = ZR7_TRY(readDataEnd(file, *previous));
-      fragment = ZR7_TRY(readTrackFragmentHeader(file, movie, traf->payload, moof.box.offset, dataEnd));
+      fragment = ZR7_TRY(zr7_l_play_frgmnt_get_tfhd(file, movie, traf->payload, moof.box.offset, dataEnd));
     }
     if (!ZR7_TRY(visit(fragment.track, fragment.header))) return ZR7_OK;
     previous = fragment.header;

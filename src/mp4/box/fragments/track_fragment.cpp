@@ -44,15 +44,7 @@ Status zr7_traf_cache::readAll(std::uint64_t fileSize, SampleStretchVisitor& vis
     const RunPoint from = goesOn ? runs_.back().end() : RunPoint{};
     if (!ZR7_TRY(readMore())) return ZR7_OK;
     const zr7_trun_cache& run = runs_.back();
-    const RunPoint start = goesOn ? from : run.first();
-    const RunPoint end = run.end();
-    if (!visitor.wantsDurations() && !run.lost() && end.position <= fileSize) {
-      if (end.index != start.index) {
-        visitor.visit({start.time, end.index - start.index, 0, start.position, end.position - start.position});
-      }
-      continue;
-    }
-    run.visitStretches(start, fileSize, visitor);
+    run.visitStretches(goesOn ? from : run.first(), fileSize, visitor);
   }
 }
 
