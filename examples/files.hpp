@@ -9,6 +9,7 @@
 #include <fstream>
 #include <ios>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -23,17 +24,43 @@ inline void requireFile(const std::string& path) {
   if (std::filesystem::is_directory(path)) throw std::invalid_argument(path + " is a folder: name a file in it");
 }
 
-/// In a handler of what the file device threw: says what went wrong with `path` in the words of the system, which
-/// the device's message holds between the call and the category ("bad open: No such file or directory: iostream
-/// error").
-[[noreturn]] inline void refuseFile(const std::string& path, const std::ios_base::failure& failure) {
+/// The words of the system in what the file device threw, which its message holds between the call and the category
+/// ("bad open: No such file or directory: iostream error").
+inline std::string systemReason(const std::ios_base::failure& failure) {
   constexpr std::string_view call = "bad ";
   const auto category = ": " + failure.code().message();
   std::string_view reason = failure.what();
   if (const auto end = reason.find(": "); reason.starts_with(call) && end != reason.npos) reason.remove_prefix(end + 2);
   if (reason.ends_with(category)) reason.remove_suffix(category.size());
-  throw std::runtime_error(path + ": " + std::string(reason));
+  return std::string(reason);
 }
+
+/// In a handler of what the file device threw: says what went wrong with `path` in the words of the system.
+[[noreturn]] inline void refuseFile(const std::string& path, const std::ios_base::failure& failure) {
+  throw std::runtime_error(path + ": " + systemReason(failure));
+}
+
+/// A file device that keeps the words of the system for the last read of the file that failed. A stream over it only
+/// goes bad, and a reader may recover and read on, so the words are kept until a read of the file fails for good.
+/// Copies share them, as they share the file.
+template <class Device>
+class WatchedFile : public Device {
+ public:
+  std::streamsize read(char* buffer, std::streamsize n) {
+    try {
+      return Device::read(buffer, n);
+    } catch (const std::ios_base::failure& failure) {
+      *readFailure_ = systemReason(failure);
+      throw;
+    }
+  }
+
+  /// Empty while no read has failed.
+  const std::string& readFailure() const { return *readFailure_; }
+
+ private:
+  std::shared_ptr<std::string> readFailure_ = std::make_shared<std::string>();
+};
 
 /// The size and type of an MP4 box.
 constexpr std::streamsize boxHeaderSize = 8;
@@ -137,6 +164,7 @@ struct FailedRead {
   bool mp4 = false;                            ///< read as MP4
   std::optional<qorm::MXFDiagnosticId> fatal;  ///< the report with which the reader ended, if any
   bool inputError = false;                     ///< the stream went bad, which says nothing of where the file ends
+  std::string readFailure;                     ///< the words of the system for a read of the file that failed
 };
 
 /// In a handler of what a read threw: says what is wrong with the file, in a sentence that names it, followed by the
@@ -149,6 +177,10 @@ struct FailedRead {
   // A pipe has no size, and is read once.
   const bool known = regular && !failed;
   if (known && size == 0) throw std::runtime_error(path + " is empty");
+  // What the reader then makes of the file says more of the failed read than of the file.
+  if (!read.readFailure.empty()) {
+    throw std::runtime_error(path + " could not be read: " + read.readFailure + " (" + words + ")");
+  }
   if (read.fatal == qorm::MXFDiagnosticIds::invalidRunIn) {
     throw std::runtime_error(path + " is not " + read.expected + " (invalid run-in)");
   }

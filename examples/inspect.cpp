@@ -183,14 +183,16 @@ void inspect(const std::string& path) {
   };
 
   requireFile(path);
-  qorm::file_source file;
+  // A file source that keeps why a read of the file failed, where the stream over it only goes bad.
+  WatchedFile<qorm::file_source> file;
   try {
     file.open(path, std::ios::in);
   } catch (const std::ios_base::failure& failure) {
     refuseFile(path, failure);
   }
   // The device's own buffer size, and room to put back what isMP4 reads: a pipe cannot seek back.
-  const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_source>>(file, -1, boxHeaderSize);
+  const auto stream =
+      std::make_shared<boost::iostreams::stream<WatchedFile<qorm::file_source>>>(file, -1, boxHeaderSize);
   // Those of MXF carry its essence; those of MP4 only the samples of its timed-metadata track.
   const char* counted = "edit units read";
   const bool mp4 = isMP4(*stream);
@@ -209,7 +211,7 @@ void inspect(const std::string& path) {
   } catch (const std::exception& failure) {
     const auto& fatal = findings->lastFatal;
     const bool reported = fatal && findings->fatalMessage == failure.what();
-    refuseRead({path, "an MXF or MP4 file", mp4, fatal, stream->bad()},
+    refuseRead({path, "an MXF or MP4 file", mp4, fatal, stream->bad(), file.readFailure()},
                reported ? findings->fatalFinding() : failure.what());
   }
 

@@ -123,17 +123,15 @@ void setStartTimecode(HeaderMetadata& metadata, const Label& label) {
 }
 
 /// In a handler of what a rewrite threw: where the new header metadata is longer than the room of the old in the
-/// partition named `place`, as a file whose header has no fill after it leaves it, says so of `path`; otherwise
-/// throws what it threw.
-[[noreturn]] void rethrowWithoutRoom(const std::string& path, const std::string& place,
-                                     const qorm::util::assertion_failure& failure) {
+/// partition named `place`, as a file whose header has no fill after it leaves it, says so of `path`.
+void refuseWithoutRoom(const std::string& path, const std::string& place, const std::exception& failure) {
   constexpr std::string_view tooLong = "assertion failure: header metadata that fits its room: ";
   const std::string_view message = failure.what();
   unsigned long long coded = 0, room = 0;
   int rest = 0;
   if (!message.starts_with(tooLong) ||
       std::sscanf(failure.what() + tooLong.size(), "coded to %llu bytes, room %llu%n", &coded, &room, &rest) != 2) {
-    throw;
+    return;
   }
   throw std::runtime_error(path + " has no room for the new header metadata: " + place + " has room " +
                            std::to_string(room) + " for " + std::to_string(coded) +
@@ -142,25 +140,28 @@ void setStartTimecode(HeaderMetadata& metadata, const Label& label) {
 
 void setTimecode(const std::string& path, const Label& label) {
   requireFile(path);
-  qorm::file_device file;
+  WatchedFile<qorm::file_device> file;
   try {
     file.open(path, std::ios::in | std::ios::out);
   } catch (const std::ios_base::failure& failure) {
     refuseFile(path, failure);
   }
   const RewriteLock lock(path);
-  const auto stream = std::make_shared<boost::iostreams::stream<qorm::file_device>>(file);
+  const auto stream = std::make_shared<boost::iostreams::stream<WatchedFile<qorm::file_device>>>(file);
   const auto reader = qorm::createQormRandomReader(stream, qorm::QormValidationMode::NONE);
   const auto rewriter = qorm::createQormRewriter(stream);
 
   // The rewriter learns the file's layout from the reader. Its handler lives as long as it does.
   reader->setStructureHandler({rewriter, rewriter->getInitializingStructureHandler()});
-  // Says what is wrong with a file that a step of the reader cannot read, with the report that `watch` kept.
+  // Says what is wrong with a file that the reader or the rewriter could not read, with the report that ended it.
+  const auto refuse = [&](const std::optional<qorm::MXFDiagnosticId>& fatal, const std::exception& failure) {
+    refuseRead({path, "an MXF file", false, fatal, stream->bad(), file.readFailure()}, failure.what());
+  };
   const auto readOrRefuse = [&](const FatalWatch& watch, const auto& step) {
     try {
       step();
     } catch (const std::exception& failure) {
-      refuseRead({path, "an MXF file", false, watch.last, stream->bad()}, failure.what());
+      refuse(watch.last, failure);
     }
   };
   const auto fatal = std::make_shared<FatalWatch>();
@@ -195,8 +196,9 @@ void setTimecode(const std::string& path, const Label& label) {
       handler.model(metadata->roots);
       if (!metadata->xml.empty()) handler.xmlMetadata(metadata->xml.data(), metadata->xml.size());
       handler.endMetadata();
-    } catch (const qorm::util::assertion_failure& failure) {
-      rethrowWithoutRoom(path, partitions->names[index], failure);
+    } catch (const std::exception& failure) {
+      refuseWithoutRoom(path, partitions->names[index], failure);
+      refuse(std::nullopt, failure);  // where the start of a region could not be read
     }
   }
   try {

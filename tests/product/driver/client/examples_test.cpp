@@ -495,6 +495,53 @@ TEST(Examples, RetimeAFileThatNoOtherProcessRewrites) {
   EXPECT_THAT(calls, testing::MatchesRegex("LR[RW]*W[RWC]*U"));
 }
 
+// A read of the file that the system fails: the reader may recover and read on, or end, and then the programs say so
+// in the system's words, and set_timecode has written nothing.
+TEST(Examples, SayThatAFileCouldNotBeReadAndLeaveItAsItWas) {
+  const ScratchFile clip("clip.mxf");
+  ASSERT_EQ(example("write_clip", clip.quoted() + " 1"), "exit 0\n");
+  const auto original = readFile(clip.path());
+  const ScratchFile retimed("retimed.mxf", original);
+  ASSERT_EQ(example("set_timecode", retimed.quoted() + " 01:00:00:00"), "exit 0\n");
+  const auto traced = [](const std::string& program, const ScratchFile& file, const std::string& fault) {
+    // The leak check of a build with sanitizers cannot run under strace, and a build without them ignores this.
+    return run("ASAN_OPTIONS=detect_leaks=0 strace -qq -o /dev/null -P " + file.quoted() + " -e trace=read" + fault +
+               " " + quote(std::filesystem::path(QORM_EXAMPLES_DIR) / program) + " " + file.quoted() +
+               (program == "set_timecode" ? " 01:00:00:00" : "") + " 2>&1; echo exit $?");
+  };
+  const auto reads = [&](const std::string& program) {
+    const ScratchFile file("counted.mxf", original);
+    const ScratchFile log("strace.log");
+    run("ASAN_OPTIONS=detect_leaks=0 strace -qq -o " + log.quoted() + " -P " + file.quoted() + " -e trace=read " +
+        quote(std::filesystem::path(QORM_EXAMPLES_DIR) / program) + " " + file.quoted() +
+        (program == "set_timecode" ? " 01:00:00:00" : "") + " >/dev/null 2>&1");
+    return std::stoi(run("grep -c '^read(' " + log.quoted()));
+  };
+
+  for (const std::string program : {"set_timecode", "inspect"}) {
+    int refused = 0;
+    for (int read = 1, count = reads(program); read <= count; ++read) {
+      const ScratchFile file("failing.mxf", original);
+      const auto said = traced(program, file, " -e inject=read:error=EIO:when=" + std::to_string(read));
+      const auto content = readFile(file.path());
+      if (!said.ends_with("exit 2\n")) {
+        EXPECT_TRUE(program == "inspect" || content == readFile(retimed.path())) << read;
+        continue;
+      }
+      ++refused;
+      // Either the reader's failure, or the rewriter's before it wrote.
+      EXPECT_THAT(
+          said,
+          testing::AnyOf(
+              testing::StartsWith(program + ": " + file.path().string() + " could not be read: Input/output error ("),
+              testing::StartsWith(program + ": " + file.path().string() + ": could not read the header metadata")))
+          << read;
+      EXPECT_TRUE(content == original) << read;
+    }
+    EXPECT_GT(refused, 0) << program;
+  }
+}
+
 TEST(Examples, ListTheTracksOfAnMP4FileAsTheCClientOfTheGuideDoes) {
   const auto client = quote(std::filesystem::path(QORM_GUIDES_DIR) / "guides_c");
   const auto path = clip("mono.mp4",
