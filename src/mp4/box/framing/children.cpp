@@ -35,18 +35,20 @@ Result<std::optional<zr7_box_record>> firstOf(Children& children, std::uint32_t 
 Result<zr7_box_record> zr7_l_play_psr_box_com(const Source& source, zr7_location available) {
   constexpr std::uint32_t largeSizeFollows = 1;
   constexpr std::uint32_t largeSizeBytes = 8;
-  // Read straight into a small buffer of its own: this runs for every box of the file.
-  std::array<std::uint8_t, boxHeaderSize + largeSizeBytes> header;
+  // Read straight into a small buffer of its own, or not at all where the source holds it: this runs for every box of
+  // the file.
+  std::array<std::uint8_t, boxHeaderSize + largeSizeBytes> buffer;
   if (available.size < boxHeaderSize) return ZR7_ERR_FORMAT;
-  ZR7_TRY(source.read(available.offset, std::span(header).first(boxHeaderSize)));
+  const auto header = ZR7_TRY(source.bytesAt(available.offset, std::span(buffer).first(boxHeaderSize)));
   const std::uint32_t sizeWord = loadWord(header.data());
   const std::uint32_t type = loadWord(header.data() + 4);
   std::uint64_t size = sizeWord;
   std::uint64_t headerSize = boxHeaderSize;
   if (sizeWord == largeSizeFollows) {
     if (available.size - boxHeaderSize < largeSizeBytes) return ZR7_ERR_FORMAT;
-    ZR7_TRY(source.read(available.offset + boxHeaderSize, std::span(header).last(largeSizeBytes)));
-    size = loadBigEndian(header.data() + boxHeaderSize, largeSizeBytes);
+    const auto large =
+        ZR7_TRY(source.bytesAt(available.offset + boxHeaderSize, std::span(buffer).last(largeSizeBytes)));
+    size = loadBigEndian(large.data(), largeSizeBytes);
     headerSize += largeSizeBytes;
   }
   // Known before the record is framed, so that the record is built once.
