@@ -98,22 +98,6 @@ Children::Children(const Source& source, zr7_location range, const Framing& fram
       rest_{range.offset, std::min(range.size, maxUInt64 - range.offset)},  // A client may pass any range.
       countLeft_(maxCount) {}
 
-Result<std::optional<zr7_box_record>> Children::next() {
-  if (countLeft_ == 0 || rest_.size < framing_->leastSize) return std::optional<zr7_box_record>();
-  const zr7_box_record child = ZR7_TRY(framing_->frame(*source_, rest_));
-  if (watch_) watch_->look(child);
-  rest_ = rest_.after(child.box.size);
-  --countLeft_;
-  return std::optional(child);
-}
-
-Result<std::optional<zr7_box_record>> Children::next(std::uint32_t type) {
-  for (;;) {
-    const auto child = ZR7_TRY(next());
-    if (!child || child->type == type) return child;
-  }
-}
-
 Result<std::optional<zr7_box_record>> firstChild(const Source& source, zr7_location range, std::uint32_t type,
                                                  const Framing& framing) {
   Children children(source, range, framing);
