@@ -468,10 +468,10 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
   if (duration == 0) return;  // Samples that last no time keep no rate, and the next starts where they do.
   step(duration, count);
   if (packing_ && steps_.holds && count < (std::uint64_t{1} << (32 - packedShift))) {
-    if (packed_.empty()) packedStart_ = time;
+    if (packedRuns_ == 0) packedStart_ = time;
     constexpr std::uint32_t kindMask = (1U << packedShift) - 1;
     // Most runs take the duration of the one before the last.
-    std::uint32_t kind = packed_.size() >= 2 ? packed_[packed_.size() - 2] & kindMask : 0;
+    std::uint32_t kind = packedRuns_ >= 2 ? packedAt(packedRuns_ - 2) & kindMask : 0;
     if (kind >= packedKinds_ || packedDurations_[kind] != duration) {
       const auto known = std::span(packedDurations_).first(packedKinds_);
       kind = static_cast<std::uint32_t>(std::find(known.begin(), known.end(), duration) - known.begin());
@@ -479,12 +479,14 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
     }
     // Samples that follow on with the same duration are one run, as long as the count fits.
     constexpr std::uint32_t mostPacked = ~0U >> packedShift;
-    if (!packed_.empty() && (packed_.back() & kindMask) == kind &&
-        (packed_.back() >> packedShift) + count <= mostPacked) {
-      packed_.back() += static_cast<std::uint32_t>(count) << packedShift;
-      return;
+    if (packedRuns_ != 0) {
+      std::uint32_t& last = packedAt(packedRuns_ - 1);
+      if ((last & kindMask) == kind && (last >> packedShift) + count <= mostPacked) {
+        last += static_cast<std::uint32_t>(count) << packedShift;
+        return;
+      }
     }
-    packed_.push_back(static_cast<std::uint32_t>(count) << packedShift | kind);
+    pushPacked(static_cast<std::uint32_t>(count) << packedShift | kind);
     return;
   }
   if (packing_) unpack();
@@ -494,13 +496,14 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
 void MP4SampleDurations::unpack() {
   packing_ = false;
   std::uint64_t time = packedStart_;
-  for (const std::uint32_t word : packed_) {
+  visitPacked([&](std::uint32_t word) {
     const std::uint32_t count = word >> packedShift;
     const std::uint32_t duration = packedDurations_[word & ((1U << packedShift) - 1)];
     append(time, count, duration);
     time += std::uint64_t{count} * duration;
-  }
-  packed_ = {};
+  });
+  packedBlocks_.clear();
+  packedRuns_ = 0;
 }
 
 void MP4SampleDurations::append(std::uint64_t time, std::uint64_t count, std::uint32_t duration) {

@@ -65,10 +65,19 @@ class MP4SampleDurations {
   Steps steps_;
 
   // While every sample steps one frame on from the one before it, the runs are held as their counts and the places of
-  // their durations in packedDurations_, four bytes a run: their times follow from the first's. A run of 2^30 samples
-  // or more, or the end of the steps, moves them to runs_.
+  // their durations in packedDurations_, four bytes a run, in blocks of 64 KiB, so that none is moved as they grow:
+  // their times follow from the first's. A run of 2^30 samples or more, or the end of the steps, moves them to runs_.
   static constexpr std::uint32_t packedShift = 2;
-  std::vector<std::uint32_t> packed_;
+  static constexpr std::size_t packedBlock = 16 * 1024;  // runs
+  std::uint32_t& packedAt(std::size_t index) { return packedBlocks_[index / packedBlock][index % packedBlock]; }
+  void pushPacked(std::uint32_t word) {
+    if (packedRuns_ % packedBlock == 0) packedBlocks_.emplace_back(packedBlock);
+    packedAt(packedRuns_++) = word;
+  }
+  template <class Visit>
+  void visitPacked(Visit visit) const;
+  std::vector<std::vector<std::uint32_t>> packedBlocks_;  ///< Each made whole when it is begun.
+  std::size_t packedRuns_ = 0;
   std::array<std::uint32_t, 4> packedDurations_{};
   std::size_t packedKinds_ = 0;
   std::uint64_t packedStart_ = 0;
@@ -82,10 +91,19 @@ void MP4SampleDurations::visitSteppedRuns(Visit visit) const {
     return;
   }
   std::uint64_t time = packedStart_;
-  for (const std::uint32_t word : packed_) {
+  visitPacked([&](std::uint32_t word) {
     const Run run{time, word >> packedShift, packedDurations_[word & ((1U << packedShift) - 1)]};
     visit(run);
     time += std::uint64_t{run.count} * run.duration;
+  });
+}
+
+template <class Visit>
+void MP4SampleDurations::visitPacked(Visit visit) const {
+  for (std::size_t first = 0; first < packedRuns_; first += packedBlock) {
+    const std::uint32_t* const block = packedBlocks_[first / packedBlock].data();
+    const std::size_t count = std::min(packedBlock, packedRuns_ - first);
+    for (std::size_t i = 0; i < count; ++i) visit(block[i]);
   }
 }
 
