@@ -300,7 +300,8 @@ std::optional<MXFRational> findSteadyRate(std::uint32_t timeScale, const Runs& r
 
 /// As measureStarts, where every sample that lasts steps one frame on: then the starts are one stretch, numbered in
 /// order. The times are taken less their numbers' on the frame, which keeps the sums small.
-std::optional<std::pair<double, double>> measureSteps(const MP4SampleDurations::Steps& steps, const Runs& runs) {
+std::optional<std::pair<double, double>> measureSteps(const MP4SampleDurations::Steps& steps,
+                                                      const MP4SampleDurations& durations) {
   using Long = double;
   const auto kinds = std::span(steps.durations).first(steps.kinds);
   // The frame, as frameOf takes it: the median, since all lie within an eighth of it.
@@ -310,12 +311,12 @@ std::optional<std::pair<double, double>> measureSteps(const MP4SampleDurations::
   for (std::uint64_t rank = (lasting - 1) / 2; rank >= median->second; ++median) rank -= median->second;
   const std::uint32_t frame = median->first;
   const std::uint32_t rounding = std::max(kinds.back().first - kinds.front().first, 1U);
-  const std::uint64_t origin = runs.front().time;
+  const std::uint64_t origin = durations.steppedStart();
   // The sums of the times off the frame and of their products with the numbers, run by run.
   Long count = 0;
   Long offs = 0;
   Long products = 0;
-  for (const auto& run : runs) {
+  durations.visitSteppedRuns([&](const Run& run) {
     const Long samples = run.count;
     const Long first = static_cast<Long>(run.time - origin) - count * frame;
     const Long step = static_cast<Long>(run.duration) - frame;
@@ -324,7 +325,7 @@ std::optional<std::pair<double, double>> measureSteps(const MP4SampleDurations::
     products += count * sum + first * pairs + step * pairs * (2 * samples - 1) / 3;
     offs += sum;
     count += samples;
-  }
+  });
   const Long middle = (count - 1) / 2;
   const Long spread = count * (count * count - 1) / 12;  // of the numbers about their mean
   const Long slope = frame + (products - middle * offs) / spread;
@@ -336,7 +337,7 @@ std::optional<std::pair<double, double>> measureSteps(const MP4SampleDurations::
   Long highest = intercept;
   Long number = 0;
   Long last = 0;
-  for (const auto& run : runs) {
+  durations.visitSteppedRuns([&](const Run& run) {
     const Long time = static_cast<Long>(run.time - origin);
     const Long before = static_cast<Long>(run.count - 1);
     last = time + before * run.duration;
@@ -345,7 +346,7 @@ std::optional<std::pair<double, double>> measureSteps(const MP4SampleDurations::
     lowest = std::min({lowest, firstOff, lastOff});
     highest = std::max({highest, firstOff, lastOff});
     number += run.count;
-  }
+  });
   const auto furthest = static_cast<double>(std::max(highest - intercept, intercept - lowest));
   if (4 * furthest > frame) return std::nullopt;
   return std::pair{static_cast<double>(slope),
@@ -407,12 +408,17 @@ MXFRational simplestBetween(Wide lowNumerator, Wide lowDenominator, Wide highNum
 }
 
 /// The simplest fraction within a part in `finestParts` of the mean rate of the samples that last.
-MXFRational meanRate(std::uint32_t timeScale, const Runs& runs) {
+MXFRational meanRate(std::uint32_t timeScale, const MP4SampleDurations& durations, const Runs& runs) {
   std::uint64_t samples = 0;
   std::uint64_t time = 0;
-  for (const auto& run : runs) {
+  const auto add = [&](const Run& run) {
     samples = util::saturating_sum(samples, run.count);
     time = util::saturating_sum(time, util::saturating_product(run.count, run.duration));
+  };
+  if (durations.steps()) {
+    durations.visitSteppedRuns(add);
+  } else {
+    for (const auto& run : runs) add(run);
   }
   util::assert_true(samples != 0, "picture samples that last");
   constexpr Wide parts = finestParts;
@@ -455,6 +461,46 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
   samples_ = util::saturating_sum(samples_, count);
   if (duration == 0) return;  // Samples that last no time keep no rate, and the next starts where they do.
   step(duration, count);
+  if (packing_ && steps_.holds && count < (std::uint64_t{1} << (32 - packedShift))) {
+    if (packedRuns_ == 0) packedStart_ = time;
+    constexpr std::uint32_t kindMask = (1U << packedShift) - 1;
+    // Most runs take the duration of the one before the last.
+    std::uint32_t kind = packedRuns_ >= 2 ? packedAt(packedRuns_ - 2) & kindMask : 0;
+    if (kind >= packedKinds_ || packedDurations_[kind] != duration) {
+      const auto known = std::span(packedDurations_).first(packedKinds_);
+      kind = static_cast<std::uint32_t>(std::find(known.begin(), known.end(), duration) - known.begin());
+      if (kind == packedKinds_) packedDurations_[packedKinds_++] = duration;  // Steps holds four at most
+    }
+    // Samples that follow on with the same duration are one run, as long as the count fits.
+    constexpr std::uint32_t mostPacked = ~0U >> packedShift;
+    if (packedRuns_ != 0) {
+      std::uint32_t& last = packedAt(packedRuns_ - 1);
+      if ((last & kindMask) == kind && (last >> packedShift) + count <= mostPacked) {
+        last += static_cast<std::uint32_t>(count) << packedShift;
+        return;
+      }
+    }
+    pushPacked(static_cast<std::uint32_t>(count) << packedShift | kind);
+    return;
+  }
+  if (packing_) unpack();
+  append(time, count, duration);
+}
+
+void MP4SampleDurations::unpack() {
+  packing_ = false;
+  std::uint64_t time = packedStart_;
+  visitPacked([&](std::uint32_t word) {
+    const std::uint32_t count = word >> packedShift;
+    const std::uint32_t duration = packedDurations_[word & ((1U << packedShift) - 1)];
+    append(time, count, duration);
+    time += std::uint64_t{count} * duration;
+  });
+  packedBlocks_.clear();
+  packedRuns_ = 0;
+}
+
+void MP4SampleDurations::append(std::uint64_t time, std::uint64_t count, std::uint32_t duration) {
   constexpr std::uint64_t most = std::numeric_limits<std::uint32_t>::max();
   if (!runs_.empty()) {
     auto& before = runs_.back();
@@ -517,11 +563,11 @@ MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDuration
   if (const auto even = durations.evenDuration()) return rateOfTimeScale(timeScale, *even, heldPictureRate);
   const auto& runs = durations.runs();
   if (const auto* steps = durations.steps()) {
-    if (const auto measured = measureSteps(*steps, runs)) {
+    if (const auto measured = measureSteps(*steps, durations)) {
       const auto [slope, precision] = *measured;
       if (const auto usual = findUsualRate(timeScale / slope, precision)) return *usual;
     }
-    return meanRate(timeScale, runs);
+    return meanRate(timeScale, durations, runs);
   }
   if (const std::uint32_t frame = frameOf(runs); frame != 0) {
     if (const auto measured = measureStarts(runs, frame)) {
@@ -530,7 +576,7 @@ MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDuration
     }
     if (const auto steady = findSteadyRate(timeScale, runs, {frame, roundingOf(runs, frame)})) return *steady;
   }
-  return meanRate(timeScale, runs);
+  return meanRate(timeScale, durations, runs);
 }
 
 }  // namespace qorm

@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <qorm/util/rational.hpp>
 
@@ -27,8 +28,13 @@ class MP4SampleDurations {
 
   std::uint64_t samples() const { return samples_; }
   /// The samples that last, in runs, in the order in which they were added; neighbours that follow on with the same
-  /// duration are one run. They are not moved as they grow.
+  /// duration are one run. They are not moved as they grow. None are here where steps() holds: see visitSteppedRuns.
   const std::deque<Run>& runs() const { return runs_; }
+
+  /// Where steps() holds, gives `visit` each run in order, of which the first starts at `steppedStart()`.
+  template <class Visit>
+  void visitSteppedRuns(Visit visit) const;
+  std::uint64_t steppedStart() const { return packing_ ? packedStart_ : runs_.front().time; }
   /// That of every sample but the last, where the first lasts, all but the last last as long, and each starts where
   /// the one before it ends.
   std::optional<std::uint32_t> evenDuration() const;
@@ -46,6 +52,8 @@ class MP4SampleDurations {
 
  private:
   void step(std::uint32_t duration, std::uint64_t count);
+  void append(std::uint64_t time, std::uint64_t count, std::uint32_t duration);
+  void unpack();
 
   std::deque<Run> runs_;
   std::uint64_t samples_ = 0;
@@ -55,7 +63,49 @@ class MP4SampleDurations {
   bool continuous_ = true;
   bool unlike_ = false;  ///< Some sample but the last lasts otherwise than the first.
   Steps steps_;
+
+  // While every sample steps one frame on from the one before it, the runs are held as their counts and the places of
+  // their durations in packedDurations_, four bytes a run, in blocks of 64 KiB, so that none is moved as they grow:
+  // their times follow from the first's. A run of 2^30 samples or more, or the end of the steps, moves them to runs_.
+  static constexpr std::uint32_t packedShift = 2;
+  static constexpr std::size_t packedBlock = 16 * 1024;  // runs
+  std::uint32_t& packedAt(std::size_t index) { return packedBlocks_[index / packedBlock][index % packedBlock]; }
+  void pushPacked(std::uint32_t word) {
+    if (packedRuns_ % packedBlock == 0) packedBlocks_.emplace_back(packedBlock);
+    packedAt(packedRuns_++) = word;
+  }
+  template <class Visit>
+  void visitPacked(Visit visit) const;
+  std::vector<std::vector<std::uint32_t>> packedBlocks_;  ///< Each made whole when it is begun.
+  std::size_t packedRuns_ = 0;
+  std::array<std::uint32_t, 4> packedDurations_{};
+  std::size_t packedKinds_ = 0;
+  std::uint64_t packedStart_ = 0;
+  bool packing_ = true;
 };
+
+template <class Visit>
+void MP4SampleDurations::visitSteppedRuns(Visit visit) const {
+  if (!packing_) {
+    for (const Run& run : runs_) visit(run);
+    return;
+  }
+  std::uint64_t time = packedStart_;
+  visitPacked([&](std::uint32_t word) {
+    const Run run{time, word >> packedShift, packedDurations_[word & ((1U << packedShift) - 1)]};
+    visit(run);
+    time += std::uint64_t{run.count} * run.duration;
+  });
+}
+
+template <class Visit>
+void MP4SampleDurations::visitPacked(Visit visit) const {
+  for (std::size_t first = 0; first < packedRuns_; first += packedBlock) {
+    const std::uint32_t* const block = packedBlocks_[first / packedBlock].data();
+    const std::size_t count = std::min(packedBlock, packedRuns_ - first);
+    for (std::size_t i = 0; i < count; ++i) visit(block[i]);
+  }
+}
 
 /// What a picture rate must be that the model's rationals can hold.
 inline constexpr auto heldPictureRate = "a picture rate that the model can hold";

@@ -444,6 +444,24 @@ TEST(MP4PictureRate, GoesOnWhereAFragmentStartsAfterTheSamplesBeforeItEndOrBefor
   }
 }
 
+TEST(MP4PictureRate, IsTheSameOverTensOfThousandsOfRuns) {
+  // 29.97 Hz in milliseconds, whose runs of 33 and 34 ms follow no short pattern, past the many thousands that the
+  // steps hold in blocks; then the same with a pause of three frames near the end, or a gap before a second stretch,
+  // after which the runs are read apart.
+  constexpr MXFRational ntsc{30000, 1001};
+  for (const std::uint32_t pictures : {300U, 100'000U}) {
+    const auto runs = roundedRuns(1000, 1, ntsc, pictures);
+    EXPECT_THAT(estimatePictureRate(1000, samples(runs)), FieldsAre(30000, 1001)) << pictures;
+    EXPECT_THAT(estimatePictureRate(1000, samples(roundedRuns(1000, 1, ntsc, pictures, false, pictures - 10))),
+                FieldsAre(30000, 1001))
+        << pictures;
+    MP4SampleDurations durations;
+    addRuns(durations, 0, runs);
+    addRuns(durations, 34ULL * pictures + 1000, runs);
+    EXPECT_THAT(estimatePictureRate(1000, durations), FieldsAre(30000, 1001)) << pictures;
+  }
+}
+
 TEST(MP4PictureRate, IsReducedWhereItsTermsWouldNotFitAndRefusedWhereTheyStillDoNot) {
   EXPECT_THAT(estimatePictureRate(1U << 31, samples({2, 512})), FieldsAre(4194304, 1));
   EXPECT_THAT(estimatePictureRate(12800, samples({2, 1U << 31})), FieldsAre(25, 4194304));

@@ -91,8 +91,8 @@ Result<std::uint64_t> TrunHeader::readDataSize(const Source& file) const {
   std::uint64_t sum = 0;
   for (std::uint32_t done = 0; done < sampleCount();) {
     const std::uint32_t count = std::min(step, sampleCount() - done);
-    ZR7_TRY(file.read(records_.entry(done).offset, {buffer.data(), sizeOfRecords(count)}));
-    for (std::uint32_t i = 0; i < count; ++i) sum += loadWord(buffer.data() + sizeOfRecords(i) + sizeAt);
+    const auto records = ZR7_TRY(file.bytesAt(records_.entry(done).offset, {buffer.data(), sizeOfRecords(count)}));
+    for (std::uint32_t i = 0; i < count; ++i) sum += loadWord(records.data() + sizeOfRecords(i) + sizeAt);
     done += count;
   }
   return sum;

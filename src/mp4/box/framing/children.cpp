@@ -1,6 +1,7 @@
 #include "mp4/box/framing/children.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "mp4/box/framing/fields.hpp"
 
@@ -8,8 +9,7 @@ namespace qorm::zr7 {
 namespace {
 
 Result<zr7_box_record> clampedRecord(std::uint32_t type, std::uint64_t size, zr7_location available,
-                                     const Fields& header, bool saysWhereItEnds = true) {
-  const std::uint64_t headerSize = header.rest().offset - available.offset;
+                                     std::uint64_t headerSize, bool saysWhereItEnds = true) {
   if (size < headerSize) return ZR7_ERR_FORMAT;
   const zr7_location box{available.offset, std::min(size, available.size)};
   return zr7_box_record{.type = type,
@@ -17,6 +17,11 @@ Result<zr7_box_record> clampedRecord(std::uint32_t type, std::uint64_t size, zr7
                         .box = box,
                         .payload = box.after(headerSize),
                         .missing = size - box.size};
+}
+
+Result<zr7_box_record> clampedRecord(std::uint32_t type, std::uint64_t size, zr7_location available,
+                                     const Fields& header, bool saysWhereItEnds = true) {
+  return clampedRecord(type, size, available, header.rest().offset - available.offset, saysWhereItEnds);
 }
 
 Result<std::optional<zr7_box_record>> firstOf(Children& children, std::uint32_t type) {
@@ -29,17 +34,26 @@ Result<std::optional<zr7_box_record>> firstOf(Children& children, std::uint32_t 
 
 Result<zr7_box_record> zr7_l_play_psr_box_com(const Source& source, zr7_location available) {
   constexpr std::uint32_t largeSizeFollows = 1;
-  Fields in = ZR7_TRY(Fields::read(source, available, boxHeaderSize));
-  const std::uint32_t sizeWord = in.u32();
-  const std::uint32_t type = in.u32();
+  constexpr std::uint32_t largeSizeBytes = 8;
+  // Read straight into a small buffer of its own, or not at all where the source holds it: this runs for every box of
+  // the file.
+  std::array<std::uint8_t, boxHeaderSize + largeSizeBytes> buffer;
+  if (available.size < boxHeaderSize) return ZR7_ERR_FORMAT;
+  const auto header = ZR7_TRY(source.bytesAt(available.offset, std::span(buffer).first(boxHeaderSize)));
+  const std::uint32_t sizeWord = loadWord(header.data());
+  const std::uint32_t type = loadWord(header.data() + 4);
   std::uint64_t size = sizeWord;
+  std::uint64_t headerSize = boxHeaderSize;
   if (sizeWord == largeSizeFollows) {
-    in = ZR7_TRY(Fields::read(source, in.rest(), 8));
-    size = in.u64();
+    if (available.size - boxHeaderSize < largeSizeBytes) return ZR7_ERR_FORMAT;
+    const auto large =
+        ZR7_TRY(source.bytesAt(available.offset + boxHeaderSize, std::span(buffer).last(largeSizeBytes)));
+    size = loadBigEndian(large.data(), largeSizeBytes);
+    headerSize += largeSizeBytes;
   }
-  // Known before the record is framed, so that the record is built once: this runs for every box of the file.
+  // Known before the record is framed, so that the record is built once.
   const bool saysWhereItEnds = size != 0 && (sizeWord != largeSizeFollows || size <= available.size);
-  return clampedRecord(type, size == 0 ? available.size : size, available, in, saysWhereItEnds);
+  return clampedRecord(type, size == 0 ? available.size : size, available, headerSize, saysWhereItEnds);
 }
 
 Result<zr7_box_record> frameEntryChild(const Source& source, zr7_location available) {
@@ -83,22 +97,6 @@ Children::Children(const Source& source, zr7_location range, const Framing& fram
       framing_(&framing),
       rest_{range.offset, std::min(range.size, maxUInt64 - range.offset)},  // A client may pass any range.
       countLeft_(maxCount) {}
-
-Result<std::optional<zr7_box_record>> Children::next() {
-  if (countLeft_ == 0 || rest_.size < framing_->leastSize) return std::optional<zr7_box_record>();
-  const zr7_box_record child = ZR7_TRY(framing_->frame(*source_, rest_));
-  if (watch_) watch_->look(child);
-  rest_ = rest_.after(child.box.size);
-  --countLeft_;
-  return std::optional(child);
-}
-
-Result<std::optional<zr7_box_record>> Children::next(std::uint32_t type) {
-  for (;;) {
-    const auto child = ZR7_TRY(next());
-    if (!child || child->type == type) return child;
-  }
-}
 
 Result<std::optional<zr7_box_record>> firstChild(const Source& source, zr7_location range, std::uint32_t type,
                                                  const Framing& framing) {

@@ -100,6 +100,23 @@ class Children {
 /// The first child of `type`. The later children are framed too, so that damage among them is not overlooked.
 Result<std::optional<zr7_box_record>> firstChild(const Source& source, zr7_location range, std::uint32_t type,
                                                  const Framing& framing = boxFraming);
+// Inline, as every box of a fragment comes this way.
+inline Result<std::optional<zr7_box_record>> Children::next() {
+  if (countLeft_ == 0 || rest_.size < framing_->leastSize) return std::optional<zr7_box_record>();
+  const zr7_box_record child = ZR7_TRY(framing_->frame(*source_, rest_));
+  if (watch_) watch_->look(child);
+  rest_ = rest_.after(child.box.size);
+  --countLeft_;
+  return std::optional(child);
+}
+
+inline Result<std::optional<zr7_box_record>> Children::next(std::uint32_t type) {
+  for (;;) {
+    const auto child = ZR7_TRY(next());
+    if (!child || child->type == type) return child;
+  }
+}
+
 /// As above, showing every child to `watch`.
 Result<std::optional<zr7_box_record>> firstChild(const Source& source, zr7_location range, std::uint32_t type,
                                                  ClampWatch& watch);

@@ -73,7 +73,7 @@ class Fields {
   zr7_location rest() const { return payload_.after(std::min(position_, size_)); }
 
  private:
-  std::array<std::uint8_t, maxSize> bytes_{};
+  std::array<std::uint8_t, maxSize> bytes_;  // Left unset: a field is taken only from the size_ bytes read.
   zr7_location payload_;
   std::uint32_t size_ = 0;
   std::uint32_t position_ = 0;

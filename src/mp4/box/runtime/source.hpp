@@ -27,6 +27,13 @@ class Source {
   /// Fills `buffer` whole, or fails.
   virtual Status read(std::uint64_t offset, std::span<std::uint8_t> buffer) const = 0;
 
+  /// The bytes that read would put in `buffer`, where the source holds them, and otherwise `buffer` so filled. They are
+  /// valid while both are and the buffer is not written.
+  virtual Result<std::span<const std::uint8_t>> bytesAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
+    ZR7_TRY(read(offset, buffer));
+    return std::span<const std::uint8_t>(buffer);
+  }
+
  protected:
   explicit Source(CommonContext& com) : com_(&com) {}
   ~Source() = default;
@@ -56,6 +63,9 @@ class MemorySource final : public Source {
   static Result<MemorySource> load(const Source& source, zr7_location range, Pool pool = Pool::structures);
 
   Status read(std::uint64_t offset, std::span<std::uint8_t> buffer) const override;
+  Result<std::span<const std::uint8_t>> bytesAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const override {
+    return view({offset, buffer.size()});
+  }
 
   const Bytes& bytes() const { return bytes_; }
 

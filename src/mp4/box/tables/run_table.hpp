@@ -47,6 +47,22 @@ class RunTable {
   Result<Found> findSample(std::uint32_t sample) { return find(&RunSums::sample, sample); }
   Result<Found> findTime(std::uint64_t time) { return find(&RunSums::time, time); }
 
+  /// Gives `visit(start, run)` the runs in order from the first, as far as it answers true, leaving the cursor and
+  /// the marks as lookups of each in turn would. A pass costs a step a run, with no search.
+  template <class Visit>
+  Status visitRuns(Visit visit) {
+    if (index_ != 0) {
+      index_ = 0;
+      start_ = tableStart;
+      run_.reset();
+    }
+    for (; index_ != window_.count(); ZR7_TRY(stepForward())) {
+      if (!run_) run_ = ZR7_TRY(format_.read(window_, index_));
+      if (!visit(start_, *run_)) return ZR7_OK;
+    }
+    return ZR7_OK;
+  }
+
  private:
   using Key = std::uint64_t RunSums::*;
   static constexpr RunSums tableStart{.sample = 1, .time = 0};

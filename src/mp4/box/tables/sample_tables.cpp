@@ -56,14 +56,16 @@ Status SampleTables::visitDurations(SampleStretchVisitor& visitor) {
   const std::uint32_t count = boxes_.sampleCount();
   if (count == 0) return ZR7_OK;
   ZR7_TRY(checkTimeTable());
-  for (std::uint64_t sample = 1; sample <= count;) {
-    const auto [start, run] = ZR7_TRY(stts_.findSample(static_cast<std::uint32_t>(sample)));
-    const std::uint64_t skipped = sample - start.sample;
-    const std::uint64_t length = std::min(run.length().sample - skipped, count + 1 - sample);
-    visitor.visit({start.time + skipped * run.value, length, run.value, 0, 0});
+  // The runs end short of the samples, or pass them: then the last is cut to them and the time sums cannot wrap.
+  std::uint64_t sample = 1;
+  ZR7_TRY(stts_.visitRuns([&](const RunSums& start, const DurationRuns::Run& run) {
+    if (run.count == 0) return true;
+    const std::uint64_t length = std::min<std::uint64_t>(run.count, count + 1 - sample);
+    visitor.visit({start.time, length, run.value, 0, 0});
     sample += length;
-  }
-  return ZR7_OK;
+    return sample <= count;
+  }));
+  return sample <= count ? ZR7_ERR_NOT_FOUND : ZR7_OK;
 }
 
 Result<bool> SampleTables::isSync(std::uint32_t sample) {
