@@ -40,22 +40,24 @@ inline std::string systemReason(const std::ios_base::failure& failure) {
   throw std::runtime_error(path + ": " + systemReason(failure));
 }
 
-/// A file device that keeps the words of the system for the last read of the file that failed. A stream over it only
-/// goes bad, and a reader may recover and read on, so the words are kept until a read of the file fails for good.
-/// Copies share them, as they share the file.
+/// A file device that keeps the words of the system for a read of the file that failed, where a stream over it only
+/// goes bad. A reader may recover from that and read on, and then the file's own faults are what end it, so a read
+/// that succeeds forgets them. Copies share them, as they share the file.
 template <class Device>
 class WatchedFile : public Device {
  public:
   std::streamsize read(char* buffer, std::streamsize n) {
     try {
-      return Device::read(buffer, n);
+      const auto count = Device::read(buffer, n);
+      readFailure_->clear();
+      return count;
     } catch (const std::ios_base::failure& failure) {
       *readFailure_ = systemReason(failure);
       throw;
     }
   }
 
-  /// Empty while no read has failed.
+  /// Empty unless the last read failed.
   const std::string& readFailure() const { return *readFailure_; }
 
  private:

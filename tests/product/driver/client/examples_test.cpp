@@ -540,6 +540,11 @@ TEST(Examples, SayThatAFileCouldNotBeReadAndLeaveItAsItWas) {
     }
     EXPECT_GT(refused, 0) << program;
   }
+
+  // inspect recovers from a failed first read, which then says nothing of why the file ends the read.
+  const ScratchFile cut("cut.mxf", std::string_view(original).substr(0, 300000));
+  EXPECT_THAT(traced("inspect", cut, " -e inject=read:error=EIO:when=1"),
+              testing::StartsWith("inspect: " + cut.path().string() + " ends at byte 300000: it is cut short ("));
 }
 
 TEST(Examples, ListTheTracksOfAnMP4FileAsTheCClientOfTheGuideDoes) {
