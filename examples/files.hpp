@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <ios>
 #include <limits>
 #include <memory>
@@ -40,22 +39,24 @@ inline std::string systemReason(const std::ios_base::failure& failure) {
   throw std::runtime_error(path + ": " + systemReason(failure));
 }
 
-/// A file device that keeps the words of the system for the last read of the file that failed. A stream over it only
-/// goes bad, and a reader may recover and read on, so the words are kept until a read of the file fails for good.
-/// Copies share them, as they share the file.
+/// A file device that keeps the words of the system for a read of the file that failed, where a stream over it only
+/// goes bad. A reader may recover from that and read on, and then the file's own faults are what end it, so a read
+/// that succeeds forgets them. Copies share them, as they share the file.
 template <class Device>
 class WatchedFile : public Device {
  public:
   std::streamsize read(char* buffer, std::streamsize n) {
     try {
-      return Device::read(buffer, n);
+      const auto count = Device::read(buffer, n);
+      readFailure_->clear();
+      return count;
     } catch (const std::ios_base::failure& failure) {
       *readFailure_ = systemReason(failure);
       throw;
     }
   }
 
-  /// Empty while no read has failed.
+  /// Empty unless the last read failed.
   const std::string& readFailure() const { return *readFailure_; }
 
  private:
@@ -87,17 +88,27 @@ struct MP4Outline {
   std::string cut;            ///< the type of the box that the end of the file cuts short, if one does
 };
 
-/// Walks the top-level boxes of the `size` bytes of the file at `path` as far as their sizes lead, or up to the
-/// first fragment after a "moov" box.
-inline MP4Outline outlineMP4(const std::string& path, std::uint64_t size) {
-  std::ifstream file(path, std::ios::binary);
+/// Reads `bytes` of the file from byte `at`, or fewer where it ends first, and returns how many it read. The device
+/// throws where the system fails a read, so that a failed read is not taken for the file's end.
+inline std::uint64_t readAt(qorm::file_source& file, std::uint64_t at, std::span<unsigned char> bytes) {
+  file.seek(static_cast<std::streamoff>(at), std::ios::beg);
+  std::uint64_t done = 0;
+  while (done < bytes.size()) {
+    const auto count = file.read(reinterpret_cast<char*>(bytes.data() + done), std::ssize(bytes.subspan(done)));
+    if (count <= 0) break;
+    done += static_cast<std::uint64_t>(count);
+  }
+  return done;
+}
+
+/// Walks the top-level boxes of the `size` bytes of `file` as far as their sizes lead, or up to the first fragment
+/// after a "moov" box.
+inline MP4Outline outlineMP4(qorm::file_source& file, std::uint64_t size) {
   MP4Outline outline;
   constexpr std::uint64_t shortHeader = boxHeaderSize, longHeader = 16;
-  for (std::uint64_t at = 0; size - at >= shortHeader && file.seekg(static_cast<std::streamoff>(at));) {
+  for (std::uint64_t at = 0; size - at >= shortHeader;) {
     std::array<unsigned char, longHeader> header{};
-    file.read(reinterpret_cast<char*>(header.data()), header.size());
-    const auto read = static_cast<std::uint64_t>(file.gcount());
-    file.clear();
+    const auto read = readAt(file, at, header);
     const auto number = [&](std::size_t from, std::size_t count) {
       return bigEndian(std::span(header).subspan(from, count));
     };
@@ -123,10 +134,11 @@ inline MP4Outline outlineMP4(const std::string& path, std::uint64_t size) {
   return outline;
 }
 
-/// Says what is wrong with an MP4 file of `size` bytes that could not be read, where its top-level boxes tell it,
-/// with the library's `words` after it where they help.
-inline std::optional<std::string> mp4Fault(const std::string& path, std::uint64_t size, const std::string& words) {
-  const auto outline = outlineMP4(path, size);
+/// Says what is wrong with the MP4 file of `size` bytes at `path`, opened as `file`, that could not be read, where
+/// its top-level boxes tell it, with the library's `words` after it where they help.
+inline std::optional<std::string> mp4Fault(const std::string& path, qorm::file_source& file, std::uint64_t size,
+                                           const std::string& words) {
+  const auto outline = outlineMP4(file, size);
   const auto end = endsAt(size);
   if (outline.cut == "moov") return path + end + ", inside its \"moov\" box: it is cut short (" + words + ")";
   if (outline.hasFragments && words == "assertion failure: zr7_play_get_mediatime_by_sampleno succeeded") {
@@ -140,21 +152,17 @@ inline std::optional<std::string> mp4Fault(const std::string& path, std::uint64_
   return path + " has no \"moov\" box: it" + end + ", inside its \"" + outline.cut + "\" box, and is cut short";
 }
 
-/// Whether the `size` bytes of the file at `path` end with a random index pack, as those of a whole MXF file do: its
-/// last four bytes give the length of the pack, its key included.
-inline bool endsWithRandomIndex(const std::string& path, std::uint64_t size) {
+/// Whether the `size` bytes of `file` end with a random index pack, as those of a whole MXF file do: its last four
+/// bytes give the length of the pack, its key included.
+inline bool endsWithRandomIndex(qorm::file_source& file, std::uint64_t size) {
   constexpr std::uint64_t keySize = 16, lengthSize = 4;
   if (size < keySize + lengthSize) return false;
-  std::ifstream file(path, std::ios::binary);
   std::array<unsigned char, lengthSize> length{};
-  file.seekg(static_cast<std::streamoff>(size - lengthSize));
-  if (!file.read(reinterpret_cast<char*>(length.data()), length.size())) return false;
+  if (readAt(file, size - lengthSize, length) != length.size()) return false;
   const auto packSize = bigEndian(length);
   if (packSize < keySize + lengthSize || packSize > size) return false;
   qorm::KLVKey key;
-  file.seekg(static_cast<std::streamoff>(size - packSize));
-  return file.read(reinterpret_cast<char*>(key.bytes.data()), key.bytes.size()) &&
-         key == qorm::MXFStandardKeys::randomIndexPack;
+  return readAt(file, size - packSize, key.bytes) == key.bytes.size() && key == qorm::MXFStandardKeys::randomIndexPack;
 }
 
 /// What a program knows of a read of a file that failed, beside what the library threw.
@@ -177,15 +185,26 @@ struct FailedRead {
   // A pipe has no size, and is read once.
   const bool known = regular && !failed;
   if (known && size == 0) throw std::runtime_error(path + " is empty");
+  const auto unreadable = [&](const std::string& reason) {
+    return std::runtime_error(path + " could not be read: " + reason + " (" + words + ")");
+  };
   // What the reader then makes of the file says more of the failed read than of the file.
-  if (!read.readFailure.empty()) {
-    throw std::runtime_error(path + " could not be read: " + read.readFailure + " (" + words + ")");
-  }
+  if (!read.readFailure.empty()) throw unreadable(read.readFailure);
+  // What the file's own bytes tell, read once more for it.
+  const auto lookAt = [&](const auto& look) {
+    qorm::file_source file;
+    try {
+      file.open(path, std::ios::in);
+      return look(file);
+    } catch (const std::ios_base::failure& failure) {
+      throw unreadable(systemReason(failure));
+    }
+  };
   if (read.fatal == qorm::MXFDiagnosticIds::invalidRunIn) {
     throw std::runtime_error(path + " is not " + read.expected + " (invalid run-in)");
   }
   if (read.mp4) {
-    const auto fault = known ? mp4Fault(path, size, words) : std::nullopt;
+    const auto fault = known ? lookAt([&](auto& file) { return mp4Fault(path, file, size, words); }) : std::nullopt;
     throw std::runtime_error(fault.value_or(words));
   }
   // A random reader finds no partition where the file ends inside its first one; the others stop where it ends.
@@ -193,7 +212,7 @@ struct FailedRead {
       words == "assertion failure: found partitions") {
     const auto end = endsAt(size);
     // What leads past the end of a whole file is a length or an offset in it that is wrong.
-    if (known && endsWithRandomIndex(path, size)) {
+    if (known && lookAt([&](auto& file) { return endsWithRandomIndex(file, size); })) {
       throw std::runtime_error(path + " is damaged: it" + end +
                                " with a random index pack, as a whole file does, but leads past it (" + words + ")");
     }

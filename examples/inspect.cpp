@@ -196,6 +196,10 @@ void inspect(const std::string& path) {
   // Those of MXF carry its essence; those of MP4 only the samples of its timed-metadata track.
   const char* counted = "edit units read";
   const bool mp4 = isMP4(*stream);
+  // Bytes that could not be read tell neither kind.
+  if (const auto& reason = file.readFailure(); !reason.empty()) {
+    throw std::runtime_error(path + " could not be read: " + reason);
+  }
   try {
     if (mp4) {
       counted = "timed-metadata samples read";

@@ -509,18 +509,18 @@ TEST(Examples, SayThatAFileCouldNotBeReadAndLeaveItAsItWas) {
                " " + quote(std::filesystem::path(QORM_EXAMPLES_DIR) / program) + " " + file.quoted() +
                (program == "set_timecode" ? " 01:00:00:00" : "") + " 2>&1; echo exit $?");
   };
-  const auto reads = [&](const std::string& program) {
-    const ScratchFile file("counted.mxf", original);
+  const auto reads = [&](const std::string& program, std::string_view bytes) {
+    const ScratchFile file("counted.mxf", bytes);
     const ScratchFile log("strace.log");
     run("ASAN_OPTIONS=detect_leaks=0 strace -qq -o " + log.quoted() + " -P " + file.quoted() + " -e trace=read " +
         quote(std::filesystem::path(QORM_EXAMPLES_DIR) / program) + " " + file.quoted() +
-        (program == "set_timecode" ? " 01:00:00:00" : "") + " >/dev/null 2>&1");
+        (program == "set_timecode" ? " 01:00:00:00" : "") + " >/dev/null 2>&1; true");
     return std::stoi(run("grep -c '^read(' " + log.quoted()));
   };
 
   for (const std::string program : {"set_timecode", "inspect"}) {
     int refused = 0;
-    for (int read = 1, count = reads(program); read <= count; ++read) {
+    for (int read = 1, count = reads(program, original); read <= count; ++read) {
       const ScratchFile file("failing.mxf", original);
       const auto said = traced(program, file, " -e inject=read:error=EIO:when=" + std::to_string(read));
       const auto content = readFile(file.path());
@@ -533,12 +533,41 @@ TEST(Examples, SayThatAFileCouldNotBeReadAndLeaveItAsItWas) {
       EXPECT_THAT(
           said,
           testing::AnyOf(
-              testing::StartsWith(program + ": " + file.path().string() + " could not be read: Input/output error ("),
+              testing::StartsWith(program + ": " + file.path().string() + " could not be read: Input/output error"),
               testing::StartsWith(program + ": " + file.path().string() + ": could not read the header metadata")))
           << read;
       EXPECT_TRUE(content == original) << read;
     }
     EXPECT_GT(refused, 0) << program;
+  }
+
+  // The reader recovers from some failed reads, which then say nothing of why a file cut short ends the read.
+  const auto cut = std::string_view(original).substr(0, 300000);
+  int toldCut = 0;
+  for (int read = 1, count = reads("set_timecode", cut); read <= count; ++read) {
+    const ScratchFile file("cut.mxf", cut);
+    const auto said = traced("set_timecode", file, " -e inject=read:error=EIO:when=" + std::to_string(read));
+    const auto named = "set_timecode: " + file.path().string();
+    toldCut += said.starts_with(named + " ends at byte 300000: it is cut short (");
+    EXPECT_TRUE(said.starts_with(named + " could not be read: Input/output error (") ||
+                said.starts_with(named + " ends at byte 300000: it is cut short ("))
+        << said;
+  }
+  EXPECT_GT(toldCut, 0);
+
+  // inspect reads an MP4 file again to say what is wrong with it, and a read that fails there is no fault of its boxes.
+  const std::string twoSeconds = "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -c:v libx264";
+  for (const auto& made : {qorm::test::clip("plain.mp4", twoSeconds),
+                           qorm::test::clip("live.mp4", twoSeconds + " -movflags frag_keyframe+empty_moov")}) {
+    const auto bytes = readFile(made);
+    const ScratchFile file("read.mp4", bytes);
+    const auto unfailed = traced("inspect", file, "");
+    for (int read = 1, count = reads("inspect", bytes); read <= count; ++read) {
+      const auto said = traced("inspect", file, " -e inject=read:error=EIO:when=" + std::to_string(read));
+      EXPECT_TRUE(said == unfailed ||
+                  said.starts_with("inspect: " + file.path().string() + " could not be read: Input/output error"))
+          << read << ": " << said;
+    }
   }
 }
 
