@@ -68,7 +68,7 @@ class MP4SampleDurations {
   // their durations in packedDurations_, four bytes a run, in blocks of 64 KiB, so that none is moved as they grow:
   // their times follow from the first's. A run of 2^30 samples or more, or the end of the steps, moves them to runs_.
   static constexpr std::uint32_t packedShift = 2;
-  static constexpr std::size_t packedBlock = 16 * 1024;  // runs
+  static constexpr std::size_t packedBlock = std::size_t{16} * 1024;  // runs
   std::uint32_t& packedAt(std::size_t index) { return packedBlocks_[index / packedBlock][index % packedBlock]; }
   void pushPacked(std::uint32_t word) {
     if (packedRuns_ % packedBlock == 0) packedBlocks_.emplace_back(packedBlock);

@@ -140,7 +140,7 @@ Status zr7_traf_cache::addRun(zr7_location payload) {
   // Where readAll reads, a run whose data lie outside the file is lost, and so is one that goes on from it. Past the
   // end, its sums could leave the 64-bit range too.
   bool lost = fileSize_ && ((lastRunLost_ && !header.hasDataOffset()) || position.code() == ZR7_ERR_OVERFLOW);
-  start.position = lost ? 0 : ZR7_TRY(std::move(position));
+  start.position = lost ? 0 : ZR7_TRY(position);
   if (fileSize_ && start.position > *fileSize_) {
     lost = true;
     start.position = 0;

@@ -386,7 +386,7 @@ class EveryTrackWalk {
   /// A copy of a "moof" box that is small enough, from which its boxes are read at the cost of one read of the file. A
   /// larger one, or one for which the caches have no room, is read from the file.
   Status hold(const zr7_box_record& moof, std::optional<MemorySource>& held) const {
-    constexpr std::uint64_t largestHeld = 16 * 1024;
+    constexpr std::uint64_t largestHeld = std::uint64_t{16} * 1024;
     if (moof.box.size > largestHeld) return ZR7_OK;
     auto loaded = MemorySource::load(play_.file, moof.box, Pool::caches);
     if (loaded.code() == ZR7_OK) held.emplace(loaded.take());
@@ -429,7 +429,7 @@ class EveryTrackWalk {
       // As zr7_traf_cache::readAll, a run whose data lie outside the file, or that goes on from one, is lost.
       auto placed = run.dataPosition(header.baseDataOffset, position);
       lost = (lost && !run.hasDataOffset()) || placed.code() == ZR7_ERR_OVERFLOW;
-      const RunPoint start{.position = lost ? 0 : ZR7_TRY(std::move(placed))};
+      const RunPoint start{.position = lost ? 0 : ZR7_TRY(placed)};
       lost = lost || start.position > fileSize;
       const std::uint64_t size = ZR7_TRY(run.readDataSize(file));
       if (lost) {
