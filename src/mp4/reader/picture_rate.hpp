@@ -28,7 +28,7 @@ class MP4SampleDurations {
 
   std::uint64_t samples() const { return samples_; }
   /// The samples that last, in runs, in the order in which they were added; neighbours that follow on with the same
-  /// duration are one run. They are not moved as they grow. None are here where steps() holds: see visitSteppedRuns.
+  /// duration are one run. They are not moved as they grow. Where steps() holds, they may be held otherwise: see visitSteppedRuns.
   const std::deque<Run>& runs() const { return runs_; }
 
   /// Where steps() holds, gives `visit` each run in order, of which the first starts at `steppedStart()`.
