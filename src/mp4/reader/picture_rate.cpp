@@ -499,6 +499,19 @@ void MP4SampleDurations::unpack() {
   });
   packedBlocks_.clear();
   packedRuns_ = 0;
+  packedRoom_ = 0;
+}
+
+void MP4SampleDurations::growPacked() {
+  // The first block grows with its runs, as a track may have few; a later one follows a block's worth of them.
+  constexpr std::size_t leastBlock = 256;
+  if (packedRuns_ % packedBlock == 0) {
+    packedBlocks_.emplace_back(packedRuns_ == 0 ? leastBlock : packedBlock);
+  } else {
+    auto& first = packedBlocks_.back();
+    first.resize(std::min(packedBlock, 2 * first.size()));
+  }
+  packedRoom_ = packedRuns_ - packedRuns_ % packedBlock + packedBlocks_.back().size();
 }
 
 void MP4SampleDurations::append(std::uint64_t time, std::uint64_t count, std::uint32_t duration) {

@@ -71,13 +71,15 @@ class MP4SampleDurations {
   static constexpr std::size_t packedBlock = std::size_t{16} * 1024;  // runs
   std::uint32_t& packedAt(std::size_t index) { return packedBlocks_[index / packedBlock][index % packedBlock]; }
   void pushPacked(std::uint32_t word) {
-    if (packedRuns_ % packedBlock == 0) packedBlocks_.emplace_back(packedBlock);
+    if (packedRuns_ == packedRoom_) growPacked();
     packedAt(packedRuns_++) = word;
   }
+  void growPacked();
   template <class Visit>
   void visitPacked(Visit visit) const;
-  std::vector<std::vector<std::uint32_t>> packedBlocks_;  ///< Each made whole when it is begun.
+  std::vector<std::vector<std::uint32_t>> packedBlocks_;  ///< Each but the first made whole when it is begun.
   std::size_t packedRuns_ = 0;
+  std::size_t packedRoom_ = 0;  ///< The runs that the blocks hold.
   std::array<std::uint32_t, 4> packedDurations_{};
   std::size_t packedKinds_ = 0;
   std::uint64_t packedStart_ = 0;
