@@ -471,17 +471,18 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
       kind = static_cast<std::uint32_t>(std::find(known.begin(), known.end(), duration) - known.begin());
       if (kind == packedKinds_) packedDurations_[packedKinds_++] = duration;  // Steps holds four at most
     }
-    // Samples that follow on with the same duration are one run, as long as the count fits.
+    // Samples that follow on with the same duration are one run. Where its count would not fit here, the runs move to
+    // runs_, which joins them as far as 2^32 - 1: so both hold the same runs.
     constexpr std::uint32_t mostPacked = ~0U >> packedShift;
-    if (packedRuns_ != 0) {
-      std::uint32_t& last = packedAt(packedRuns_ - 1);
-      if ((last & kindMask) == kind && (last >> packedShift) + count <= mostPacked) {
-        last += static_cast<std::uint32_t>(count) << packedShift;
-        return;
-      }
+    std::uint32_t* const last = packedRuns_ == 0 ? nullptr : &packedAt(packedRuns_ - 1);
+    if (last == nullptr || (*last & kindMask) != kind) {
+      pushPacked(static_cast<std::uint32_t>(count) << packedShift | kind);
+      return;
     }
-    pushPacked(static_cast<std::uint32_t>(count) << packedShift | kind);
-    return;
+    if ((*last >> packedShift) + count <= mostPacked) {
+      *last += static_cast<std::uint32_t>(count) << packedShift;
+      return;
+    }
   }
   if (packing_) unpack();
   append(time, count, duration);
@@ -498,6 +499,19 @@ void MP4SampleDurations::unpack() {
   });
   packedBlocks_.clear();
   packedRuns_ = 0;
+  packedRoom_ = 0;
+}
+
+void MP4SampleDurations::growPacked() {
+  // The first block grows with its runs, as a track may have few; a later one follows a block's worth of them.
+  constexpr std::size_t leastBlock = 256;
+  if (packedRuns_ % packedBlock == 0) {
+    packedBlocks_.emplace_back(packedRuns_ == 0 ? leastBlock : packedBlock);
+  } else {
+    auto& first = packedBlocks_.back();
+    first.resize(std::min(packedBlock, 2 * first.size()));
+  }
+  packedRoom_ = packedRuns_ - packedRuns_ % packedBlock + packedBlocks_.back().size();
 }
 
 void MP4SampleDurations::append(std::uint64_t time, std::uint64_t count, std::uint32_t duration) {

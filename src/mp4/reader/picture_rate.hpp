@@ -28,7 +28,8 @@ class MP4SampleDurations {
 
   std::uint64_t samples() const { return samples_; }
   /// The samples that last, in runs, in the order in which they were added; neighbours that follow on with the same
-  /// duration are one run. They are not moved as they grow. None are here where steps() holds: see visitSteppedRuns.
+  /// duration are one run. They are not moved as they grow. Where steps() holds, this may be empty: visitSteppedRuns
+  /// gives them then.
   const std::deque<Run>& runs() const { return runs_; }
 
   /// Where steps() holds, gives `visit` each run in order, of which the first starts at `steppedStart()`.
@@ -65,19 +66,21 @@ class MP4SampleDurations {
   Steps steps_;
 
   // While every sample steps one frame on from the one before it, the runs are held as their counts and the places of
-  // their durations in packedDurations_, four bytes a run, in blocks of 64 KiB, so that none is moved as they grow:
+  // their durations in packedDurations_, four bytes a run, in blocks of 64 KiB, so that few are moved as they grow:
   // their times follow from the first's. A run of 2^30 samples or more, or the end of the steps, moves them to runs_.
   static constexpr std::uint32_t packedShift = 2;
   static constexpr std::size_t packedBlock = std::size_t{16} * 1024;  // runs
   std::uint32_t& packedAt(std::size_t index) { return packedBlocks_[index / packedBlock][index % packedBlock]; }
   void pushPacked(std::uint32_t word) {
-    if (packedRuns_ % packedBlock == 0) packedBlocks_.emplace_back(packedBlock);
+    if (packedRuns_ == packedRoom_) growPacked();
     packedAt(packedRuns_++) = word;
   }
+  void growPacked();
   template <class Visit>
   void visitPacked(Visit visit) const;
-  std::vector<std::vector<std::uint32_t>> packedBlocks_;  ///< Each made whole when it is begun.
+  std::vector<std::vector<std::uint32_t>> packedBlocks_;  ///< Each but the first made whole when it is begun.
   std::size_t packedRuns_ = 0;
+  std::size_t packedRoom_ = 0;  ///< The runs that the blocks hold.
   std::array<std::uint32_t, 4> packedDurations_{};
   std::size_t packedKinds_ = 0;
   std::uint64_t packedStart_ = 0;

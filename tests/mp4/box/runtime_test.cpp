@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -149,6 +150,43 @@ TEST(BoxFraming, TellsWhetherTheSizeSaysWhereTheBoxEnds) {
     EXPECT_EQ(box.saysWhereItEnds, c.saysWhereItEnds) << box.missing;
     EXPECT_EQ(box.box.size, c.size);
     EXPECT_EQ(box.missing, c.missing);
+  }
+}
+
+TEST(BoxFraming, FramesAHeldCopyAsTheFile) {
+  // Headers of every length that the bytes allow, among them large sizes with too few bytes for them, sizes too
+  // small for their header, and sizes that claim more than there is.
+  const std::vector<std::vector<std::uint8_t>> headers = {
+      {0, 0, 0, 8, 'f', 'r', 'e', 'e'},
+      {0, 0, 0, 0, 'f', 'r', 'e', 'e'},
+      {0, 0, 0, 7, 'f', 'r', 'e', 'e'},
+      {0, 0, 0, 2, 'f', 'r', 'e', 'e'},
+      {0xFF, 0xFF, 0xFF, 0xFF, 'f', 'r', 'e', 'e'},
+      {0, 0, 0, 1, 'f', 'r', 'e', 'e', 0, 0, 0, 0, 0, 0, 0, 16},
+      {0, 0, 0, 1, 'f', 'r', 'e', 'e', 0, 0, 0, 0, 0, 0, 0, 15},
+      {0, 0, 0, 1, 'f', 'r', 'e', 'e', 0, 0, 0, 0, 0, 0, 0, 0},
+      {0, 0, 0, 1, 'f', 'r', 'e', 'e', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+  };
+  CommonContext com = plainContext();
+  for (const auto& header : headers) {
+    for (std::size_t available = 1; available <= 24; ++available) {
+      std::vector<std::uint8_t> bytes = header;
+      bytes.resize(available);
+      const BytesSource file(com, bytes);
+      auto fromFile = zr7_l_play_psr_box_com(file, file.whole());
+      auto held = MemorySource::load(file, file.whole());
+      ASSERT_EQ(held.code(), ZR7_OK);
+      const MemorySource copy = held.take();
+      auto fromCopy = zr7_l_play_psr_box_com(copy, file.whole());
+      ASSERT_EQ(fromCopy.code(), fromFile.code()) << available << " bytes of a header of " << header.size();
+      if (fromFile.code() != ZR7_OK) continue;
+      const zr7_box_record a = fromFile.take();
+      const zr7_box_record b = fromCopy.take();
+      EXPECT_EQ(
+          std::tuple(a.type, a.saysWhereItEnds, a.box.offset, a.box.size, a.payload.offset, a.payload.size, a.missing),
+          std::tuple(b.type, b.saysWhereItEnds, b.box.offset, b.box.size, b.payload.offset, b.payload.size, b.missing))
+          << available << " bytes of a header of " << header.size();
+    }
   }
 }
 

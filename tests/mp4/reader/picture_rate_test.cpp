@@ -1,7 +1,11 @@
 #include "mp4/reader/picture_rate.hpp"
 
 #include <random>
+#include <span>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "product/metadata/rates.hpp"
 #include "support/expect.hpp"
@@ -459,6 +463,44 @@ TEST(MP4PictureRate, IsTheSameOverTensOfThousandsOfRuns) {
     addRuns(durations, 0, runs);
     addRuns(durations, 34ULL * pictures + 1000, runs);
     EXPECT_THAT(estimatePictureRate(1000, durations), FieldsAre(30000, 1001)) << pictures;
+  }
+}
+
+TEST(MP4PictureRate, KeepsTheRunsAsAddedWhileEverySampleStepsAFrameOn) {
+  // Runs that the steps hold, cut short after each count of them and then followed by a gap, from which on they are
+  // held apart: both ways give the same runs. Among them counts past 2^30 and up to 2^32 - 1, samples that last no
+  // time, and runs past the thousands held in one block.
+  using Added = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // counts and durations
+  const auto asTuples = [](const MP4SampleDurations::Run& run) {
+    return std::tuple{run.time, run.count, run.duration};
+  };
+  Added alternating;
+  for (std::uint32_t i = 0; i < 20'000; ++i) alternating.emplace_back(1 + i % 3, 33 + i % 2);
+  const std::vector<Added> cases = {
+      {{(1U << 30) - 1, 1001}, {2, 1001}, {1, 1002}, {3, 1001}, {(1U << 30) - 3, 1001}, {5, 1001}},
+      {{~0U, 1001}, {1, 1001}, {1, 1002}},
+      {{1, 33}, {2, 0}, {1, 34}, {1, 33}, {3, 0}, {4, 33}, {1, 34}},
+      alternating,
+  };
+  for (const Added& added : cases) {
+    for (const std::size_t cut : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{16'385},
+                                  std::size_t{16'386}, added.size()}) {
+      if (cut > added.size()) continue;
+      MP4SampleDurations durations;
+      std::uint64_t time = 0;
+      for (const auto& [count, duration] : std::span(added).first(cut)) {
+        durations.add(time, count, duration);
+        time += std::uint64_t{count} * duration;
+      }
+      std::vector<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>> stepped;
+      if (durations.steps()) durations.visitSteppedRuns([&](const auto& run) { stepped.push_back(asTuples(run)); });
+      durations.add(time + 1, 1, 1001);
+      ASSERT_EQ(durations.steps(), nullptr);
+      std::vector<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>> apart;
+      for (const auto& run : durations.runs()) apart.push_back(asTuples(run));
+      apart.pop_back();
+      EXPECT_EQ(stepped, apart) << added.size() << " runs cut at " << cut;
+    }
   }
 }
 
