@@ -29,8 +29,9 @@ Result<TrackFragment> zr7_l_play_frgmnt_get_tfhd(const Source& file, const zr7_m
   const zr7_play_trex_info trex = found ? *found : zr7_play_trex_info{};
   const auto take = [&in](TfhdFlag field, std::uint32_t fallback) { return in.flags() & field ? in.u32() : fallback; };
   const std::uint64_t implicitBase = in.flags() & defaultBaseIsMoof ? moofStart : previousDataEnd;
+  // The boxes after a first "tfhd" are all that a walk of the others needs to frame.
   const FragmentHeader header{
-      .children = traf,
+      .children = tfhd->box.offset == traf.offset ? traf.after(tfhd->box.size) : traf,
       .baseDataOffset = in.flags() & baseDataOffsetPresent ? in.u64() : implicitBase,
       .descriptionIndex = take(descriptionIndexPresent, trex.default_sample_description_index),
       .defaults = {.duration = take(defaultDurationPresent, trex.default_sample_duration),
