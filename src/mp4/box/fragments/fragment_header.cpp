@@ -32,7 +32,8 @@ Result<TrackFragment> zr7_l_play_frgmnt_get_tfhd(const Source& file, const zr7_m
   const std::uint32_t flags = static_cast<std::uint32_t>(loadBigEndian(bytes.data() + 1, 3));
   std::uint32_t fixedSize = fullBoxSize + 4;
   if (flags & baseDataOffsetPresent) fixedSize += 8;
-  for (const TfhdFlag field : {descriptionIndexPresent, defaultDurationPresent, defaultSizePresent, defaultFlagsPresent}) {
+  for (const TfhdFlag field :
+       {descriptionIndexPresent, defaultDurationPresent, defaultSizePresent, defaultFlagsPresent}) {
     if (flags & field) fixedSize += 4;
   }
   if (available < fixedSize) return ZR7_ERR_FORMAT;
