@@ -1,6 +1,8 @@
 #include "mp4/box/fragments/fragment_header.hpp"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace qorm::zr7 {
 namespace {
@@ -20,25 +22,46 @@ Result<TrackFragment> zr7_l_play_frgmnt_get_tfhd(const Source& file, const zr7_m
                                                  std::uint64_t moofStart, std::uint64_t previousDataEnd) {
   const auto tfhd = ZR7_TRY(Children(file, traf, fragmentFraming).next("tfhd"_cc));
   if (!tfhd) return ZR7_ERR_FORMAT;
-  Fields in = ZR7_TRY(Fields::readFullBoxUpTo(file, tfhd->payload, 32));
-  const std::uint32_t trackId = in.u32();
+  // Every track fragment comes this way: the header is read where the source holds it, not copied.
+  constexpr std::uint32_t fullBoxSize = 4;
+  constexpr std::uint32_t longest = 32;
+  std::array<std::uint8_t, longest> buffer;
+  const std::uint32_t available = static_cast<std::uint32_t>(std::min<std::uint64_t>(tfhd->payload.size, longest));
+  const auto bytes = ZR7_TRY(file.bytesAt(tfhd->payload.offset, std::span(buffer).first(available)));
+  if (available < fullBoxSize || bytes[0] != 0) return ZR7_ERR_FORMAT;
+  const std::uint32_t flags = static_cast<std::uint32_t>(loadBigEndian(bytes.data() + 1, 3));
+  std::uint32_t fixedSize = fullBoxSize + 4;
+  if (flags & baseDataOffsetPresent) fixedSize += 8;
+  for (const TfhdFlag field :
+       {descriptionIndexPresent, defaultDurationPresent, defaultSizePresent, defaultFlagsPresent}) {
+    if (flags & field) fixedSize += 4;
+  }
+  if (available < fixedSize) return ZR7_ERR_FORMAT;
+  std::uint32_t position = fullBoxSize;
+  const auto number = [&](std::uint32_t width) {
+    position += width;
+    return loadBigEndian(bytes.data() + position - width, width);
+  };
+  const std::uint32_t trackId = static_cast<std::uint32_t>(number(4));
   auto track = zr7_l_play_search_trak_hdgrp_index_by_id(movie, trackId);
   if (track.code() != ZR7_OK) return ZR7_ERR_FORMAT;
 
   const zr7_play_trex_info* const found = zr7_l_play_search_trex(movie, trackId);
   const zr7_play_trex_info trex = found ? *found : zr7_play_trex_info{};
-  const auto take = [&in](TfhdFlag field, std::uint32_t fallback) { return in.flags() & field ? in.u32() : fallback; };
-  const std::uint64_t implicitBase = in.flags() & defaultBaseIsMoof ? moofStart : previousDataEnd;
+  const auto take = [&](TfhdFlag field, std::uint32_t fallback) {
+    return flags & field ? static_cast<std::uint32_t>(number(4)) : fallback;
+  };
+  const std::uint64_t implicitBase = flags & defaultBaseIsMoof ? moofStart : previousDataEnd;
+  // The boxes after a first "tfhd" are all that a walk of the others needs to frame.
   const FragmentHeader header{
-      .children = traf,
-      .baseDataOffset = in.flags() & baseDataOffsetPresent ? in.u64() : implicitBase,
+      .children = tfhd->box.offset == traf.offset ? traf.after(tfhd->box.size) : traf,
+      .baseDataOffset = flags & baseDataOffsetPresent ? number(8) : implicitBase,
       .descriptionIndex = take(descriptionIndexPresent, trex.default_sample_description_index),
       .defaults = {.duration = take(defaultDurationPresent, trex.default_sample_duration),
                    .size = take(defaultSizePresent, trex.default_sample_size),
                    .flags = take(defaultFlagsPresent, trex.default_sample_flags)},
   };
-  ZR7_TRY(in.checkSize());
-  const bool follows = (in.flags() & (baseDataOffsetPresent | defaultBaseIsMoof)) == 0;
+  const bool follows = (flags & (baseDataOffsetPresent | defaultBaseIsMoof)) == 0;
   return TrackFragment{track.take(), header, follows};
 }
 

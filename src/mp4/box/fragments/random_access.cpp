@@ -54,7 +54,13 @@ std::uint64_t shareLeftBy(const TfraEntries& entries, const TrackBudget& budget)
   return budget.tfraShare - std::min(budget.tfraShare, used);
 }
 
-void zr7_l_play_frgmnt_sort_tfra(TfraEntries& entries) { std::sort(entries.begin(), entries.end(), isEarlier); }
+void zr7_l_play_frgmnt_sort_tfra(TfraEntries& entries) {
+  // Muxers write them in order: a check of each pair costs less than a sort, and where no two times are equal the
+  // sorted order is that one.
+  const auto unordered = [](const zr7_tfra_entry& a, const zr7_tfra_entry& b) { return !isEarlier(a, b); };
+  if (std::adjacent_find(entries.begin(), entries.end(), unordered) == entries.end()) return;
+  std::sort(entries.begin(), entries.end(), isEarlier);
+}
 
 const zr7_tfra_entry* zr7_l_play_frgmnt_search_tfra(const TfraEntries& entries, std::uint64_t time,
                                                     std::uint64_t adjustment) {

@@ -36,21 +36,34 @@ Result<RunPoint> advance(RunPoint point, const SampleEntry& sample, std::uint32_
 static_assert(PoolList<zr7_trun_cache>::itemCost + blockHeaderSize <= trunCost);
 
 Result<TrunHeader> TrunHeader::read(const Source& file, zr7_location payload, const SampleEntry& defaults) {
-  Fields in = ZR7_TRY(Fields::readFullBoxUpTo(file, payload, 16, 1));
+  // Every run of every fragment comes this way: its fixed part is read where the source holds it, not copied.
+  constexpr std::uint32_t fullBoxSize = 4;
+  constexpr std::uint32_t longest = fullBoxSize + 3 * fieldSize;
+  std::array<std::uint8_t, longest> buffer;
+  const std::uint32_t available = static_cast<std::uint32_t>(std::min<std::uint64_t>(payload.size, longest));
+  const auto bytes = ZR7_TRY(file.bytesAt(payload.offset, std::span(buffer).first(available)));
+  if (available < fullBoxSize || bytes[0] > 1) return ZR7_ERR_FORMAT;
   TrunHeader header;
-  header.version_ = in.version();
-  header.flags_ = static_cast<std::uint16_t>(in.flags());
+  header.version_ = bytes[0];
+  const std::uint32_t flags = static_cast<std::uint32_t>(loadBigEndian(bytes.data() + 1, 3));
+  header.flags_ = static_cast<std::uint16_t>(flags);
   header.defaultDuration_ = defaults.duration;
   header.defaultSize_ = defaults.size;
   header.defaultFlags_ = defaults.flags;
-  const std::uint32_t count = in.u32();
-  if (header.flags_ & dataOffsetPresent) header.dataOffset_ = static_cast<std::int32_t>(in.u32());
-  if (header.flags_ & firstSampleFlagsPresent) header.firstSampleFlags_ = in.u32();
-  ZR7_TRY(in.checkSize());
+  std::uint32_t fixedSize = fullBoxSize + fieldSize;
+  if (flags & dataOffsetPresent) fixedSize += fieldSize;
+  if (flags & firstSampleFlagsPresent) fixedSize += fieldSize;
+  if (available < fixedSize) return ZR7_ERR_FORMAT;
+  const std::uint8_t* field = bytes.data() + fullBoxSize;
+  const auto take = [&field] { return loadWord(std::exchange(field, field + fieldSize)); };
+  const std::uint32_t count = take();
+  if (flags & dataOffsetPresent) header.dataOffset_ = static_cast<std::int32_t>(take());
+  if (flags & firstSampleFlagsPresent) header.firstSampleFlags_ = take();
 
-  const std::uint32_t recordSize = static_cast<std::uint32_t>(std::popcount(in.flags() & recordFields)) * fieldSize;
-  if (recordSize == 0 && in.rest().size != 0) return ZR7_ERR_IO;
-  header.records_ = recordSize == 0 ? TableLayout{.count = count} : tableIn(in.rest(), recordSize, count);
+  const zr7_location rest = payload.after(fixedSize);
+  const std::uint32_t recordSize = static_cast<std::uint32_t>(std::popcount(flags & recordFields)) * fieldSize;
+  if (recordSize == 0 && rest.size != 0) return ZR7_ERR_IO;
+  header.records_ = recordSize == 0 ? TableLayout{.count = count} : tableIn(rest, recordSize, count);
   return header;
 }
 

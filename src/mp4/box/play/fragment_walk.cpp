@@ -359,9 +359,8 @@ class EveryTrackWalk {
       // The end of the file cut it short, and its media with it.
       play_.fragments->clamped.look(*moof);
       if (moof->missing != 0) break;
-      std::optional<MemorySource> held;
-      ZR7_TRY(hold(*moof, held));
-      const Source& source = held ? static_cast<const Source&>(*held) : play_.file;
+      const bool held = ZR7_TRY(hold(*moof));
+      const Source& source = held ? static_cast<const Source&>(*copy_) : play_.file;
       std::uint32_t left = walked_;  // Each takes the first of its track fragments in a "moof", as lookups do.
       const auto readOne = [&](std::uint32_t track, const FragmentHeader& header) -> Result<bool> {
         if (ZR7_TRY(read(source, *moof, track, header, fileSize))) --left;
@@ -369,7 +368,7 @@ class EveryTrackWalk {
       };
       ZR7_TRY(visitTrackFragments(source, play_.top.movie, *moof, readOne));
     }
-    // Their track fragments were read from the copies, which are gone.
+    // Their track fragments were read from the copy, which holds another "moof" or goes with the walk.
     release();
     return ZR7_OK;
   }
@@ -383,14 +382,24 @@ class EveryTrackWalk {
   }
 
  private:
-  /// A copy of a "moof" box that is small enough, from which its boxes are read at the cost of one read of the file. A
-  /// larger one, or one for which the caches have no room, is read from the file.
-  Status hold(const zr7_box_record& moof, std::optional<MemorySource>& held) const {
+  /// Whether the copy holds the "moof" box, which it does where the box is small enough: its boxes are then read at
+  /// the cost of one read of the file. A larger one, or one for which the caches have no room, is read from the file.
+  /// The copy keeps its block from one "moof" to the next.
+  Result<bool> hold(const zr7_box_record& moof) {
     constexpr std::uint64_t largestHeld = std::uint64_t{16} * 1024;
-    if (moof.box.size > largestHeld) return ZR7_OK;
-    auto loaded = MemorySource::load(play_.file, moof.box, Pool::caches);
-    if (loaded.code() == ZR7_OK) held.emplace(loaded.take());
-    return loaded.code() == ZR7_ERR_MEMORY ? ZR7_OK : loaded.code();
+    if (moof.box.size > largestHeld) return false;
+    zr7_code loaded = ZR7_OK;
+    if (copy_) {
+      loaded = copy_->reload(play_.file, moof.box, Pool::caches).code();
+    } else {
+      auto first = MemorySource::load(play_.file, moof.box, Pool::caches);
+      loaded = first.code();
+      if (loaded == ZR7_OK) copy_.emplace(first.take());
+    }
+    if (loaded == ZR7_OK) return true;
+    copy_.reset();
+    if (loaded == ZR7_ERR_MEMORY) return false;
+    return loaded;
   }
 
   /// Whether the track fragment is the first in its "moof" of a track that is walked.
@@ -472,6 +481,7 @@ class EveryTrackWalk {
   const PlayContext& play_;
   std::span<SampleStretchVisitor* const> visitors_;
   std::uint32_t walked_ = 0;
+  std::optional<MemorySource> copy_;
 };
 
 }  // namespace

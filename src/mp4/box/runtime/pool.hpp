@@ -78,6 +78,19 @@ class PoolArray {
     return ZR7_OK;
   }
 
+  /// Makes it `size` items long, for the caller to overwrite them all. Where its block holds that many it is kept, with
+  /// whatever it held; otherwise it is given up for a zero-filled one.
+  Status resizeForOverwrite(CommonContext& com, std::uint64_t size, Pool pool = Pool::structures) {
+    static_assert(std::is_trivial_v<T>);
+    if (size > capacity_) {
+      *this = PoolArray();  // before the larger one is allocated, so that the two are never counted together
+      *this = ZR7_TRY(zeroFilled(com, size, pool));
+      return ZR7_OK;
+    }
+    size_ = static_cast<std::uint32_t>(size);
+    return ZR7_OK;
+  }
+
   /// Doubles the block when it is full, which moves the items.
   Status append(CommonContext& com, T item, Pool pool = Pool::structures) {
     if (size_ == capacity_) ZR7_TRY(reserve(com, std::max<std::uint64_t>(1, std::uint64_t{capacity_} * 2), pool));

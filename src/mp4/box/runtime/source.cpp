@@ -33,6 +33,14 @@ Result<MemorySource> MemorySource::load(const Source& source, zr7_location range
   return MemorySource(source.com(), range.offset, std::move(bytes));
 }
 
+Status MemorySource::reload(const Source& source, zr7_location range, Pool pool) {
+  offset_ = range.offset;
+  Status filled = bytes_.resizeForOverwrite(com(), range.size, pool);
+  if (filled == ZR7_OK) filled = source.read(range.offset, bytes_.view());
+  if (filled != ZR7_OK) bytes_ = Bytes();
+  return filled;
+}
+
 Status MemorySource::read(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
   const auto bytes = ZR7_TRY(view({offset, buffer.size()}));
   if (!bytes.empty()) zr7_l_memcpy(com(), buffer.data(), buffer.size(), bytes.data(), bytes.size());

@@ -62,6 +62,10 @@ class MemorySource final : public Source {
  public:
   static Result<MemorySource> load(const Source& source, zr7_location range, Pool pool = Pool::structures);
 
+  /// Holds `range` of `source` in place of what it held, in the same block where it is large enough: a walk that copies
+  /// box after box allocates for the largest alone. On failure it holds nothing.
+  Status reload(const Source& source, zr7_location range, Pool pool = Pool::structures);
+
   Status read(std::uint64_t offset, std::span<std::uint8_t> buffer) const override;
   Result<std::span<const std::uint8_t>> bytesAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const override {
     return view({offset, buffer.size()});
