@@ -1,5 +1,8 @@
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -22,6 +25,9 @@ CommonContext plainContext() {
   com.callbacks.free = [](void*, void* block) { std::free(block); };
   com.callbacks.memset = [](void*, void* block, int value, std::uint64_t size) {
     return std::memset(block, value, size);
+  };
+  com.callbacks.memcpy = [](void*, void* to, std::uint64_t, const void* from, std::uint64_t count) {
+    return std::memcpy(to, from, count);
   };
   com.callbacks.strncpy = [](void*, char* to, std::uint64_t, const char* from, std::uint64_t count) {
     return std::strncpy(to, from, count);
@@ -188,6 +194,44 @@ TEST(BoxFraming, FramesAHeldCopyAsTheFile) {
           << available << " bytes of a header of " << header.size();
     }
   }
+}
+
+// A copy that takes one box after another keeps its block, and must still show the box it holds and nothing else.
+TEST(HeldCopy, ShowsTheRangeItWasReloadedWithAlone) {
+  std::vector<std::uint8_t> bytes(64);
+  std::iota(bytes.begin(), bytes.end(), std::uint8_t{1});
+  CommonContext com = plainContext();
+  ASSERT_EQ(zr7_l_com_init_mem_mgr(com, 1000, 10, 0), ZR7_OK);  // room for one block of 56 bytes and their header
+  const BytesSource file(com, bytes);
+  const auto byteAt = [](const MemorySource& copy, std::uint64_t offset) -> Result<std::uint8_t> {
+    std::uint8_t byte = 0;
+    ZR7_TRY(copy.read(offset, std::span(&byte, 1)));
+    return byte;
+  };
+  MemorySource copy = MemorySource::load(file, {1, 40}, Pool::caches).take();
+  EXPECT_EQ(com.caches.used, 48u);
+
+  // Shorter and further on: the bytes of the larger box are not to be reached past its end, nor before its start.
+  ASSERT_EQ(copy.reload(file, {21, 10}, Pool::caches), ZR7_OK);
+  EXPECT_EQ(com.caches.used, 48u);
+  EXPECT_EQ(byteAt(copy, 21).take(), 21);
+  EXPECT_EQ(byteAt(copy, 30).take(), 30);
+  EXPECT_EQ(byteAt(copy, 31).code(), ZR7_ERR_INTERNAL);
+  EXPECT_EQ(byteAt(copy, 20).code(), ZR7_ERR_INTERNAL);
+  std::array<std::uint8_t, 7> buffer{};
+  EXPECT_EQ(copy.bytesAt(25, buffer).code(), ZR7_ERR_INTERNAL);
+
+  // Larger than the block: the old one is given up before the new one is taken, which the pool holds alone.
+  ASSERT_EQ(copy.reload(file, {9, 56}, Pool::caches), ZR7_OK);
+  EXPECT_EQ(com.caches.used, 64u);
+  EXPECT_EQ(byteAt(copy, 9).take(), 9);
+  EXPECT_EQ(byteAt(copy, 64).take(), 64);
+
+  // A box that the file cannot give leaves the copy holding nothing, not what it held.
+  EXPECT_EQ(copy.reload(file, {41, 30}, Pool::caches), ZR7_ERR_FORMAT);
+  EXPECT_EQ(com.caches.used, 0u);
+  EXPECT_EQ(byteAt(copy, 41).code(), ZR7_ERR_INTERNAL);
+  EXPECT_EQ(byteAt(copy, 9).code(), ZR7_ERR_INTERNAL);
 }
 
 // Every top-level box of a file is held as one record, so a movie fragmented at every frame holds hundreds of
