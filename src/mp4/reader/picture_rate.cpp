@@ -461,7 +461,7 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
   samples_ = util::saturating_sum(samples_, count);
   if (duration == 0) return;  // Samples that last no time keep no rate, and the next starts where they do.
   step(duration, count);
-  if (packing_ && steps_.holds && count < (std::uint64_t{1} << (32 - packedShift))) {
+  if (packing_ && steps_.holds && count < (std::uint64_t{1} << (packedBits - packedShift))) {
     if (packedRuns_ == 0) packedStart_ = time;
     constexpr std::uint32_t kindMask = (1U << packedShift) - 1;
     // Most runs take the duration of the one before the last.
@@ -473,14 +473,14 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
     }
     // Samples that follow on with the same duration are one run. Where its count would not fit here, the runs move to
     // runs_, which joins them as far as 2^32 - 1: so both hold the same runs.
-    constexpr std::uint32_t mostPacked = ~0U >> packedShift;
-    std::uint32_t* const last = packedRuns_ == 0 ? nullptr : &packedAt(packedRuns_ - 1);
+    constexpr std::uint32_t mostPacked = ((1U << packedBits) - 1) >> packedShift;
+    PackedWord* const last = packedRuns_ == 0 ? nullptr : &packedAt(packedRuns_ - 1);
     if (last == nullptr || (*last & kindMask) != kind) {
-      pushPacked(static_cast<std::uint32_t>(count) << packedShift | kind);
+      pushPacked(static_cast<PackedWord>(count << packedShift | kind));
       return;
     }
     if ((*last >> packedShift) + count <= mostPacked) {
-      *last += static_cast<std::uint32_t>(count) << packedShift;
+      *last = static_cast<PackedWord>(*last + (count << packedShift));
       return;
     }
   }

@@ -66,19 +66,22 @@ class MP4SampleDurations {
   Steps steps_;
 
   // While every sample steps one frame on from the one before it, the runs are held as their counts and the places of
-  // their durations in packedDurations_, four bytes a run, in blocks of 64 KiB, so that few are moved as they grow:
-  // their times follow from the first's. A run of 2^30 samples or more, or the end of the steps, moves them to runs_.
+  // their durations in packedDurations_, two bytes a run, in blocks of 64 KiB, so that few are moved as they grow:
+  // their times follow from the first's. A run of 2^14 samples or more, or the end of the steps, moves them to runs_:
+  // runs that long are few.
+  using PackedWord = std::uint16_t;
   static constexpr std::uint32_t packedShift = 2;
-  static constexpr std::size_t packedBlock = std::size_t{16} * 1024;  // runs
-  std::uint32_t& packedAt(std::size_t index) { return packedBlocks_[index / packedBlock][index % packedBlock]; }
-  void pushPacked(std::uint32_t word) {
+  static constexpr std::uint32_t packedBits = 16;
+  static constexpr std::size_t packedBlock = std::size_t{32} * 1024;  // runs
+  PackedWord& packedAt(std::size_t index) { return packedBlocks_[index / packedBlock][index % packedBlock]; }
+  void pushPacked(PackedWord word) {
     if (packedRuns_ == packedRoom_) growPacked();
     packedAt(packedRuns_++) = word;
   }
   void growPacked();
   template <class Visit>
   void visitPacked(Visit visit) const;
-  std::vector<std::vector<std::uint32_t>> packedBlocks_;  ///< Each but the first made whole when it is begun.
+  std::vector<std::vector<PackedWord>> packedBlocks_;  ///< Each but the first made whole when it is begun.
   std::size_t packedRuns_ = 0;
   std::size_t packedRoom_ = 0;  ///< The runs that the blocks hold.
   std::array<std::uint32_t, 4> packedDurations_{};
@@ -104,7 +107,7 @@ void MP4SampleDurations::visitSteppedRuns(Visit visit) const {
 template <class Visit>
 void MP4SampleDurations::visitPacked(Visit visit) const {
   for (std::size_t first = 0; first < packedRuns_; first += packedBlock) {
-    const std::uint32_t* const block = packedBlocks_[first / packedBlock].data();
+    const PackedWord* const block = packedBlocks_[first / packedBlock].data();
     const std::size_t count = std::min(packedBlock, packedRuns_ - first);
     for (std::size_t i = 0; i < count; ++i) visit(block[i]);
   }

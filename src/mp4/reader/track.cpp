@@ -182,21 +182,24 @@ MXFRational MP4Track::rateFor(std::uint32_t delta, const char* what) const {
 void MP4Track::checkMovieSamples(std::uint64_t fileSize, bool keepDurations) {
   durations_ = {};
   keepDurations_ = keepDurations;
+  if (mediaDuration != 0 && keepDurations) {
+    // First, so that the search of the chunks below starts from the marks that this pass leaves in the time-to-sample
+    // table, and does not walk it again.
+    std::exception_ptr failure;  // The library's walk must not be left by an exception.
+    visitMovieStretches(*this, [&](const zr7::SampleStretch& stretch) {
+      if (failure) return;
+      try {
+        durations_.add(stretch.time, stretch.count, stretch.duration);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    });
+    if (failure) std::rethrow_exception(failure);
+  }
   // "moov" gives its stretches without their data, which its chunks tell.
   const GoneSamples gone = checkChunks(*this, fileSize);
   goneSamples_ = gone.count;
   missingBytes_ = gone.bytes;
-  if (mediaDuration == 0 || !keepDurations) return;
-  std::exception_ptr failure;  // The library's walk must not be left by an exception.
-  visitMovieStretches(*this, [&](const zr7::SampleStretch& stretch) {
-    if (failure) return;
-    try {
-      durations_.add(stretch.time, stretch.count, stretch.duration);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  });
-  if (failure) std::rethrow_exception(failure);
 }
 
 void MP4Track::takeFragmentStretch(const zr7::SampleStretch& stretch, std::uint64_t fileSize) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <istream>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,7 +151,7 @@ class MP4Walk {
     }
     checkTrackFragments(tracks, fileSize);
 
-    std::optional<MP4Track> timedMetadata;
+    const MP4Track* timedMetadata = nullptr;
     bool pictures = false;
     for (MP4Track& track : tracks) {
       if (const auto missing = track.missingBytes(); missing != 0) {
@@ -166,7 +165,7 @@ class MP4Walk {
         case fourCC("soun"): describeAudioTrack(track, metadata()); break;
         case fourCC("meta"):
           track.checkSampleCount(fileSize);
-          timedMetadata = track;
+          timedMetadata = &track;
           break;
       }
     }

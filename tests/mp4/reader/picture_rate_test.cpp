@@ -468,15 +468,16 @@ TEST(MP4PictureRate, IsTheSameOverTensOfThousandsOfRuns) {
 
 TEST(MP4PictureRate, KeepsTheRunsAsAddedWhileEverySampleStepsAFrameOn) {
   // Runs that the steps hold, cut short after each count of them and then followed by a gap, from which on they are
-  // held apart: both ways give the same runs. Among them counts past 2^30 and up to 2^32 - 1, samples that last no
-  // time, and runs past the thousands held in one block.
+  // held apart: both ways give the same runs. Among them counts past 2^14, past 2^30 and up to 2^32 - 1, samples that
+  // last no time, and runs past the thousands held in one block.
   using Added = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // counts and durations
   const auto asTuples = [](const MP4SampleDurations::Run& run) {
     return std::tuple{run.time, run.count, run.duration};
   };
   Added alternating;
-  for (std::uint32_t i = 0; i < 20'000; ++i) alternating.emplace_back(1 + i % 3, 33 + i % 2);
+  for (std::uint32_t i = 0; i < 40'000; ++i) alternating.emplace_back(1 + i % 3, 33 + i % 2);
   const std::vector<Added> cases = {
+      {{(1U << 14) - 1, 1001}, {2, 1001}, {1, 1002}, {3, 1001}, {(1U << 14) - 3, 1001}, {5, 1001}},
       {{(1U << 30) - 1, 1001}, {2, 1001}, {1, 1002}, {3, 1001}, {(1U << 30) - 3, 1001}, {5, 1001}},
       {{~0U, 1001}, {1, 1001}, {1, 1002}},
       {{1, 33}, {2, 0}, {1, 34}, {1, 33}, {3, 0}, {4, 33}, {1, 34}},
@@ -484,7 +485,7 @@ TEST(MP4PictureRate, KeepsTheRunsAsAddedWhileEverySampleStepsAFrameOn) {
   };
   for (const Added& added : cases) {
     for (const std::size_t cut : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{16'385},
-                                  std::size_t{16'386}, added.size()}) {
+                                  std::size_t{16'386}, std::size_t{32'769}, std::size_t{32'770}, added.size()}) {
       if (cut > added.size()) continue;
       MP4SampleDurations durations;
       std::uint64_t time = 0;
