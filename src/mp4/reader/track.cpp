@@ -182,22 +182,27 @@ MXFRational MP4Track::rateFor(std::uint32_t delta, const char* what) const {
 void MP4Track::checkMovieSamples(std::uint64_t fileSize, bool keepDurations) {
   durations_ = {};
   keepDurations_ = keepDurations;
+  // The durations come first, so that the search of the chunks below starts from the marks that this pass leaves in
+  // the time-to-sample table, and does not walk it again. Where both fail, the chunks' failure is the one told, as it
+  // was when they came first.
+  std::exception_ptr failure;
   if (mediaDuration != 0 && keepDurations) {
-    // First, so that the search of the chunks below starts from the marks that this pass leaves in the time-to-sample
-    // table, and does not walk it again.
-    std::exception_ptr failure;  // The library's walk must not be left by an exception.
-    visitMovieStretches(*this, [&](const zr7::SampleStretch& stretch) {
-      if (failure) return;
-      try {
-        durations_.add(stretch.time, stretch.count, stretch.duration);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-    });
-    if (failure) std::rethrow_exception(failure);
+    try {
+      visitMovieStretches(*this, [&](const zr7::SampleStretch& stretch) {
+        if (failure) return;  // The library's walk must not be left by an exception.
+        try {
+          durations_.add(stretch.time, stretch.count, stretch.duration);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      });
+    } catch (...) {
+      failure = std::current_exception();
+    }
   }
   // "moov" gives its stretches without their data, which its chunks tell.
   const GoneSamples gone = checkChunks(*this, fileSize);
+  if (failure) std::rethrow_exception(failure);
   goneSamples_ = gone.count;
   missingBytes_ = gone.bytes;
 }

@@ -468,8 +468,8 @@ TEST(MP4PictureRate, IsTheSameOverTensOfThousandsOfRuns) {
 
 TEST(MP4PictureRate, KeepsTheRunsAsAddedWhileEverySampleStepsAFrameOn) {
   // Runs that the steps hold, cut short after each count of them and then followed by a gap, from which on they are
-  // held apart: both ways give the same runs. Among them counts past 2^14, past 2^30 and up to 2^32 - 1, samples that
-  // last no time, and runs past the thousands held in one block.
+  // held apart: both ways give the same runs. Among them counts of 2^14 - 1, 2^14 and past it, past 2^30 and up to
+  // 2^32 - 1, four durations, samples that last no time, and runs past the thousands held in one block.
   using Added = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // counts and durations
   const auto asTuples = [](const MP4SampleDurations::Run& run) {
     return std::tuple{run.time, run.count, run.duration};
@@ -478,6 +478,8 @@ TEST(MP4PictureRate, KeepsTheRunsAsAddedWhileEverySampleStepsAFrameOn) {
   for (std::uint32_t i = 0; i < 40'000; ++i) alternating.emplace_back(1 + i % 3, 33 + i % 2);
   const std::vector<Added> cases = {
       {{(1U << 14) - 1, 1001}, {2, 1001}, {1, 1002}, {3, 1001}, {(1U << 14) - 3, 1001}, {5, 1001}},
+      {{1U << 14, 1001}, {1, 1002}, {3, 1001}},
+      {{1, 1001}, {(1U << 14) - 2, 1001}, {1, 1002}, {1, 1000}, {2, 1003}, {1, 1001}, {1, 1001}, {1, 1000}},
       {{(1U << 30) - 1, 1001}, {2, 1001}, {1, 1002}, {3, 1001}, {(1U << 30) - 3, 1001}, {5, 1001}},
       {{~0U, 1001}, {1, 1001}, {1, 1002}},
       {{1, 33}, {2, 0}, {1, 34}, {1, 33}, {3, 0}, {4, 33}, {1, 34}},

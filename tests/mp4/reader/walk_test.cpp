@@ -305,8 +305,8 @@ TEST(MP4Walk, ReportsTheFirstBoxOfTheMovieThatIsCutShort) {
 
 /// Two pictures in "moov", and two of 3 bytes in each fragment, each in a run of its own, in the "mdat" that follows.
 /// Each fragment gives its decode time, as the fragments of every common writer do.
-std::string withFragments(std::size_t count, std::vector<RandomAccessPoint>* points = nullptr) {
-  auto video = videoTrack();
+std::string withFragments(std::size_t count, std::vector<RandomAccessPoint>* points = nullptr,
+                          Track video = videoTrack()) {
   video.duration = 2000;
   auto file = moov(traks({video}) + box("mvex", trex(1, 1000, 3)));
   const auto moof = [](std::uint64_t time, std::uint32_t data) {
@@ -584,6 +584,18 @@ TEST(MP4Walk, NamesWhatItRefuses) {
   };
   for (const auto& [file, condition] : cases) {
     EXPECT_EQ(brokenCondition([&, bytes = file] { walk(bytes); }), condition);
+  }
+
+  // Pictures of "moov" whose time-to-sample table ends short of them, before fragments found from their index: where
+  // their chunks fail too, the look-up of their samples is what is refused.
+  auto unplaced = videoTrack();
+  for (const auto& chunks : {table("stsc", 3, {1, 0, 1}) + table("stco", 1, {8}),
+                             table("stsc", 3, {1, 2, 1}) + table("stco", 1, {}), table("stsc", 3, {1, 2, 1})}) {
+    unplaced.tables = table("stts", 2, {1, 1000}) + constantStsz(1, 2) + chunks;
+    std::vector<RandomAccessPoint> points;
+    const auto fragmented = withFragments(3, &points, unplaced);
+    EXPECT_EQ(brokenCondition([&] { walk(fragmented + mfra(1, points)); }),
+              "zr7_play_get_sample_info_by_sampleno succeeded");
   }
 
   // A rate is reduced where its terms would not fit 31 bits; the last picture track keeps a rate on average too slow
