@@ -164,6 +164,7 @@ TEST(BoxFraming, FramesAHeldCopyAsTheFile) {
   // small for their header, and sizes that claim more than there is.
   const std::vector<std::vector<std::uint8_t>> headers = {
       {0, 0, 0, 8, 'f', 'r', 'e', 'e'},
+      {0, 0, 0, 16, 'f', 'r', 'e', 'e'},
       {0, 0, 0, 0, 'f', 'r', 'e', 'e'},
       {0, 0, 0, 7, 'f', 'r', 'e', 'e'},
       {0, 0, 0, 2, 'f', 'r', 'e', 'e'},
@@ -185,13 +186,22 @@ TEST(BoxFraming, FramesAHeldCopyAsTheFile) {
       const MemorySource copy = held.take();
       auto fromCopy = zr7_l_play_psr_box_com(copy, file.whole());
       ASSERT_EQ(fromCopy.code(), fromFile.code()) << available << " bytes of a header of " << header.size();
+      // Children frame most boxes of a held copy themselves, and must find what the framing of the file finds.
+      auto childOfCopy = Children(copy, file.whole()).next("free"_cc);
+      if (available < boxHeaderSize) {
+        ASSERT_EQ(childOfCopy.code(), ZR7_OK);
+        EXPECT_FALSE(childOfCopy.take()) << available;
+        continue;
+      }
+      ASSERT_EQ(childOfCopy.code(), fromFile.code()) << available << " bytes of a header of " << header.size();
       if (fromFile.code() != ZR7_OK) continue;
+      const auto fields = [](const zr7_box_record& box) {
+        return std::tuple(box.type, box.saysWhereItEnds, box.box.offset, box.box.size, box.payload.offset,
+                          box.payload.size, box.missing);
+      };
       const zr7_box_record a = fromFile.take();
-      const zr7_box_record b = fromCopy.take();
-      EXPECT_EQ(
-          std::tuple(a.type, a.saysWhereItEnds, a.box.offset, a.box.size, a.payload.offset, a.payload.size, a.missing),
-          std::tuple(b.type, b.saysWhereItEnds, b.box.offset, b.box.size, b.payload.offset, b.payload.size, b.missing))
-          << available << " bytes of a header of " << header.size();
+      EXPECT_EQ(fields(a), fields(fromCopy.take())) << available << " bytes of a header of " << header.size();
+      EXPECT_EQ(fields(a), fields(*childOfCopy.take())) << available << " bytes of a header of " << header.size();
     }
   }
 }

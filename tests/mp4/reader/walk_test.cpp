@@ -1,6 +1,7 @@
 #include "mp4/reader/walk.hpp"
 
 #include <fstream>
+#include <numeric>
 
 #include <qorm/product/validation/diagnostics.hpp>
 
@@ -503,6 +504,32 @@ TEST(MP4Walk, ReportsEveryTrackWhoseSamplesLiePastTheEndAndCountsNoneOfThemAsAPi
   InputLocator locator;
   EXPECT_EQ(walkMP4File(many, nullptr, locator).masterMetadata->duration, 402);
   EXPECT_LT(many.reads, 4000) << "a look-up of each run for the cut check reads some 2,900 times more";
+}
+
+TEST(MP4Walk, AddsUpTheSizesOfASoundRunThatEndsPastTheFile) {
+  auto video = videoTrack();
+  video.duration = 2000;
+  auto sound = audioTrack("twos");
+  sound.duration = 2;
+  const auto head = moov(traks({video, sound}) + box("mvex", trex(1, 1000, 3) + trex(2, 1, 3)));
+  // Sizes with every byte at its largest, between others, in runs of every length about the blocks of four sizes that
+  // are added up at once, the 64 blocks after which their bytes are weighed, and the 1000 sizes read at a time.
+  for (const std::uint32_t count : {1U, 3U, 4U, 5U, 255U, 256U, 257U, 259U, 999U, 1000U, 1001U, 2500U}) {
+    std::vector<std::uint32_t> sizes(count);
+    for (std::uint32_t i = 0; i < count; ++i) sizes[i] = i % 2 == 0 ? ~0U : 0x0102'0304U * (i % 97 + 1);
+    const std::uint64_t sum = std::accumulate(sizes.begin(), sizes.end(), std::uint64_t{0});
+    const auto moof = [&](std::uint32_t data) {
+      std::vector<std::uint32_t> fields{data};
+      fields.insert(fields.end(), sizes.begin(), sizes.end());
+      return box("moof", traf(2, trun(count, 0x201, fields)));
+    };
+    const auto file = head + moof(static_cast<std::uint32_t>(moof(0).size() + 8)) + box("mdat", "abc");
+    ErrorRecorder errors;
+    walk(file, &errors);
+    EXPECT_EQ(errors.reports,
+              std::vector{"error: MP4 track 2 (\"soun\") cut short by " + std::to_string(sum - 3) + " bytes"})
+        << count;
+  }
 }
 
 TEST(MP4Walk, ReportsAFragmentWhoseMoofTheEndCutsShort) {

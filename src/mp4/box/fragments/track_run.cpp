@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <utility>
 
 #include "mp4/box/tables/budget.hpp"
@@ -10,18 +11,21 @@
 namespace qorm::zr7 {
 namespace {
 
-enum TrunFlag : std::uint16_t {
-  dataOffsetPresent = 0x001,
-  firstSampleFlagsPresent = 0x004,
-  durationPresent = 0x100,
-  sizePresent = 0x200,
-  flagsPresent = 0x400,
-  compositionOffsetPresent = 0x800,
-};
-
-constexpr std::uint32_t recordFields = durationPresent | sizePresent | flagsPresent | compositionOffsetPresent;
-constexpr std::uint32_t fieldSize = 4;
+constexpr std::uint32_t recordFields = TrunHeader::durationPresent | TrunHeader::sizePresent |
+                                       TrunHeader::flagsPresent | TrunHeader::compositionOffsetPresent;
+constexpr std::uint32_t fieldSize = TrunHeader::fieldSize;
 static_assert(static_cast<std::size_t>(std::popcount(recordFields)) * fieldSize == largestTrunRecord);
+
+/// The fields of a record, by the four flags of the run that say which it has. Counted once here, as a machine without
+/// an instruction for it would count them in a call for every run.
+constexpr std::uint32_t recordFlagsShift = 8;
+static_assert(recordFields == 0xFu << recordFlagsShift);
+constexpr auto fieldsByFlags = [] {
+  std::array<std::uint8_t, 16> counts{};
+  for (std::uint32_t flags = 0; flags < counts.size(); ++flags)
+    counts[flags] = static_cast<std::uint8_t>(std::popcount(flags));
+  return counts;
+}();
 
 /// The point `count` samples like `sample` further on.
 Result<RunPoint> advance(RunPoint point, const SampleEntry& sample, std::uint32_t count) {
@@ -29,6 +33,57 @@ Result<RunPoint> advance(RunPoint point, const SampleEntry& sample, std::uint32_
   point.time = ZR7_TRY(zr7_l_calc_offset(point.time, std::uint64_t{sample.duration} * count));
   point.position = ZR7_TRY(zr7_l_calc_offset(point.position, std::uint64_t{sample.size} * count));
   return point;
+}
+
+/// The sum of `count` big-endian words, each `stride` bytes after the one before, in two sums that do not wait on each
+/// other.
+std::uint64_t sumOfWordsApart(const std::uint8_t* words, std::uint32_t count, std::uint32_t stride) {
+  std::uint64_t even = 0;
+  std::uint64_t odd = 0;
+  for (std::uint32_t i = 1; i < count; i += 2, words += 2 * stride) {
+    even += loadWord(words);
+    odd += loadWord(words + stride);
+  }
+  if (count % 2 != 0) even += loadWord(words);
+  return even + odd;
+}
+
+/// The sum of `count` big-endian words that lie one after another, as the sizes of every run of a sound track do. They
+/// are taken 16 bytes at a time, whose bytes of each weight are summed apart in 16-bit lanes and weighed at the end. A
+/// lane takes a byte from each block: after 64 blocks the four lanes of one weight still add up to less than 2^16.
+std::uint64_t sumOfWords(const std::uint8_t* words, std::uint32_t count) {
+  using Lanes = std::uint16_t __attribute__((vector_size(16)));
+  constexpr std::uint32_t wordsPerBlock = sizeof(Lanes) / fieldSize;
+  constexpr std::uint32_t blocksPerSum = 64;
+  if constexpr (std::endian::native != std::endian::little) return sumOfWordsApart(words, count, fieldSize);
+  // The two bytes of a weight, each in a 16-bit half of the 32-bit sum of the lanes that hold it.
+  const auto lanesOf = [](const Lanes& lanes) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &lanes, sizeof(halves));
+    const std::uint64_t pairs = halves[0] + halves[1];
+    const std::uint64_t both = (pairs & maxUInt32) + (pairs >> 32);
+    return std::pair{both & 0xFFFF, both >> 16};
+  };
+  std::uint64_t sum = 0;
+  while (count >= wordsPerBlock) {
+    // Little-endian lanes: those of `first` hold bytes 0 and 2 of each word, the most significant first, those of
+    // `second` bytes 1 and 3.
+    Lanes first{};
+    Lanes second{};
+    const std::uint32_t blocks = std::min(count / wordsPerBlock, blocksPerSum);
+    for (std::uint32_t i = 0; i < blocks; ++i, words += sizeof(Lanes)) {
+      Lanes block;
+      std::memcpy(&block, words, sizeof(block));
+      first += block & 0xFF;
+      second += block >> 8;
+    }
+    count -= blocks * wordsPerBlock;
+    const auto [byte0, byte2] = lanesOf(first);
+    const auto [byte1, byte3] = lanesOf(second);
+    sum += (byte0 << 24) + (byte1 << 16) + (byte2 << 8) + byte3;
+  }
+  for (; count != 0; --count, words += fieldSize) sum += loadWord(words);
+  return sum;
 }
 
 }  // namespace
@@ -61,7 +116,7 @@ Result<TrunHeader> TrunHeader::read(const Source& file, zr7_location payload, co
   if (flags & firstSampleFlagsPresent) header.firstSampleFlags_ = take();
 
   const zr7_location rest = payload.after(fixedSize);
-  const std::uint32_t recordSize = static_cast<std::uint32_t>(std::popcount(flags & recordFields)) * fieldSize;
+  const std::uint32_t recordSize = fieldsByFlags[(flags & recordFields) >> recordFlagsShift] * fieldSize;
   if (recordSize == 0 && rest.size != 0) return ZR7_ERR_IO;
   header.records_ = recordSize == 0 ? TableLayout{.count = count} : tableIn(rest, recordSize, count);
   return header;
@@ -73,16 +128,6 @@ bool TrunHeader::hasCompositionOffsets() const { return flags_ & compositionOffs
 
 Result<std::uint64_t> TrunHeader::dataPosition(std::uint64_t base, std::uint64_t previousEnd) const {
   return hasDataOffset() ? zr7_l_calc_offset(base, dataOffset_) : previousEnd;
-}
-
-SampleEntry TrunHeader::decode(std::uint32_t index, const std::uint8_t* record) const {
-  const auto take = [&](TrunFlag field, std::uint32_t fallback) {
-    return flags_ & field ? loadWord(std::exchange(record, record + fieldSize)) : fallback;
-  };
-  SampleEntry sample{take(durationPresent, defaultDuration_), take(sizePresent, defaultSize_),
-                     take(flagsPresent, defaultFlags_), take(compositionOffsetPresent, 0)};
-  if (index == 0 && (flags_ & firstSampleFlagsPresent)) sample.flags = firstSampleFlags_;
-  return sample;
 }
 
 Result<RunPoint> TrunHeader::readRecords(const Source& file, RunPoint from, std::uint32_t count,
@@ -105,7 +150,8 @@ Result<std::uint64_t> TrunHeader::readDataSize(const Source& file) const {
   for (std::uint32_t done = 0; done < sampleCount();) {
     const std::uint32_t count = std::min(step, sampleCount() - done);
     const auto records = ZR7_TRY(file.bytesAt(records_.entry(done).offset, {buffer.data(), sizeOfRecords(count)}));
-    for (std::uint32_t i = 0; i < count; ++i) sum += loadWord(records.data() + sizeOfRecords(i) + sizeAt);
+    sum += recordSize() == fieldSize ? sumOfWords(records.data(), count)
+                                     : sumOfWordsApart(records.data() + sizeAt, count, recordSize());
     done += count;
   }
   return sum;
@@ -148,8 +194,6 @@ Status zr7_trun_cache::readBlock(const Source& file) {
   end_ = ZR7_TRY(header_.readRecords(file, end_, count, recordOf(end_.index)));
   return ZR7_OK;
 }
-
-SampleEntry zr7_trun_cache::entry(std::uint32_t index) const { return header_.decode(index, recordOf(index)); }
 
 RunPoint zr7_trun_cache::pointOf(std::uint32_t index) const {
   if (header_.recordSize() == 0) {
@@ -244,10 +288,6 @@ void zr7_trun_cache::visitStretches(RunPoint from, std::uint64_t fileSize, Sampl
     point = {point.index + 1, point.time + sample.duration, point.position + sample.size};
   }
   visitor.visit(stretch);
-}
-
-std::uint8_t* zr7_trun_cache::recordOf(std::uint32_t index) const {
-  return records_.data() + header_.sizeOfRecords(index - first_.index);
 }
 
 // The sums over held samples were checked when they were read.

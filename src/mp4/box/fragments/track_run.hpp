@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "mp4/box/tables/aux_info_cache.hpp"
 #include "mp4/box/tables/sample_stretch.hpp"
@@ -29,6 +30,16 @@ struct RunPoint {
 /// The header of a "trun" box.
 class TrunHeader {
  public:
+  enum Flag : std::uint16_t {
+    dataOffsetPresent = 0x001,
+    firstSampleFlagsPresent = 0x004,
+    durationPresent = 0x100,
+    sizePresent = 0x200,
+    flagsPresent = 0x400,
+    compositionOffsetPresent = 0x800,
+  };
+  static constexpr std::uint32_t fieldSize = 4;
+
   static Result<TrunHeader> read(const Source& file, zr7_location payload, const SampleEntry& defaults);
 
   /// No more than the box has records for.
@@ -45,7 +56,16 @@ class TrunHeader {
   /// Where the run's data starts: by its offset from `base`, or else at `previousEnd`.
   Result<std::uint64_t> dataPosition(std::uint64_t base, std::uint64_t previousEnd) const;
 
-  SampleEntry decode(std::uint32_t index, const std::uint8_t* record) const;
+  /// Inline, as it runs several times for every sample of a picture track.
+  SampleEntry decode(std::uint32_t index, const std::uint8_t* record) const {
+    const auto take = [&](Flag field, std::uint32_t fallback) {
+      return flags_ & field ? loadWord(std::exchange(record, record + fieldSize)) : fallback;
+    };
+    SampleEntry sample{take(durationPresent, defaultDuration_), take(sizePresent, defaultSize_),
+                       take(flagsPresent, defaultFlags_), take(compositionOffsetPresent, 0)};
+    if (index == 0 && (flags_ & firstSampleFlagsPresent)) sample.flags = firstSampleFlags_;
+    return sample;
+  }
 
   /// Reads the records of the next `count` samples, and gives the point after them.
   Result<RunPoint> readRecords(const Source& file, RunPoint from, std::uint32_t count, std::uint8_t* records) const;
@@ -89,7 +109,7 @@ class zr7_trun_cache {
   Status readBlock(const Source& file);
 
   /// These take held samples only.
-  SampleEntry entry(std::uint32_t index) const;
+  SampleEntry entry(std::uint32_t index) const { return header_.decode(index, recordOf(index)); }
   RunPoint pointOf(std::uint32_t index) const;
 
   /// The sample that holds `time`, searched for from `near`.
@@ -114,7 +134,9 @@ class zr7_trun_cache {
   bool lost() const { return lost_; }
 
  private:
-  std::uint8_t* recordOf(std::uint32_t index) const;
+  std::uint8_t* recordOf(std::uint32_t index) const {
+    return records_.data() + header_.sizeOfRecords(index - first_.index);
+  }
   RunPoint next(RunPoint point) const;
   RunPoint previous(RunPoint point) const;
 

@@ -90,6 +90,21 @@ class Children {
   }
 
  private:
+  /// A box whose header the source holds, and whose 32-bit size it lies within, is framed here without a call: most
+  /// boxes of a fragment are such.
+  Result<zr7_box_record> frame() const {
+    if (framing_->frame == zr7_l_play_psr_box_com) {
+      if (const std::uint8_t* const header = source_->held(rest_.offset, boxHeaderSize)) {
+        const std::uint32_t size = loadWord(header);
+        if (size >= boxHeaderSize && size <= rest_.size) {
+          const zr7_location box{rest_.offset, size};
+          return zr7_box_record{.type = loadWord(header + 4), .box = box, .payload = box.after(boxHeaderSize)};
+        }
+      }
+    }
+    return framing_->frame(*source_, rest_);
+  }
+
   const Source* source_;
   const Framing* framing_;
   zr7_location rest_;
@@ -103,7 +118,7 @@ Result<std::optional<zr7_box_record>> firstChild(const Source& source, zr7_locat
 // Inline, as every box of a fragment comes this way.
 inline Result<std::optional<zr7_box_record>> Children::next() {
   if (countLeft_ == 0 || rest_.size < framing_->leastSize) return std::optional<zr7_box_record>();
-  const zr7_box_record child = ZR7_TRY(framing_->frame(*source_, rest_));
+  const zr7_box_record child = ZR7_TRY(frame());
   if (watch_) watch_->look(child);
   rest_ = rest_.after(child.box.size);
   --countLeft_;
@@ -111,10 +126,17 @@ inline Result<std::optional<zr7_box_record>> Children::next() {
 }
 
 inline Result<std::optional<zr7_box_record>> Children::next(std::uint32_t type) {
-  for (;;) {
-    const auto child = ZR7_TRY(next());
-    if (!child || child->type == type) return child;
+  // Framed here rather than by next(), so that each child is copied once, into what is returned.
+  while (countLeft_ != 0 && rest_.size >= framing_->leastSize) {
+    Result<zr7_box_record> framed = frame();
+    if (framed.code() != ZR7_OK) return framed.code();
+    const zr7_box_record& child = framed.value();
+    if (watch_) watch_->look(child);
+    rest_ = rest_.after(child.box.size);
+    --countLeft_;
+    if (child.type == type) return Result<std::optional<zr7_box_record>>(std::in_place, child);
   }
+  return std::optional<zr7_box_record>();
 }
 
 /// As above, showing every child to `watch`.

@@ -28,9 +28,15 @@ class [[nodiscard]] Result {
  public:
   Result(zr7_code failure) : code_(failure) {}
   Result(T value) : value_(std::move(value)) {}
+  /// Makes the value where it is returned, rather than moving it there.
+  template <class... Arguments>
+  explicit Result(std::in_place_t, Arguments&&... arguments)
+      : value_(std::in_place, std::forward<Arguments>(arguments)...) {}
 
   zr7_code code() const { return code_; }
   T take() { return std::move(*value_); }
+  /// There must be one.
+  const T& value() const { return *value_; }
 
  private:
   zr7_code code_ = ZR7_OK;

@@ -38,6 +38,7 @@ Status MemorySource::reload(const Source& source, zr7_location range, Pool pool)
   Status filled = bytes_.resizeForOverwrite(com(), range.size, pool);
   if (filled == ZR7_OK) filled = source.read(range.offset, bytes_.view());
   if (filled != ZR7_OK) bytes_ = Bytes();
+  hold(offset_, bytes_.view());
   return filled;
 }
 

@@ -29,17 +29,35 @@ class Source {
 
   /// The bytes that read would put in `buffer`, where the source holds them, and otherwise `buffer` so filled. They are
   /// valid while both are and the buffer is not written.
-  virtual Result<std::span<const std::uint8_t>> bytesAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
+  Result<std::span<const std::uint8_t>> bytesAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
+    // Without a call where the source holds them: every header of every box of a fragment comes this way.
+    if (const std::uint8_t* const bytes = held(offset, buffer.size())) return std::span(bytes, buffer.size());
     ZR7_TRY(read(offset, buffer));
     return std::span<const std::uint8_t>(buffer);
   }
 
+  /// The `count` bytes from `offset` on where the source holds them in memory, else null.
+  const std::uint8_t* held(std::uint64_t offset, std::uint64_t count) const {
+    const std::uint64_t start = offset - heldOffset_;
+    return start < held_.size() && count <= held_.size() - start ? held_.data() + start : nullptr;
+  }
+
  protected:
   explicit Source(CommonContext& com) : com_(&com) {}
+  Source(const Source&) = default;
+  Source& operator=(const Source&) = default;
   ~Source() = default;
+
+  /// The bytes of the file from `offset` on that the source holds in memory, which bytesAt then gives as they lie.
+  void hold(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    heldOffset_ = offset;
+    held_ = bytes;
+  }
 
  private:
   CommonContext* com_;
+  std::uint64_t heldOffset_ = 0;
+  std::span<const std::uint8_t> held_;
 };
 
 /// A copy of `range`.
@@ -66,10 +84,20 @@ class MemorySource final : public Source {
   /// box after box allocates for the largest alone. On failure it holds nothing.
   Status reload(const Source& source, zr7_location range, Pool pool = Pool::structures);
 
-  Status read(std::uint64_t offset, std::span<std::uint8_t> buffer) const override;
-  Result<std::span<const std::uint8_t>> bytesAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const override {
-    return view({offset, buffer.size()});
+  MemorySource(MemorySource&& other) noexcept : Source(other), offset_(other.offset_), bytes_(std::move(other.bytes_)) {
+    other.hold(0, {});
   }
+  MemorySource& operator=(MemorySource&& other) noexcept {
+    if (&other == this) return *this;
+    Source::operator=(other);
+    offset_ = other.offset_;
+    bytes_ = std::move(other.bytes_);
+    other.hold(0, {});
+    return *this;
+  }
+  ~MemorySource() = default;
+
+  Status read(std::uint64_t offset, std::span<std::uint8_t> buffer) const override;
 
   const Bytes& bytes() const { return bytes_; }
 
@@ -79,7 +107,9 @@ class MemorySource final : public Source {
 
  private:
   MemorySource(CommonContext& com, std::uint64_t offset, Bytes bytes)
-      : Source(com), offset_(offset), bytes_(std::move(bytes)) {}
+      : Source(com), offset_(offset), bytes_(std::move(bytes)) {
+    hold(offset_, bytes_.view());
+  }
 
   Result<std::span<const std::uint8_t>> view(zr7_location range) const;
 

@@ -79,6 +79,12 @@ Result<zr7_l_pssh_info> zr7_l_play_get_pssh_info(const Source& file, const zr7_b
   return pssh;
 }
 
+template <class Item>
+bool numberedInOrder(const PoolArray<Item>& items, std::uint32_t Item::*id) {
+  std::uint32_t expected = 1;
+  return std::all_of(items.begin(), items.end(), [&](const Item& item) { return item.*id == expected++; });
+}
+
 }  // namespace
 
 Result<zr7_moov_hdgrp> zr7_l_play_psr_moov(const Source& file, const zr7_box_record& moov) {
@@ -115,14 +121,23 @@ Result<zr7_moov_hdgrp> zr7_l_play_psr_moov(const Source& file, const zr7_box_rec
       ZR7_TRY(takeFirstUsmt(file, *child, movie.usmt));
     }
   }
+  movie.tracksNumberedInOrder = numberedInOrder(movie.tracks, &zr7_trak_hdgrp::trackId);
+  movie.trexNumberedInOrder = numberedInOrder(movie.trex, &zr7_play_trex_info::track_ID);
   return movie;
 }
 
 Result<std::uint32_t> zr7_l_play_search_trak_hdgrp_index_by_id(const zr7_moov_hdgrp& movie, std::uint32_t trackId) {
+  if (movie.tracksNumberedInOrder) {
+    if (trackId == 0 || trackId > movie.tracks.size()) return ZR7_ERR_NOT_FOUND;
+    return trackId;
+  }
   return movie.tracks.search([trackId](const zr7_trak_hdgrp& track) { return track.trackId == trackId; });
 }
 
 const zr7_play_trex_info* zr7_l_play_search_trex(const zr7_moov_hdgrp& movie, std::uint32_t trackId) {
+  if (movie.trexNumberedInOrder) {
+    return trackId == 0 || trackId > movie.trex.size() ? nullptr : &movie.trex[trackId - 1];
+  }
   for (const zr7_play_trex_info& trex : movie.trex) {
     if (trex.track_ID == trackId) return &trex;
   }

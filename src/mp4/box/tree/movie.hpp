@@ -63,6 +63,10 @@ struct zr7_moov_hdgrp {
   zr7_uuid_group usmt;
   std::optional<std::uint64_t> fragmentDuration;
   PoolArray<zr7_play_trex_info> trex;
+  /// Whether the tracks, and the entries of "trex", have the IDs 1, 2, 3... in order, as in most files: a lookup by ID,
+  /// which every track fragment needs, is then no search.
+  bool tracksNumberedInOrder = false;
+  bool trexNumberedInOrder = false;
   PoolArray<zr7_l_pssh_info> pssh;
   zr7_box_record trailingFree;
   ClampWatch clamped;  ///< Of "moov" and the boxes in it, as they are walked, also when tracks are put in use.

@@ -209,6 +209,42 @@ TEST(HeaderBoxes, OfTracks) {
               FieldsAre(7, 1ull << 40, 2, 3, 1ull << 41, 4, 5, FieldsAre(1, 0x80), _, FieldsAre(1920, 0x8000), _));
 }
 
+TEST(HeaderBoxes, FindATrackAndItsFragmentDefaultsByItsID) {
+  // Tracks numbered 1, 2, 3 in order, as in most files, or not: in another order, with a gap, or with an ID twice, of
+  // which the first is found. The defaults of each "trex" entry tell which of them was found.
+  struct Case {
+    std::vector<std::uint32_t> tracks;
+    std::vector<std::uint32_t> trex;
+    std::vector<std::pair<std::uint32_t, zr7_retcode>> notFound;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> indexById;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> trexDurationByTrack;
+  };
+  const Case cases[] = {
+      {{1, 2, 3}, {1, 2, 3}, {{0, ZR7_ERR_NOT_FOUND}, {4, ZR7_ERR_NOT_FOUND}}, {{1, 1}, {3, 3}}, {{1, 100}, {3, 102}}},
+      {{2, 1, 3}, {1, 2, 3}, {{4, ZR7_ERR_NOT_FOUND}}, {{1, 2}, {2, 1}, {3, 3}}, {{1, 101}, {2, 100}}},
+      {{1, 1, 2}, {1, 1, 2}, {{3, ZR7_ERR_NOT_FOUND}}, {{1, 1}, {2, 3}}, {{2, 100}, {3, 102}}},
+      {{1, 3}, {3, 1}, {{2, ZR7_ERR_NOT_FOUND}}, {{3, 2}}, {{1, 101}, {2, 100}}},
+      {{1, 2}, {1}, {}, {{2, 2}}, {{1, 100}}},
+  };
+  for (const Case& test : cases) {
+    std::string traks;
+    for (const std::uint32_t id : test.tracks) traks += trak({.id = id});
+    std::string extends;
+    for (std::uint32_t i = 0; i < test.trex.size(); ++i) extends += trex(test.trex[i], 100 + i, 1);
+    Client file(moov(traks + box("mvex", extends)));
+    for (const auto& [id, code] : test.notFound) {
+      EXPECT_EQ(file.code(zr7_play_get_track_index_by_track_id, id), code) << id;
+    }
+    for (const auto& [id, index] : test.indexById) EXPECT_EQ(file.get(zr7_play_get_track_index_by_track_id, id), index);
+    for (const auto& [track, duration] : test.trexDurationByTrack) {
+      EXPECT_EQ(file.get(zr7_play_get_trex_info, track).default_sample_duration, duration) << track;
+    }
+  }
+  EXPECT_EQ(
+      Client(moov(trak({.id = 1}) + trak({.id = 2}) + box("mvex", trex(1, 100, 1)))).code(zr7_play_get_trex_info, 2),
+      ZR7_ERR_NOT_FOUND);
+}
+
 TEST(Dates, ConvertBothWays) {
   const Client file("");
   const std::pair<std::uint64_t, zr7_com_date> cases[] = {
