@@ -38,13 +38,15 @@ Result<RunPoint> advance(RunPoint point, const SampleEntry& sample, std::uint32_
 /// The sum of `count` big-endian words, each `stride` bytes after the one before, in two sums that do not wait on each
 /// other.
 std::uint64_t sumOfWordsApart(const std::uint8_t* words, std::uint32_t count, std::uint32_t stride) {
+  // By index, as a pointer stepped past the last pair would point past the records.
   std::uint64_t even = 0;
   std::uint64_t odd = 0;
-  for (std::uint32_t i = 1; i < count; i += 2, words += 2 * stride) {
-    even += loadWord(words);
-    odd += loadWord(words + stride);
+  std::uint32_t i = 0;
+  for (; count - i >= 2; i += 2) {
+    even += loadWord(words + std::size_t{i} * stride);
+    odd += loadWord(words + std::size_t{i + 1} * stride);
   }
-  if (count % 2 != 0) even += loadWord(words);
+  if (i != count) even += loadWord(words + std::size_t{i} * stride);
   return even + odd;
 }
 
