@@ -90,8 +90,8 @@ class Children {
   }
 
  private:
-  /// A box whose header the source holds, and whose 32-bit size it lies within, is framed here without a call: most
-  /// boxes of a fragment are such.
+  /// A box whose header the source holds, and whose 32-bit size the rest of the parent has room for, is framed here
+  /// without a call, as the framing would frame it: most boxes of a fragment are such.
   Result<zr7_box_record> frame() const {
     if (framing_->frame == zr7_l_play_psr_box_com) {
       if (const std::uint8_t* const header = source_->held(rest_.offset, boxHeaderSize)) {
