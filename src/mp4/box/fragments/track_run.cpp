@@ -50,9 +50,10 @@ std::uint64_t sumOfWordsApart(const std::uint8_t* words, std::uint32_t count, st
   return even + odd;
 }
 
-/// The sum of `count` big-endian words that lie one after another, as the sizes of every run of a sound track do. They
-/// are taken 16 bytes at a time, whose bytes of each weight are summed apart in 16-bit lanes and weighed at the end. A
-/// lane takes a byte from each block: after 64 blocks the four lanes of one weight still add up to less than 2^16.
+/// The sum of `count` big-endian words that lie one after another, as the sizes of a run whose records hold sizes alone
+/// do, the usual run of a sound track. They are taken 16 bytes at a time, whose bytes of each weight are summed apart
+/// in 16-bit lanes and weighed at the end. A lane takes a byte from each block: after 64 blocks the four lanes of one
+/// weight still add up to less than 2^16.
 std::uint64_t sumOfWords(const std::uint8_t* words, std::uint32_t count) {
   using Lanes = std::uint16_t __attribute__((vector_size(16)));
   constexpr std::uint32_t wordsPerBlock = sizeof(Lanes) / fieldSize;
