@@ -213,9 +213,15 @@ TEST(HeldCopy, ShowsTheRangeItWasReloadedWithAlone) {
   CommonContext com = plainContext();
   ASSERT_EQ(zr7_l_com_init_mem_mgr(com, 1000, 10, 0), ZR7_OK);  // room for one block of 56 bytes and their header
   const BytesSource file(com, bytes);
+  // Read, or given where the copy holds it, alike.
   const auto byteAt = [](const MemorySource& copy, std::uint64_t offset) -> Result<std::uint8_t> {
+    std::uint8_t given = 0;
+    auto held = copy.bytesAt(offset, std::span(&given, 1));
     std::uint8_t byte = 0;
-    ZR7_TRY(copy.read(offset, std::span(&byte, 1)));
+    const zr7_code read = copy.read(offset, std::span(&byte, 1)).code();
+    EXPECT_EQ(held.code(), read) << offset;
+    if (read != ZR7_OK) return read;
+    EXPECT_EQ(held.take()[0], byte) << offset;
     return byte;
   };
   MemorySource copy = MemorySource::load(file, {1, 40}, Pool::caches).take();
@@ -242,6 +248,28 @@ TEST(HeldCopy, ShowsTheRangeItWasReloadedWithAlone) {
   EXPECT_EQ(com.caches.used, 0u);
   EXPECT_EQ(byteAt(copy, 41).code(), ZR7_ERR_INTERNAL);
   EXPECT_EQ(byteAt(copy, 9).code(), ZR7_ERR_INTERNAL);
+}
+
+// A copy's bytes go with it when it is moved, and the one it was moved from holds nothing, as before it was loaded.
+TEST(HeldCopy, MovedAwayHoldsNothing) {
+  std::vector<std::uint8_t> bytes(32);
+  std::iota(bytes.begin(), bytes.end(), std::uint8_t{1});
+  CommonContext com = plainContext();
+  const BytesSource file(com, bytes);
+  const auto byteAt = [](const MemorySource& copy, std::uint64_t offset) -> Result<std::uint8_t> {
+    std::uint8_t byte = 0;
+    return ZR7_TRY(copy.bytesAt(offset, std::span(&byte, 1)))[0];
+  };
+  MemorySource first = MemorySource::load(file, {1, 16}).take();
+  MemorySource second(std::move(first));
+  EXPECT_EQ(byteAt(first, 5).code(), ZR7_ERR_INTERNAL);
+  EXPECT_EQ(byteAt(second, 5).take(), 5);
+
+  MemorySource third = MemorySource::load(file, {17, 16}).take();
+  third = std::move(second);
+  EXPECT_EQ(byteAt(second, 5).code(), ZR7_ERR_INTERNAL);
+  EXPECT_EQ(byteAt(third, 16).take(), 16);
+  EXPECT_EQ(byteAt(third, 17).code(), ZR7_ERR_INTERNAL);
 }
 
 // Every top-level box of a file is held as one record, so a movie fragmented at every frame holds hundreds of

@@ -1,7 +1,6 @@
 #include "mp4/reader/walk.hpp"
 
 #include <fstream>
-#include <numeric>
 
 #include <qorm/product/validation/diagnostics.hpp>
 
@@ -512,23 +511,42 @@ TEST(MP4Walk, AddsUpTheSizesOfASoundRunThatEndsPastTheFile) {
   auto sound = audioTrack("twos");
   sound.duration = 2;
   const auto head = moov(traks({video, sound}) + box("mvex", trex(1, 1000, 3) + trex(2, 1, 3)));
-  // Sizes with every byte at its largest, between others, in runs of every length about the blocks of four sizes that
-  // are added up at once, the 64 blocks after which their bytes are weighed, and the 1000 sizes read at a time.
-  for (const std::uint32_t count : {1U, 3U, 4U, 5U, 255U, 256U, 257U, 259U, 999U, 1000U, 1001U, 2500U}) {
-    std::vector<std::uint32_t> sizes(count);
-    for (std::uint32_t i = 0; i < count; ++i) sizes[i] = i % 2 == 0 ? ~0U : 0x0102'0304U * (i % 97 + 1);
-    const std::uint64_t sum = std::accumulate(sizes.begin(), sizes.end(), std::uint64_t{0});
-    const auto moof = [&](std::uint32_t data) {
-      std::vector<std::uint32_t> fields{data};
-      fields.insert(fields.end(), sizes.begin(), sizes.end());
-      return box("moof", traf(2, trun(count, 0x201, fields)));
-    };
-    const auto file = head + moof(static_cast<std::uint32_t>(moof(0).size() + 8)) + box("mdat", "abc");
-    ErrorRecorder errors;
-    walk(file, &errors);
-    EXPECT_EQ(errors.reports,
-              std::vector{"error: MP4 track 2 (\"soun\") cut short by " + std::to_string(sum - 3) + " bytes"})
-        << count;
+  // Sizes with every byte at its largest, alone or between others, in runs of every length about the blocks of four
+  // sizes that are added up at once, the 64 blocks after which their bytes are weighed, and the 1000 sizes read at a
+  // time; in records of sizes alone, and in records with other fields before and after the size.
+  struct Layout {
+    std::uint32_t flags;
+    std::vector<std::uint32_t> before;
+    std::vector<std::uint32_t> after;
+  };
+  const Layout layouts[] = {{0x201, {}, {}}, {0x301, {1}, {}}, {0x601, {}, {0x10000}}, {0xF01, {1}, {0x10000, 7}}};
+  for (const Layout& layout : layouts) {
+    for (const std::uint32_t count : {1U, 3U, 4U, 5U, 255U, 256U, 257U, 259U, 260U, 999U, 1000U, 1001U, 2500U}) {
+      for (const bool largestAlone : {false, true}) {
+        const auto sizeOf = [&](std::uint32_t i) {
+          return largestAlone || i % 2 == 0 ? ~0U : 0x0102'0304U * (i % 97 + 1);
+        };
+        std::vector<std::uint32_t> records;
+        std::uint64_t sum = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+          records.insert(records.end(), layout.before.begin(), layout.before.end());
+          records.push_back(sizeOf(i));
+          records.insert(records.end(), layout.after.begin(), layout.after.end());
+          sum += sizeOf(i);
+        }
+        const auto moof = [&](std::uint32_t data) {
+          std::vector<std::uint32_t> fields{data};
+          fields.insert(fields.end(), records.begin(), records.end());
+          return box("moof", traf(2, trun(count, layout.flags, fields)));
+        };
+        const auto file = head + moof(static_cast<std::uint32_t>(moof(0).size() + 8)) + box("mdat", "abc");
+        ErrorRecorder errors;
+        walk(file, &errors);
+        EXPECT_EQ(errors.reports,
+                  std::vector{"error: MP4 track 2 (\"soun\") cut short by " + std::to_string(sum - 3) + " bytes"})
+            << count << " records of flags " << layout.flags;
+      }
+    }
   }
 }
 

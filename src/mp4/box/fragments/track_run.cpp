@@ -38,19 +38,22 @@ Result<RunPoint> advance(RunPoint point, const SampleEntry& sample, std::uint32_
 /// The sum of `count` big-endian words, each `stride` bytes after the one before, in two sums that do not wait on each
 /// other.
 std::uint64_t sumOfWordsApart(const std::uint8_t* words, std::uint32_t count, std::uint32_t stride) {
+  // By index, as a pointer stepped past the last pair would point past the records.
   std::uint64_t even = 0;
   std::uint64_t odd = 0;
-  for (std::uint32_t i = 1; i < count; i += 2, words += 2 * stride) {
-    even += loadWord(words);
-    odd += loadWord(words + stride);
+  std::uint32_t i = 0;
+  for (; count - i >= 2; i += 2) {
+    even += loadWord(words + std::size_t{i} * stride);
+    odd += loadWord(words + std::size_t{i + 1} * stride);
   }
-  if (count % 2 != 0) even += loadWord(words);
+  if (i != count) even += loadWord(words + std::size_t{i} * stride);
   return even + odd;
 }
 
-/// The sum of `count` big-endian words that lie one after another, as the sizes of every run of a sound track do. They
-/// are taken 16 bytes at a time, whose bytes of each weight are summed apart in 16-bit lanes and weighed at the end. A
-/// lane takes a byte from each block: after 64 blocks the four lanes of one weight still add up to less than 2^16.
+/// The sum of `count` big-endian words that lie one after another, as the sizes of a run whose records hold sizes alone
+/// do, the usual run of a sound track. They are taken 16 bytes at a time, whose bytes of each weight are summed apart
+/// in 16-bit lanes and weighed at the end. A lane takes a byte from each block: after 64 blocks the four lanes of one
+/// weight still add up to less than 2^16.
 std::uint64_t sumOfWords(const std::uint8_t* words, std::uint32_t count) {
   using Lanes = std::uint16_t __attribute__((vector_size(16)));
   constexpr std::uint32_t wordsPerBlock = sizeof(Lanes) / fieldSize;

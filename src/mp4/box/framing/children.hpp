@@ -90,8 +90,8 @@ class Children {
   }
 
  private:
-  /// A box whose header the source holds, and whose 32-bit size it lies within, is framed here without a call: most
-  /// boxes of a fragment are such.
+  /// A box whose header the source holds, and whose 32-bit size the rest of the parent has room for, is framed here
+  /// without a call, as the framing would frame it: most boxes of a fragment are such.
   Result<zr7_box_record> frame() const {
     if (framing_->frame == zr7_l_play_psr_box_com) {
       if (const std::uint8_t* const header = source_->held(rest_.offset, boxHeaderSize)) {
@@ -103,6 +103,15 @@ class Children {
       }
     }
     return framing_->frame(*source_, rest_);
+  }
+
+  bool hasMore() const { return countLeft_ != 0 && rest_.size >= framing_->leastSize; }
+
+  /// Shows `child`, just framed, to the watch, and steps past it.
+  void passOver(const zr7_box_record& child) {
+    if (watch_) watch_->look(child);
+    rest_ = rest_.after(child.box.size);
+    --countLeft_;
   }
 
   const Source* source_;
@@ -117,23 +126,19 @@ Result<std::optional<zr7_box_record>> firstChild(const Source& source, zr7_locat
                                                  const Framing& framing = boxFraming);
 // Inline, as every box of a fragment comes this way.
 inline Result<std::optional<zr7_box_record>> Children::next() {
-  if (countLeft_ == 0 || rest_.size < framing_->leastSize) return std::optional<zr7_box_record>();
+  if (!hasMore()) return std::optional<zr7_box_record>();
   const zr7_box_record child = ZR7_TRY(frame());
-  if (watch_) watch_->look(child);
-  rest_ = rest_.after(child.box.size);
-  --countLeft_;
+  passOver(child);
   return std::optional(child);
 }
 
 inline Result<std::optional<zr7_box_record>> Children::next(std::uint32_t type) {
   // Framed here rather than by next(), so that each child is copied once, into what is returned.
-  while (countLeft_ != 0 && rest_.size >= framing_->leastSize) {
+  while (hasMore()) {
     Result<zr7_box_record> framed = frame();
     if (framed.code() != ZR7_OK) return framed.code();
     const zr7_box_record& child = framed.value();
-    if (watch_) watch_->look(child);
-    rest_ = rest_.after(child.box.size);
-    --countLeft_;
+    passOver(child);
     if (child.type == type) return Result<std::optional<zr7_box_record>>(std::in_place, child);
   }
   return std::optional<zr7_box_record>();

@@ -106,6 +106,10 @@ TEST(BoxTree, TellsTheFirstBoxOfTheMovieThatIsCutShort) {
   EXPECT_THAT(clamped(longTrak), FieldsAre(ZR7_OK, FieldsAre(fourcc("trak"), 9)));
   EXPECT_EQ(clamped(longTable, 1).first, ZR7_ERR_NOT_FOUND);
   EXPECT_THAT(clamped(longTable, 2), FieldsAre(ZR7_OK, FieldsAre(fourcc("stco"), 3)));
+  // Passed over in the search for the one child of its kind that is wanted.
+  const std::string longFree = u32(8 + 3) + "free";
+  EXPECT_THAT(clamped(moov(trak({.inTrak = box("edts", longFree)})), 1),
+              FieldsAre(ZR7_OK, FieldsAre(fourcc("free"), 3)));
 
   // The first in the file, whichever track was put in use first.
   std::string twoLongTables = moov(trak(sound) + trak(sound));
