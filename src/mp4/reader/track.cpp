@@ -106,43 +106,31 @@ std::optional<std::uint64_t> findSampleAt(const MP4Track& track, std::uint64_t t
   return start;
 }
 
-/// Gives `visit` the samples of "moov" of the track, stretch by stretch.
-template <class Visit>
-void visitMovieStretches(const MP4Track& track, Visit visit) {
-  class Visitor final : public zr7::SampleStretchVisitor {
-   public:
-    explicit Visitor(Visit& visit) : visit_(visit) {}
-    void visit(const zr7::SampleStretch& stretch) override { visit_(stretch); }
-
-   private:
-    Visit& visit_;
-  } visitor(visit);
-  check(zr7::visitMovieStretches(track.play.get(), track.index, visitor), "visitSampleStretches");
-}
-
-/// Takes the samples of a track's fragments. The library's walk must not be left by an exception, which waits.
-class FragmentVisitor final : public zr7::SampleStretchVisitor {
+/// Gives the stretches of the library's walk to `take`. The walk must not be left by an exception: the first one waits
+/// for rethrow, and the stretches after it are passed over.
+template <class Take>
+class GuardedVisitor final : public zr7::SampleStretchVisitor {
  public:
-  FragmentVisitor(MP4Track& track, std::uint64_t fileSize) : track_(track), fileSize_(fileSize) {}
+  GuardedVisitor(Take take, bool wantsDurations) : take_(std::move(take)), wantsDurations_(wantsDurations) {}
 
   void visit(const zr7::SampleStretch& stretch) override {
     if (failure_) return;
     try {
-      track_.takeFragmentStretch(stretch, fileSize_);
+      take_(stretch);
     } catch (...) {
       failure_ = std::current_exception();
     }
   }
 
-  bool wantsDurations() const override { return track_.keepsDurations(); }
+  bool wantsDurations() const override { return wantsDurations_; }
 
   void rethrow() const {
     if (failure_) std::rethrow_exception(failure_);
   }
 
  private:
-  MP4Track& track_;
-  std::uint64_t fileSize_;
+  Take take_;
+  bool wantsDurations_;
   std::exception_ptr failure_;
 };
 
@@ -187,15 +175,12 @@ void MP4Track::checkMovieSamples(std::uint64_t fileSize, bool keepDurations) {
   // was when they came first.
   std::exception_ptr failure;
   if (mediaDuration != 0 && keepDurations) {
+    GuardedVisitor visitor(
+        [this](const zr7::SampleStretch& stretch) { durations_.add(stretch.time, stretch.count, stretch.duration); },
+        true);
     try {
-      visitMovieStretches(*this, [&](const zr7::SampleStretch& stretch) {
-        if (failure) return;  // The library's walk must not be left by an exception.
-        try {
-          durations_.add(stretch.time, stretch.count, stretch.duration);
-        } catch (...) {
-          failure = std::current_exception();
-        }
-      });
+      check(zr7::visitMovieStretches(play.get(), index, visitor), "visitSampleStretches");
+      visitor.rethrow();
     } catch (...) {
       failure = std::current_exception();
     }
@@ -217,12 +202,15 @@ void MP4Track::takeFragmentStretch(const zr7::SampleStretch& stretch, std::uint6
 
 void checkTrackFragments(std::vector<MP4Track>& tracks, std::uint64_t fileSize) {
   if (tracks.empty()) return;
-  std::vector<FragmentVisitor> visitors;
+  const auto takerFor = [fileSize](MP4Track& track) {
+    return [&track, fileSize](const zr7::SampleStretch& stretch) { track.takeFragmentStretch(stretch, fileSize); };
+  };
+  std::vector<GuardedVisitor<decltype(takerFor(tracks.front()))>> visitors;
   visitors.reserve(tracks.size());
   std::vector<zr7::SampleStretchVisitor*> byIndex(tracks.back().index, nullptr);
   for (MP4Track& track : tracks) {
     if (track.mediaDuration == 0) continue;
-    byIndex.at(track.index - 1) = &visitors.emplace_back(track, fileSize);
+    byIndex.at(track.index - 1) = &visitors.emplace_back(takerFor(track), track.keepsDurations());
   }
   check(zr7::visitFragmentStretches(tracks.front().play.get(), byIndex), "visitSampleStretches");
   for (const auto& visitor : visitors) visitor.rethrow();
