@@ -136,14 +136,16 @@ Status zr7_traf_cache::addRun(zr7_location payload) {
   }
 
   const TrunHeader header = ZR7_TRY(TrunHeader::read(*file_, payload, header_.defaults));
-  auto position = header.dataPosition(header_.baseDataOffset, start.position);
-  // Where readAll reads, a run whose data lie outside the file is lost, and so is one that goes on from it. Past the
-  // end, its sums could leave the 64-bit range too.
-  bool lost = fileSize_ && ((lastRunLost_ && !header.hasDataOffset()) || position.code() == ZR7_ERR_OVERFLOW);
-  start.position = lost ? 0 : ZR7_TRY(position);
-  if (fileSize_ && start.position > *fileSize_) {
-    lost = true;
-    start.position = 0;
+  bool lost = false;
+  if (fileSize_) {
+    // Where readAll reads, a run whose data have no place in the file is lost, and so is one that goes on from it.
+    // Past the end, its sums could leave the 64-bit range too.
+    const auto placed =
+        header.placeIn(*fileSize_, header_.baseDataOffset, lastRunLost_ ? std::nullopt : std::optional(start.position));
+    lost = !placed;
+    start.position = placed.value_or(0);
+  } else {
+    start.position = ZR7_TRY(header.dataPosition(header_.baseDataOffset, start.position));
   }
   const std::uint32_t firstSample = ZR7_TRY(narrowTo32Bits(samplesBefore + 1));
   ZR7_TRY(narrowTo32Bits(samplesBefore + header.sampleCount()));

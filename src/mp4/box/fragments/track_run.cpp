@@ -125,8 +125,6 @@ Result<TrunHeader> TrunHeader::read(const Source& file, zr7_location payload, co
   return header;
 }
 
-bool TrunHeader::hasDataOffset() const { return flags_ & dataOffsetPresent; }
-
 bool TrunHeader::hasCompositionOffsets() const { return flags_ & compositionOffsetPresent; }
 
 Result<std::uint64_t> TrunHeader::dataPosition(std::uint64_t base, std::uint64_t previousEnd) const {

@@ -51,10 +51,25 @@ class TrunHeader {
 
   bool hasSignedCompositionOffsets() const { return version_ == 1; }
   bool hasCompositionOffsets() const;
-  bool hasDataOffset() const;
+  bool hasDataOffset() const { return flags_ & dataOffsetPresent; }
 
   /// Where the run's data starts: by its offset from `base`, or else at `previousEnd`.
   Result<std::uint64_t> dataPosition(std::uint64_t base, std::uint64_t previousEnd) const;
+
+  /// The same for a run read to the end of a file of `fileSize` bytes, where `previousEnd` is none if the run before
+  /// has no place in it. None where this one has none: its offset leads outside the file or the 64-bit range, or it has
+  /// none and goes on from a run without a place.
+  /// Inline, as every run of every sound track comes this way.
+  std::optional<std::uint64_t> placeIn(std::uint64_t fileSize, std::uint64_t base,
+                                       std::optional<std::uint64_t> previousEnd) const {
+    std::optional<std::uint64_t> start = previousEnd;
+    if (hasDataOffset()) {
+      auto placed = zr7_l_calc_offset(base, dataOffset_);
+      start = placed.code() == ZR7_OK ? std::optional(placed.take()) : std::nullopt;
+    }
+    if (start && *start > fileSize) return std::nullopt;
+    return start;
+  }
 
   /// Inline, as it runs several times for every sample of a picture track.
   SampleEntry decode(std::uint32_t index, const std::uint8_t* record) const {

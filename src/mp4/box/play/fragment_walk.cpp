@@ -430,21 +430,19 @@ class EveryTrackWalk {
   /// within the file, and those that end past it.
   static Status readSizes(const Source& file, const FragmentHeader& header, std::uint64_t fileSize,
                           SampleStretchVisitor& visitor) {
-    std::uint64_t position = header.baseDataOffset;
-    bool lost = false;
+    // None after a run whose data have no place in the file.
+    std::optional<std::uint64_t> previousEnd = header.baseDataOffset;
     Children runs(file, header.children, fragmentFraming);
     while (const auto trun = ZR7_TRY(runs.next("trun"_cc))) {
       const TrunHeader run = ZR7_TRY(TrunHeader::read(file, trun->payload, header.defaults));
-      // As zr7_traf_cache::readAll, a run whose data lie outside the file, or that goes on from one, is lost.
-      auto placed = run.dataPosition(header.baseDataOffset, position);
-      lost = (lost && !run.hasDataOffset()) || placed.code() == ZR7_ERR_OVERFLOW;
-      const RunPoint start{.position = lost ? 0 : ZR7_TRY(placed)};
-      lost = lost || start.position > fileSize;
+      // As zr7_traf_cache::readAll, a run whose data have no place in the file, or that goes on from one, is lost.
+      previousEnd = run.placeIn(fileSize, header.baseDataOffset, previousEnd);
       const std::uint64_t size = ZR7_TRY(run.readDataSize(file));
-      if (lost) {
+      if (!previousEnd) {
         if (run.sampleCount() != 0) visitor.visit({0, run.sampleCount(), 0, maxUInt64, size});
         continue;
       }
+      const RunPoint start{.position = *previousEnd};
       if (size > maxUInt64 - start.position) return ZR7_ERR_OVERFLOW;  // as zr7_traf_cache::readAll reads it
       const RunPoint end{.index = run.sampleCount(), .position = start.position + size};
       // Within a run each sample starts where the one before it ends.
@@ -454,7 +452,7 @@ class EveryTrackWalk {
       if (within.index != end.index) {
         visitor.visit({0, end.index - within.index, 0, within.position, end.position - within.position});
       }
-      position = end.position;
+      previousEnd = end.position;
     }
     return ZR7_OK;
   }
