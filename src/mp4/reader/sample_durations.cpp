@@ -24,7 +24,6 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
   step(duration, count);
   if (packing_ && steps_.holds && count < (std::uint64_t{1} << (packedBits - packedShift))) {
     if (packedRuns_ == 0) packedStart_ = time;
-    constexpr std::uint32_t kindMask = (1U << packedShift) - 1;
     // Most runs take the duration of the one before the last.
     std::uint32_t kind = packedRuns_ >= 2 ? packedAt(packedRuns_ - 2) & kindMask : 0;
     if (kind >= packedKinds_ || packedDurations_[kind] != duration) {
@@ -50,14 +49,8 @@ void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint3
 }
 
 void MP4SampleDurations::unpack() {
+  visitSteppedRuns([this](const Run& run) { append(run.time, run.count, run.duration); });
   packing_ = false;
-  std::uint64_t time = packedStart_;
-  visitPacked([&](std::uint32_t word) {
-    const std::uint32_t count = word >> packedShift;
-    const std::uint32_t duration = packedDurations_[word & ((1U << packedShift) - 1)];
-    append(time, count, duration);
-    time += std::uint64_t{count} * duration;
-  });
   packedBlocks_.clear();
   packedRuns_ = 0;
   packedRoom_ = 0;

@@ -70,6 +70,7 @@ class MP4SampleDurations {
   // runs that long are few.
   using PackedWord = std::uint16_t;
   static constexpr std::uint32_t packedShift = 2;
+  static constexpr std::uint32_t kindMask = (1U << packedShift) - 1;
   static constexpr std::uint32_t packedBits = 16;
   static constexpr std::size_t packedBlock = std::size_t{32} * 1024;  // runs
   PackedWord& packedAt(std::size_t index) { return packedBlocks_[index / packedBlock][index % packedBlock]; }
@@ -97,7 +98,7 @@ void MP4SampleDurations::visitSteppedRuns(Visit visit) const {
   }
   std::uint64_t time = packedStart_;
   visitPacked([&](std::uint32_t word) {
-    const Run run{time, word >> packedShift, packedDurations_[word & ((1U << packedShift) - 1)]};
+    const Run run{time, word >> packedShift, packedDurations_[word & kindMask]};
     visit(run);
     time += std::uint64_t{run.count} * run.duration;
   });
