@@ -408,7 +408,7 @@ MXFRational simplestBetween(Wide lowNumerator, Wide lowDenominator, Wide highNum
 }
 
 /// The simplest fraction within a part in `finestParts` of the mean rate of the samples that last.
-MXFRational meanRate(std::uint32_t timeScale, const MP4SampleDurations& durations, const Runs& runs) {
+MXFRational meanRate(std::uint32_t timeScale, const MP4SampleDurations& durations) {
   std::uint64_t samples = 0;
   std::uint64_t time = 0;
   const auto add = [&](const Run& run) {
@@ -418,7 +418,7 @@ MXFRational meanRate(std::uint32_t timeScale, const MP4SampleDurations& duration
   if (durations.steps()) {
     durations.visitSteppedRuns(add);
   } else {
-    for (const auto& run : runs) add(run);
+    for (const auto& run : durations.runs()) add(run);
   }
   util::assert_true(samples != 0, "picture samples that last");
   constexpr Wide parts = finestParts;
@@ -460,22 +460,20 @@ MXFRational rateOfTimeScale(std::uint32_t timeScale, std::uint32_t duration, con
 
 MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDurations& durations) {
   if (const auto even = durations.evenDuration()) return rateOfTimeScale(timeScale, *even, heldPictureRate);
-  const auto& runs = durations.runs();
+  // The usual rate of the starts' slope, within their precision.
+  const auto usualRateOf = [timeScale](const std::optional<std::pair<double, double>>& measured) {
+    return measured ? findUsualRate(timeScale / measured->first, measured->second) : std::nullopt;
+  };
   if (const auto* steps = durations.steps()) {
-    if (const auto measured = measureSteps(*steps, durations)) {
-      const auto [slope, precision] = *measured;
-      if (const auto usual = findUsualRate(timeScale / slope, precision)) return *usual;
-    }
-    return meanRate(timeScale, durations, runs);
+    if (const auto usual = usualRateOf(measureSteps(*steps, durations))) return *usual;
+    return meanRate(timeScale, durations);
   }
+  const auto& runs = durations.runs();
   if (const std::uint32_t frame = frameOf(runs); frame != 0) {
-    if (const auto measured = measureStarts(runs, frame)) {
-      const auto [slope, precision] = *measured;
-      if (const auto usual = findUsualRate(timeScale / slope, precision)) return *usual;
-    }
+    if (const auto usual = usualRateOf(measureStarts(runs, frame))) return *usual;
     if (const auto steady = findSteadyRate(timeScale, runs, {frame, roundingOf(runs, frame)})) return *steady;
   }
-  return meanRate(timeScale, durations, runs);
+  return meanRate(timeScale, durations);
 }
 
 }  // namespace qorm
