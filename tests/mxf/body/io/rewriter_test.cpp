@@ -622,17 +622,18 @@ TEST_F(CopiesRewriting, AFailedReadOrWriteLeavesTheFileAsItWasOrSaysWhatIsNew) {
       }
     }
   }
+  // What a failure of the last call says, once or with every call after it.
+  const auto failureOfLast = [&](bool andAfter) {
+    FaultyFile faulty(file.bytes);
+    std::iostream faultyStream(&faulty);
+    faulty.fail(calls, EIO, andAfter);
+    return thrownMessage<MXFRewriteFailure>([&] { rewriteBoth(faultyStream, newHeader, newFooter); });
+  };
   // A failure once, which the old bytes can always be put back after, leaves nothing new.
-  FaultyFile once(file.bytes);
-  std::iostream onceStream(&once);
-  once.fail(calls, EIO, false);
-  EXPECT_EQ(thrownMessage<MXFRewriteFailure>([&] { rewriteBoth(onceStream, newHeader, newFooter); }),
+  EXPECT_EQ(failureOfLast(false),
             "could not write the header metadata of the footer partition at byte 766: Input/output error; the file is "
             "as it was");
-  FaultyFile always(file.bytes);
-  std::iostream alwaysStream(&always);
-  always.fail(calls, EIO, true);
-  EXPECT_EQ(thrownMessage<MXFRewriteFailure>([&] { rewriteBoth(alwaysStream, newHeader, newFooter); }),
+  EXPECT_EQ(failureOfLast(true),
             "could not write the header metadata of the footer partition at byte 766: Input/output error, nor put back "
             "what was written: Input/output error; may hold new bytes: the header metadata of the header partition at "
             "byte 0, the header metadata of the footer partition at byte 766");

@@ -16,10 +16,25 @@ using testing::HasSubstr;
 using testing::Not;
 using namespace std::string_literals;
 
+/// What an example prints on both outputs, and then its exit code, where `command` runs it: "flock FILE", or
+/// "ulimit -f 100;" before it.
+std::string exampleUnder(const std::string& command, const std::string& name, const std::string& arguments) {
+  return run(command + " " + quote(std::filesystem::path(QORM_EXAMPLES_DIR) / name) + " " + arguments +
+             " 2>&1; echo exit $?");
+}
+
 /// What an example prints on both outputs, and then its exit code. Its standard input is what `input` writes, if given.
 std::string example(const std::string& name, const std::string& arguments, const std::string& input = "") {
-  return run((input.empty() ? "" : input + " | ") + quote(std::filesystem::path(QORM_EXAMPLES_DIR) / name) + " " +
-             arguments + " 2>&1; echo exit $?");
+  return exampleUnder(input.empty() ? "" : input + " |", name, arguments);
+}
+
+/// As `example` says, of the example `name` run on `file` and then `arguments`, under strace with `options`, which
+/// trace the calls on `file` alone.
+std::string straced(const std::string& options, const std::string& name, const ScratchFile& file,
+                    const std::string& arguments) {
+  // The leak check of a build with sanitizers cannot run under strace, and a build without them ignores this.
+  return exampleUnder("ASAN_OPTIONS=detect_leaks=0 strace " + options + " -P " + file.quoted(), name,
+                      file.quoted() + arguments);
 }
 
 std::string probedTimecode(const ScratchFile& file) {
@@ -236,8 +251,7 @@ TEST(Examples, SayWhyAFileCannotBeUsedInTheWordsOfTheSystem) {
   }
   // Where the system would end it at a write past a limit on the size of files.
   const ScratchFile limited("limited.mxf");
-  EXPECT_EQ(run("ulimit -f 100; " + quote(std::filesystem::path(QORM_EXAMPLES_DIR) / "write_clip") + " " +
-                limited.quoted() + " 1 2>&1; echo exit $?"),
+  EXPECT_EQ(exampleUnder("ulimit -f 100;", "write_clip", limited.quoted() + " 1"),
             "write_clip: " + limited.path().string() + ": File too large\nexit 2\n");
 }
 
@@ -418,13 +432,10 @@ TEST(Examples, RetimeEveryCopyOfTheHeaderOrNone) {
   // A write that fails is put back, and never tried again: the writes after it put back those before. A region is
   // written in pieces, each with one call, and the header's pieces go out first. Only the calls on the file are
   // traced, and counted for the fault.
-  const auto setTimecode = quote(std::filesystem::path(QORM_EXAMPLES_DIR) / "set_timecode");
   const auto traced = [&](const ScratchFile& rewritten, const std::string& fault) {
     const ScratchFile log("strace.log");
-    // The leak check of a build with sanitizers cannot run under strace, and a build without them ignores this.
-    const auto said = run("ASAN_OPTIONS=detect_leaks=0 strace -o " + log.quoted() + " -P " + rewritten.quoted() +
-                          " -e trace=write,lseek" + fault + " " + setTimecode + " " + rewritten.quoted() +
-                          " 01:00:00:00 2>&1; echo exit $?");
+    const auto said =
+        straced("-o " + log.quoted() + " -e trace=write,lseek" + fault, "set_timecode", rewritten, " 01:00:00:00");
     // The number of writes in each run of them between two positionings.
     const auto runs = run("grep -oE '^(write|lseek)' " + log.quoted() + " | uniq -c | awk '/write/ {print $1}'");
     return std::pair(said, runs);
@@ -462,7 +473,7 @@ TEST(Examples, RetimeEveryCopyOfTheHeaderOrNone) {
   // Where the system would end the program at a write past a limit on the size of files.
   const ScratchFile limited("limited.mxf", original);
   ASSERT_GT(footer, 1024U * 512U);
-  EXPECT_EQ(run("ulimit -f 1024; " + setTimecode + " " + limited.quoted() + " 01:00:00:00 2>&1; echo exit $?"),
+  EXPECT_EQ(exampleUnder("ulimit -f 1024;", "set_timecode", limited.quoted() + " 01:00:00:00"),
             putBack(limited, "footer", footer, "File too large"));
   EXPECT_TRUE(readFile(limited.path()) == original);
 }
@@ -471,17 +482,14 @@ TEST(Examples, RetimeAFileThatNoOtherProcessRewrites) {
   const ScratchFile file("clip.mxf");
   ASSERT_EQ(example("write_clip", file.quoted() + " 1"), "exit 0\n");
   const auto original = readFile(file.path());
-  const auto setTimecode = quote(std::filesystem::path(QORM_EXAMPLES_DIR) / "set_timecode");
-  EXPECT_EQ(run("flock " + file.quoted() + " " + setTimecode + " " + file.quoted() + " 01:00:00:00 2>&1; echo exit $?"),
+  EXPECT_EQ(exampleUnder("flock " + file.quoted(), "set_timecode", file.quoted() + " 01:00:00:00"),
             "set_timecode: " + file.path().string() + " is being rewritten by another process\nexit 2\n");
   EXPECT_TRUE(readFile(file.path()) == original);
 
   // Its own lock is taken before the first read of the file, and let go after the last write.
   const ScratchFile log("strace.log");
-  ASSERT_EQ(
-      run("ASAN_OPTIONS=detect_leaks=0 strace -o " + log.quoted() + " -P " + file.quoted() +
-          " -e trace=flock,read,write,close " + setTimecode + " " + file.quoted() + " 01:00:00:00 2>&1; echo exit $?"),
-      "exit 0\n");
+  ASSERT_EQ(straced("-o " + log.quoted() + " -e trace=flock,read,write,close", "set_timecode", file, " 01:00:00:00"),
+            "exit 0\n");
   std::istringstream lines(readFile(log.path()));
   std::string calls, lock;
   for (std::string line; std::getline(lines, line);) {
@@ -503,18 +511,14 @@ TEST(Examples, SayThatAFileCouldNotBeReadAndLeaveItAsItWas) {
   const auto original = readFile(clip.path());
   const ScratchFile retimed("retimed.mxf", original);
   ASSERT_EQ(example("set_timecode", retimed.quoted() + " 01:00:00:00"), "exit 0\n");
-  const auto traced = [](const std::string& program, const ScratchFile& file, const std::string& fault) {
-    // The leak check of a build with sanitizers cannot run under strace, and a build without them ignores this.
-    return run("ASAN_OPTIONS=detect_leaks=0 strace -qq -o /dev/null -P " + file.quoted() + " -e trace=read" + fault +
-               " " + quote(std::filesystem::path(QORM_EXAMPLES_DIR) / program) + " " + file.quoted() +
-               (program == "set_timecode" ? " 01:00:00:00" : "") + " 2>&1; echo exit $?");
+  const auto argumentsOf = [](const std::string& program) { return program == "set_timecode" ? " 01:00:00:00" : ""; };
+  const auto traced = [&](const std::string& program, const ScratchFile& file, const std::string& fault) {
+    return straced("-qq -o /dev/null -e trace=read" + fault, program, file, argumentsOf(program));
   };
   const auto reads = [&](const std::string& program, std::string_view bytes) {
     const ScratchFile file("counted.mxf", bytes);
     const ScratchFile log("strace.log");
-    run("ASAN_OPTIONS=detect_leaks=0 strace -qq -o " + log.quoted() + " -P " + file.quoted() + " -e trace=read " +
-        quote(std::filesystem::path(QORM_EXAMPLES_DIR) / program) + " " + file.quoted() +
-        (program == "set_timecode" ? " 01:00:00:00" : "") + " >/dev/null 2>&1; true");
+    straced("-qq -o " + log.quoted() + " -e trace=read", program, file, argumentsOf(program));
     return std::stoi(run("grep -c '^read(' " + log.quoted()));
   };
 
