@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <ios>
 #include <limits>
@@ -16,6 +18,7 @@
 #include <string_view>
 #include <system_error>
 
+#include <qorm/mp4/zr7.h>
 #include <qorm/qorm.hpp>
 
 /// A folder opens as a file that cannot be read, which would say no more than "Is a directory".
@@ -76,9 +79,11 @@ inline std::uint64_t bigEndian(std::span<const unsigned char> bytes) {
 /// Where a file of `size` bytes ends, as the sentences about it say.
 inline std::string endsAt(std::uint64_t size) { return " ends at byte " + std::to_string(size); }
 
-/// Whether a file whose first box has this type is an MP4 file.
+/// Whether a file whose first box has this type is an MP4 file: a whole one, or one segment of a fragmented stream,
+/// which begins with its type, its index or its first fragment.
 inline bool beginsMP4(std::string_view type) {
-  return type == "ftyp" || type == "moov" || type == "mdat" || type == "free" || type == "wide";
+  return type == "ftyp" || type == "moov" || type == "mdat" || type == "free" || type == "wide" || type == "styp" ||
+         type == "sidx" || type == "moof";
 }
 
 /// What the top-level boxes of an MP4 file tell of it, from their headers alone.
@@ -134,8 +139,132 @@ inline MP4Outline outlineMP4(qorm::file_source& file, std::uint64_t size) {
   return outline;
 }
 
+/// What the box library's C interface tells of the MP4 file of `size` bytes opened as `file`, beyond the model's
+/// refusal of it. A question that the library cannot answer is answered false; a read that the system fails throws.
+class MP4Boxes {
+ public:
+  MP4Boxes(qorm::file_source& file, std::uint64_t size) : file_{file, size} {
+    zr7_play_init_opt options{};
+    if (zr7_com_init(&callbacks, &com_) != ZR7_OK) return;
+    if (zr7_play_init(com_, &file_, &options, &play_, &status_) != ZR7_OK) play_ = nullptr;
+  }
+  MP4Boxes(const MP4Boxes&) = delete;
+  MP4Boxes& operator=(const MP4Boxes&) = delete;
+  ~MP4Boxes() {
+    if (play_) zr7_play_fin(play_);
+    if (com_) zr7_com_fin(com_);
+  }
+
+  /// Whether the "moov" box sets up fragments and lists no sample of any track, as an init segment does.
+  bool listsNoSamples() const {
+    if ((status_ & ZR7_BOX_TREX) == 0) return false;
+    for (std::uint32_t track = 1; track <= trackCount(); ++track) {
+      std::uint32_t samples = 0;
+      if (zr7_play_use_track(play_, track) != ZR7_OK || zr7_play_get_sample_num(play_, track, &samples) != ZR7_OK ||
+          samples != 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  /// Whether a sound track has an "mp4a" entry of MPEG-1 or MPEG-2 audio, such as MP3: the object types 6Bh and 69h
+  /// of ISO/IEC 14496-1.
+  bool hasMPEGAudio() const {
+    for (std::uint32_t track = 1; track <= trackCount(); ++track) {
+      if (hasMPEGAudio(track)) return true;
+    }
+    return false;
+  }
+
+ private:
+  struct OpenFile {
+    qorm::file_source& source;
+    std::uint64_t size;
+    std::uint64_t at = 0;
+  };
+
+  /// A four-character code as the library gives it, the first character most significant.
+  static std::uint32_t fourCC(std::string_view code) {
+    return static_cast<std::uint32_t>(bigEndian(std::span(reinterpret_cast<const unsigned char*>(code.data()), 4)));
+  }
+
+  /// 0 where the library cannot count them, as in a file that it could not open.
+  std::uint32_t trackCount() const {
+    std::uint32_t count = 0;
+    return play_ && zr7_play_get_track_num(play_, &count) == ZR7_OK ? count : 0;
+  }
+
+  bool hasMPEGAudio(std::uint32_t track) const {
+    zr7_play_hdlr_info handler{};
+    void* stsd = nullptr;
+    if (zr7_play_get_hdlr_info(play_, track, &handler) != ZR7_OK || handler.handler_type != fourCC("soun") ||
+        zr7_play_use_track(play_, track) != ZR7_OK || zr7_play_init_stsd(play_, track, &stsd) != ZR7_OK) {
+      return false;
+    }
+    const auto release = [&](void* handle) { zr7_play_fin_stsd(play_, handle); };
+    const std::unique_ptr<void, decltype(release)> held(stsd, release);
+    std::uint32_t entries = 0;
+    if (zr7_play_get_stsd_entry_num(play_, stsd, &entries) != ZR7_OK) return false;
+    for (std::uint32_t entry = 1; entry <= entries; ++entry) {
+      zr7_play_audio_entry_info audio{};
+      zr7_play_esds_info esds{};
+      if (zr7_play_get_stsd_audio_sample_entry_info(play_, stsd, entry, &audio) == ZR7_OK &&
+          audio.format == fourCC("mp4a") && zr7_play_get_stsd_mpeg4_esds_info(play_, stsd, entry, &esds) == ZR7_OK &&
+          (esds.object_type_indication == 0x6B || esds.object_type_indication == 0x69)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  static OpenFile& opened(void* file) { return *static_cast<OpenFile*>(file); }
+
+  /// Serves as memcpy too.
+  static void* move(void*, void* to, std::uint64_t, const void* from, std::uint64_t count) {
+    return std::memmove(to, from, count);
+  }
+
+  // Those that the library never calls stay null.
+  static constexpr zr7_init callbacks = {
+      .user = nullptr,
+      .fread =
+          [](void* file, void* buffer, std::uint64_t count, std::uint64_t* read) {
+            auto& open = opened(file);
+            *read = readAt(open.source, open.at, std::span(static_cast<unsigned char*>(buffer), count));
+            open.at += *read;
+            return 0;
+          },
+      .fwrite = nullptr,
+      .fseek =
+          [](void* file, std::int64_t offset, std::uint32_t) {
+            opened(file).at = static_cast<std::uint64_t>(offset);
+            return 0;
+          },
+      .ftell = nullptr,
+      .fsize =
+          [](void* file, std::uint64_t* size) {
+            *size = opened(file).size;
+            return 0;
+          },
+      .malloc = [](void*, std::uint64_t size) { return std::malloc(size); },
+      .free = [](void*, void* block) { std::free(block); },
+      .strncmp = nullptr,
+      .strncpy = nullptr,
+      .memcmp = [](void*, const void* a, const void* b, std::uint64_t count) { return std::memcmp(a, b, count); },
+      .memcpy = move,
+      .memmove = move,
+      .memset = [](void*, void* block, int value, std::uint64_t count) { return std::memset(block, value, count); },
+  };
+
+  OpenFile file_;
+  void* com_ = nullptr;
+  void* play_ = nullptr;
+  std::uint32_t status_ = 0;
+};
+
 /// Says what is wrong with the MP4 file of `size` bytes at `path`, opened as `file`, that could not be read, where
-/// its top-level boxes tell it, with the library's `words` after it where they help.
+/// its boxes tell it, with the library's `words` after it where they help.
 inline std::optional<std::string> mp4Fault(const std::string& path, qorm::file_source& file, std::uint64_t size,
                                            const std::string& words) {
   const auto outline = outlineMP4(file, size);
@@ -146,7 +275,22 @@ inline std::optional<std::string> mp4Fault(const std::string& path, qorm::file_s
            " is fragmented and its \"moov\" lists no samples, which the model does not read (the C interface "
            "does: docs/mp4.md)";
   }
-  if (outline.hasMovie) return std::nullopt;
+  if (!outline.hasMovie && outline.hasFragments) {
+    return path + " is one segment of a fragmented stream, without the \"moov\" it needs";
+  }
+  if (words == "assertion failure: pictures that are not encrypted") {
+    return path + " has encrypted pictures, which the model does not read";
+  }
+  if (outline.hasMovie) {
+    const MP4Boxes boxes(file, size);
+    if (!outline.hasFragments && boxes.listsNoSamples()) {
+      return path + " begins a fragmented stream: its \"moov\" lists no samples and no fragment follows";
+    }
+    if (words == "assertion failure: unsupported audio box type" && boxes.hasMPEGAudio()) {
+      return path + " has MP3 or other MPEG audio, which the model does not read";
+    }
+    return std::nullopt;
+  }
   // Without one the reader says "supported essence format", as it does of a file whose pictures it does not know.
   if (outline.cut.empty()) return path + " has no \"moov\" box: it may be cut short";
   return path + " has no \"moov\" box: it" + end + ", inside its \"" + outline.cut + "\" box, and is cut short";

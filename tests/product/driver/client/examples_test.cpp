@@ -274,6 +274,13 @@ std::string gstreamer(const std::string& pipeline) {
   return readFile(file.path());
 }
 
+/// The file `name` of those that ffmpeg writes of `arguments`, which end in the name of a playlist, into a folder of
+/// their own.
+std::string streamed(const std::string& arguments, const std::string& name) {
+  return run("folder=$(mktemp -d) && (cd \"$folder\" && ffmpeg -nostdin -v error " + arguments + " && cat " + name +
+             "); ended=$?; rm -rf \"$folder\"; exit $ended");
+}
+
 TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
   const std::string fourSeconds =
       "-f lavfi -i testsrc2=s=320x180:r=25:d=4 -f lavfi -i sine=r=48000:d=4 -c:v libx264 -c:a aac";
@@ -296,9 +303,27 @@ TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
   const std::string fragmented =
       " is fragmented and its \"moov\" lists no samples, which the model does not read (the C interface does: "
       "docs/mp4.md)";
+  const std::string oneSecond = "-f lavfi -i testsrc2=s=320x180:r=25:d=1 -f lavfi -i sine=r=48000:d=1 -c:v libx264";
+  const auto aac = oneSecond + " -c:a aac";
+  const auto dash = aac + " -f dash out.mpd", hls = aac + " -f hls -hls_segment_type fmp4 out.m3u8";
+  const std::string initSegment = " begins a fragmented stream: its \"moov\" lists no samples and no fragment follows";
+  const std::string mediaSegment = " is one segment of a fragmented stream, without the \"moov\" it needs";
+  const auto key = "00112233445566778899aabbccddeeff"s;
   const struct {
     std::string name, bytes, inspected, retimed;
   } cases[] = {
+      // The segments of a stream, each alone, and of sound alone too.
+      {"init-stream0.m4s", streamed(dash, "init-stream0.m4s"), initSegment, notMXF},
+      {"init-stream1.m4s", streamed(dash, "init-stream1.m4s"), initSegment, notMXF},
+      {"init.mp4", streamed(hls, "init.mp4"), initSegment, notMXF},
+      {"chunk-stream0-00001.m4s", streamed(dash, "chunk-stream0-00001.m4s"), mediaSegment, notMXF},
+      {"out0.m4s", streamed(hls, "out0.m4s"), mediaSegment, notMXF},
+      {"locked.mp4",
+       readFile(clip("locked.mp4",
+                     aac + " -encryption_scheme cenc-aes-ctr -encryption_key " + key + " -encryption_kid " + key)),
+       " has encrypted pictures, which the model does not read", notMXF},
+      {"mp3.mp4", readFile(clip("mp3.mp4", oneSecond + " -c:a libmp3lame")),
+       " has MP3 or other MPEG audio, which the model does not read", notMXF},
       {"live.mp4",
        readFile(
            clip("live.mp4", "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -c:v libx264 -movflags frag_keyframe+empty_moov")),
