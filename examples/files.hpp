@@ -144,23 +144,23 @@ inline MP4Outline outlineMP4(qorm::file_source& file, std::uint64_t size) {
 class MP4Boxes {
  public:
   MP4Boxes(qorm::file_source& file, std::uint64_t size) : file_{file, size} {
-    zr7_play_init_opt options{};
-    if (zr7_com_init(&callbacks, &com_) != ZR7_OK) return;
-    if (zr7_play_init(com_, &file_, &options, &play_, &status_) != ZR7_OK) play_ = nullptr;
+    void* com = nullptr;
+    if (zr7_com_init(&callbacks, &com) != ZR7_OK) return;
+    com_.reset(com);
+    const zr7_play_init_opt options{};
+    void* play = nullptr;
+    if (zr7_play_init(com, &file_, &options, &play, &status_) == ZR7_OK) play_.reset(play);
   }
+  // The library keeps the address of the file.
   MP4Boxes(const MP4Boxes&) = delete;
   MP4Boxes& operator=(const MP4Boxes&) = delete;
-  ~MP4Boxes() {
-    if (play_) zr7_play_fin(play_);
-    if (com_) zr7_com_fin(com_);
-  }
 
   /// Whether the "moov" box sets up fragments and lists no sample of any track, as an init segment does.
   bool listsNoSamples() const {
     if ((status_ & ZR7_BOX_TREX) == 0) return false;
     for (std::uint32_t track = 1; track <= trackCount(); ++track) {
       std::uint32_t samples = 0;
-      if (zr7_play_use_track(play_, track) != ZR7_OK || zr7_play_get_sample_num(play_, track, &samples) != ZR7_OK ||
+      if (zr7_play_use_track(play(), track) != ZR7_OK || zr7_play_get_sample_num(play(), track, &samples) != ZR7_OK ||
           samples != 0) {
         return false;
       }
@@ -189,28 +189,30 @@ class MP4Boxes {
     return static_cast<std::uint32_t>(bigEndian(std::span(reinterpret_cast<const unsigned char*>(code.data()), 4)));
   }
 
+  void* play() const { return play_.get(); }
+
   /// 0 where the library cannot count them, as in a file that it could not open.
   std::uint32_t trackCount() const {
     std::uint32_t count = 0;
-    return play_ && zr7_play_get_track_num(play_, &count) == ZR7_OK ? count : 0;
+    return play() && zr7_play_get_track_num(play(), &count) == ZR7_OK ? count : 0;
   }
 
   bool hasMPEGAudio(std::uint32_t track) const {
     zr7_play_hdlr_info handler{};
     void* stsd = nullptr;
-    if (zr7_play_get_hdlr_info(play_, track, &handler) != ZR7_OK || handler.handler_type != fourCC("soun") ||
-        zr7_play_use_track(play_, track) != ZR7_OK || zr7_play_init_stsd(play_, track, &stsd) != ZR7_OK) {
+    if (zr7_play_get_hdlr_info(play(), track, &handler) != ZR7_OK || handler.handler_type != fourCC("soun") ||
+        zr7_play_use_track(play(), track) != ZR7_OK || zr7_play_init_stsd(play(), track, &stsd) != ZR7_OK) {
       return false;
     }
-    const auto release = [&](void* handle) { zr7_play_fin_stsd(play_, handle); };
+    const auto release = [&](void* handle) { zr7_play_fin_stsd(play(), handle); };
     const std::unique_ptr<void, decltype(release)> held(stsd, release);
     std::uint32_t entries = 0;
-    if (zr7_play_get_stsd_entry_num(play_, stsd, &entries) != ZR7_OK) return false;
+    if (zr7_play_get_stsd_entry_num(play(), stsd, &entries) != ZR7_OK) return false;
     for (std::uint32_t entry = 1; entry <= entries; ++entry) {
       zr7_play_audio_entry_info audio{};
       zr7_play_esds_info esds{};
-      if (zr7_play_get_stsd_audio_sample_entry_info(play_, stsd, entry, &audio) == ZR7_OK &&
-          audio.format == fourCC("mp4a") && zr7_play_get_stsd_mpeg4_esds_info(play_, stsd, entry, &esds) == ZR7_OK &&
+      if (zr7_play_get_stsd_audio_sample_entry_info(play(), stsd, entry, &audio) == ZR7_OK &&
+          audio.format == fourCC("mp4a") && zr7_play_get_stsd_mpeg4_esds_info(play(), stsd, entry, &esds) == ZR7_OK &&
           (esds.object_type_indication == 0x6B || esds.object_type_indication == 0x69)) {
         return true;
       }
@@ -258,8 +260,9 @@ class MP4Boxes {
   };
 
   OpenFile file_;
-  void* com_ = nullptr;
-  void* play_ = nullptr;
+  // Released in this order, the play context first, also where the constructor throws.
+  std::unique_ptr<void, decltype(&zr7_com_fin)> com_{nullptr, zr7_com_fin};
+  std::unique_ptr<void, decltype(&zr7_play_fin)> play_{nullptr, zr7_play_fin};
   std::uint32_t status_ = 0;
 };
 
