@@ -3,7 +3,9 @@
 // What the examples share of files: naming the file, saying what is wrong with one that cannot be read, and the words
 // of the system, where one cannot be used.
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -140,7 +142,8 @@ inline MP4Outline outlineMP4(qorm::file_source& file, std::uint64_t size) {
 }
 
 /// What the box library's C interface tells of the MP4 file of `size` bytes opened as `file`, beyond the model's
-/// refusal of it. A question that the library cannot answer is answered false; a read that the system fails throws.
+/// refusal of it. A question that the library cannot answer is answered false, or not at all; a read that the system
+/// fails throws.
 class MP4Boxes {
  public:
   MP4Boxes(qorm::file_source& file, std::uint64_t size) : file_{file, size} {
@@ -168,13 +171,39 @@ class MP4Boxes {
     return true;
   }
 
-  /// Whether a sound track has an "mp4a" entry of MPEG-1 or MPEG-2 audio, such as MP3: the object types 6Bh and 69h
-  /// of ISO/IEC 14496-1.
-  bool hasMPEGAudio() const {
-    for (std::uint32_t track = 1; track <= trackCount(); ++track) {
-      if (hasMPEGAudio(track)) return true;
-    }
-    return false;
+  /// What the file has of sound that the model does not read, where it refuses the sound: the first such entry of
+  /// its sound tracks, as in "has "ac-3" sound, which the model does not read"; none where it finds none.
+  std::optional<std::string> unreadSound() const {
+    const auto sound = findInEntries("soun", [&](void* stsd, std::uint32_t entry) -> Phrase {
+      zr7_play_audio_entry_info audio{};
+      if (zr7_play_get_stsd_audio_sample_entry_info(play(), stsd, entry, &audio) != ZR7_OK) return std::nullopt;
+      const auto unread = [](const std::string& kind) { return kind + ", which the model does not read"; };
+      if (audio.format == fourCC("enca")) return unread("encrypted sound");
+      if (audio.format != fourCC("mp4a")) {
+        if (std::ranges::any_of(readSounds, [&](auto code) { return fourCC(code) == audio.format; })) return "";
+        return unread(quoted(audio.format) + " sound");
+      }
+      zr7_play_esds_info esds{};
+      const auto code = zr7_play_get_stsd_mpeg4_esds_info(play(), stsd, entry, &esds);
+      if (code == ZR7_ERR_NOT_FOUND || std::ranges::count(aacObjectTypes, esds.object_type_indication) != 0) return "";
+      if (code != ZR7_OK) return std::nullopt;
+      return unread(std::ranges::count(mpegAudioObjectTypes, esds.object_type_indication) != 0
+                        ? "MP3 or other MPEG audio"
+                        : quoted(audio.format) + " sound that is not AAC");
+    });
+    return sound && !sound->empty() ? sound : std::nullopt;
+  }
+
+  /// What the file has of pictures, where the model refuses it for want of pictures that it reads: the coding of its
+  /// first picture entry, or none, as in "has "mp4v" pictures, which the model does not read".
+  std::optional<std::string> unreadPictures() const {
+    const auto pictures = findInEntries("vide", [&](void* stsd, std::uint32_t entry) -> Phrase {
+      zr7_play_visual_entry_info visual{};
+      if (zr7_play_get_stsd_visual_sample_entry_info(play(), stsd, entry, &visual) != ZR7_OK) return std::nullopt;
+      return quoted(visual.format) + " pictures, which the model does not read";
+    });
+    if (pictures && pictures->empty()) return "no pictures, which the model needs";
+    return pictures;
   }
 
  private:
@@ -184,9 +213,29 @@ class MP4Boxes {
     std::uint64_t at = 0;
   };
 
+  /// What a look at a sample entry says: a phrase, "" where the entry is not the one sought, none where the library
+  /// cannot tell.
+  using Phrase = std::optional<std::string>;
+
+  /// The sound entries besides "mp4a" that the model reads, as docs/mp4.md lists them: PCM, and private audio.
+  static constexpr std::string_view readSounds[] = {"ipcm", "twos", "in24", "fpcm"};
+  /// The object types of AAC in an elementary stream descriptor (ISO/IEC 14496-1), which an "mp4a" entry of sound
+  /// that the model reads names, and those of MPEG-2 and MPEG-1 audio, such as MP3.
+  static constexpr std::uint8_t aacObjectTypes[] = {0x40, 0x66, 0x67, 0x68}, mpegAudioObjectTypes[] = {0x69, 0x6B};
+
   /// A four-character code as the library gives it, the first character most significant.
   static std::uint32_t fourCC(std::string_view code) {
     return static_cast<std::uint32_t>(bigEndian(std::span(reinterpret_cast<const unsigned char*>(code.data()), 4)));
+  }
+
+  /// A four-character code of the file in quotes, a byte that cannot be printed as "?".
+  static std::string quoted(std::uint32_t code) {
+    std::string text = "\"";
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      const auto byte = static_cast<unsigned char>(code >> shift);
+      text += std::isprint(byte) ? static_cast<char>(byte) : '?';
+    }
+    return text + '"';
   }
 
   void* play() const { return play_.get(); }
@@ -197,27 +246,28 @@ class MP4Boxes {
     return play() && zr7_play_get_track_num(play(), &count) == ZR7_OK ? count : 0;
   }
 
-  bool hasMPEGAudio(std::uint32_t track) const {
-    zr7_play_hdlr_info handler{};
-    void* stsd = nullptr;
-    if (zr7_play_get_hdlr_info(play(), track, &handler) != ZR7_OK || handler.handler_type != fourCC("soun") ||
-        zr7_play_use_track(play(), track) != ZR7_OK || zr7_play_init_stsd(play(), track, &stsd) != ZR7_OK) {
-      return false;
-    }
-    const auto release = [&](void* handle) { zr7_play_fin_stsd(play(), handle); };
-    const std::unique_ptr<void, decltype(release)> held(stsd, release);
-    std::uint32_t entries = 0;
-    if (zr7_play_get_stsd_entry_num(play(), stsd, &entries) != ZR7_OK) return false;
-    for (std::uint32_t entry = 1; entry <= entries; ++entry) {
-      zr7_play_audio_entry_info audio{};
-      zr7_play_esds_info esds{};
-      if (zr7_play_get_stsd_audio_sample_entry_info(play(), stsd, entry, &audio) == ZR7_OK &&
-          audio.format == fourCC("mp4a") && zr7_play_get_stsd_mpeg4_esds_info(play(), stsd, entry, &esds) == ZR7_OK &&
-          (esds.object_type_indication == 0x6B || esds.object_type_indication == 0x69)) {
-        return true;
+  /// The first phrase that `look` gives of an entry of a track of the handler `type`, in track and entry order; ""
+  /// where it gives none of any, and none where the library cannot tell.
+  template <class Look>
+  Phrase findInEntries(std::string_view type, const Look& look) const {
+    if (!play()) return std::nullopt;
+    for (std::uint32_t track = 1; track <= trackCount(); ++track) {
+      zr7_play_hdlr_info handler{};
+      if (zr7_play_get_hdlr_info(play(), track, &handler) != ZR7_OK) return std::nullopt;
+      if (handler.handler_type != fourCC(type)) continue;
+      void* stsd = nullptr;
+      if (zr7_play_use_track(play(), track) != ZR7_OK || zr7_play_init_stsd(play(), track, &stsd) != ZR7_OK) {
+        return std::nullopt;
+      }
+      const auto release = [&](void* handle) { zr7_play_fin_stsd(play(), handle); };
+      const std::unique_ptr<void, decltype(release)> held(stsd, release);
+      std::uint32_t entries = 0;
+      if (zr7_play_get_stsd_entry_num(play(), stsd, &entries) != ZR7_OK) return std::nullopt;
+      for (std::uint32_t entry = 1; entry <= entries; ++entry) {
+        if (auto phrase = look(stsd, entry); !phrase || !phrase->empty()) return phrase;
       }
     }
-    return false;
+    return "";
   }
 
   static OpenFile& opened(void* file) { return *static_cast<OpenFile*>(file); }
@@ -289,9 +339,11 @@ inline std::optional<std::string> mp4Fault(const std::string& path, qorm::file_s
     if (!outline.hasFragments && boxes.listsNoSamples()) {
       return path + " begins a fragmented stream: its \"moov\" lists no samples and no fragment follows";
     }
-    if (words == "assertion failure: unsupported audio box type" && boxes.hasMPEGAudio()) {
-      return path + " has MP3 or other MPEG audio, which the model does not read";
-    }
+    const auto has = [&](const std::optional<std::string>& what) {
+      return what ? std::optional(path + " has " + *what) : std::nullopt;
+    };
+    if (words == "assertion failure: unsupported audio box type") return has(boxes.unreadSound());
+    if (words == "assertion failure: supported essence format") return has(boxes.unreadPictures());
     return std::nullopt;
   }
   // Without one the reader says "supported essence format", as it does of a file whose pictures it does not know.
