@@ -596,10 +596,12 @@ TEST(Examples, SayThatAFileCouldNotBeReadAndLeaveItAsItWas) {
   }
   EXPECT_GT(toldCut, 0);
 
-  // inspect reads an MP4 file again to say what is wrong with it, and a read that fails there is no fault of its boxes.
+  // inspect reads an MP4 file again to say what is wrong with it, and a read that fails there is no fault of its boxes:
+  // also one of the box library's, which it asks what a file without pictures has.
   const std::string twoSeconds = "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -c:v libx264";
   for (const auto& made : {qorm::test::clip("plain.mp4", twoSeconds),
-                           qorm::test::clip("live.mp4", twoSeconds + " -movflags frag_keyframe+empty_moov")}) {
+                           qorm::test::clip("live.mp4", twoSeconds + " -movflags frag_keyframe+empty_moov"),
+                           qorm::test::clip("sound.mp4", "-f lavfi -i sine=r=48000:d=1 -c:a aac")}) {
     const auto bytes = readFile(made);
     const ScratchFile file("read.mp4", bytes);
     const auto unfailed = traced("inspect", file, "");
