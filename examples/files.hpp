@@ -3,8 +3,12 @@
 // What the examples share of files: naming the file, saying what is wrong with one that cannot be read, and the words
 // of the system, where one cannot be used.
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <ios>
 #include <limits>
@@ -16,6 +20,7 @@
 #include <string_view>
 #include <system_error>
 
+#include <qorm/mp4/zr7.h>
 #include <qorm/qorm.hpp>
 
 /// A folder opens as a file that cannot be read, which would say no more than "Is a directory".
@@ -76,9 +81,11 @@ inline std::uint64_t bigEndian(std::span<const unsigned char> bytes) {
 /// Where a file of `size` bytes ends, as the sentences about it say.
 inline std::string endsAt(std::uint64_t size) { return " ends at byte " + std::to_string(size); }
 
-/// Whether a file whose first box has this type is an MP4 file.
+/// Whether a file whose first box has this type is an MP4 file: a whole one, or one segment of a fragmented stream,
+/// which begins with its type, its index or its first fragment.
 inline bool beginsMP4(std::string_view type) {
-  return type == "ftyp" || type == "moov" || type == "mdat" || type == "free" || type == "wide";
+  return type == "ftyp" || type == "moov" || type == "mdat" || type == "free" || type == "wide" || type == "styp" ||
+         type == "sidx" || type == "moof";
 }
 
 /// What the top-level boxes of an MP4 file tell of it, from their headers alone.
@@ -134,8 +141,183 @@ inline MP4Outline outlineMP4(qorm::file_source& file, std::uint64_t size) {
   return outline;
 }
 
+/// What the box library's C interface tells of the MP4 file of `size` bytes opened as `file`, beyond the model's
+/// refusal of it. A question that the library cannot answer is answered false, or not at all; a read that the system
+/// fails throws.
+class MP4Boxes {
+ public:
+  MP4Boxes(qorm::file_source& file, std::uint64_t size) : file_{file, size} {
+    void* com = nullptr;
+    if (zr7_com_init(&callbacks, &com) != ZR7_OK) return;
+    com_.reset(com);
+    const zr7_play_init_opt options{};
+    void* play = nullptr;
+    if (zr7_play_init(com, &file_, &options, &play, &status_) == ZR7_OK) play_.reset(play);
+  }
+  // The library keeps the address of the file.
+  MP4Boxes(const MP4Boxes&) = delete;
+  MP4Boxes& operator=(const MP4Boxes&) = delete;
+
+  /// Whether the "moov" box sets up fragments and lists no sample of any track, as an init segment does.
+  bool listsNoSamples() const {
+    if ((status_ & ZR7_BOX_TREX) == 0) return false;
+    for (std::uint32_t track = 1; track <= trackCount(); ++track) {
+      std::uint32_t samples = 0;
+      if (zr7_play_use_track(play(), track) != ZR7_OK || zr7_play_get_sample_num(play(), track, &samples) != ZR7_OK ||
+          samples != 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  /// What the file has of sound that the model does not read, where it refuses the sound: the first such entry of
+  /// its sound tracks, as in "has "ac-3" sound, which the model does not read"; none where it finds none.
+  std::optional<std::string> unreadSound() const {
+    const auto sound = findInEntries("soun", [&](void* stsd, std::uint32_t entry) -> Phrase {
+      zr7_play_audio_entry_info audio{};
+      if (zr7_play_get_stsd_audio_sample_entry_info(play(), stsd, entry, &audio) != ZR7_OK) return std::nullopt;
+      const auto unread = [](const std::string& kind) { return kind + ", which the model does not read"; };
+      if (audio.format == fourCC("enca")) return unread("encrypted sound");
+      if (audio.format != fourCC("mp4a")) {
+        if (std::ranges::any_of(readSounds, [&](auto code) { return fourCC(code) == audio.format; })) return "";
+        return unread(quoted(audio.format) + " sound");
+      }
+      zr7_play_esds_info esds{};
+      const auto code = zr7_play_get_stsd_mpeg4_esds_info(play(), stsd, entry, &esds);
+      if (code == ZR7_ERR_NOT_FOUND || std::ranges::count(aacObjectTypes, esds.object_type_indication) != 0) return "";
+      if (code != ZR7_OK) return std::nullopt;
+      return unread(std::ranges::count(mpegAudioObjectTypes, esds.object_type_indication) != 0
+                        ? "MP3 or other MPEG audio"
+                        : quoted(audio.format) + " sound that is not AAC");
+    });
+    return sound && !sound->empty() ? sound : std::nullopt;
+  }
+
+  /// What the file has of pictures, where the model refuses it for want of pictures that it reads: the coding of its
+  /// first picture entry, or none, as in "has "mp4v" pictures, which the model does not read".
+  std::optional<std::string> unreadPictures() const {
+    const auto pictures = findInEntries("vide", [&](void* stsd, std::uint32_t entry) -> Phrase {
+      zr7_play_visual_entry_info visual{};
+      if (zr7_play_get_stsd_visual_sample_entry_info(play(), stsd, entry, &visual) != ZR7_OK) return std::nullopt;
+      return quoted(visual.format) + " pictures, which the model does not read";
+    });
+    if (pictures && pictures->empty()) return "no pictures, which the model needs";
+    return pictures;
+  }
+
+ private:
+  struct OpenFile {
+    qorm::file_source& source;
+    std::uint64_t size;
+    std::uint64_t at = 0;
+  };
+
+  /// What a look at a sample entry says: a phrase, "" where the entry is not the one sought, none where the library
+  /// cannot tell.
+  using Phrase = std::optional<std::string>;
+
+  /// The sound entries besides "mp4a" that the model reads, as docs/mp4.md lists them: PCM, and private audio.
+  static constexpr std::string_view readSounds[] = {"ipcm", "twos", "in24", "fpcm"};
+  /// The object types of AAC in an elementary stream descriptor (ISO/IEC 14496-1), which an "mp4a" entry of sound
+  /// that the model reads names, and those of MPEG-2 and MPEG-1 audio, such as MP3.
+  static constexpr std::uint8_t aacObjectTypes[] = {0x40, 0x66, 0x67, 0x68}, mpegAudioObjectTypes[] = {0x69, 0x6B};
+
+  /// A four-character code as the library gives it, the first character most significant.
+  static std::uint32_t fourCC(std::string_view code) {
+    return static_cast<std::uint32_t>(bigEndian(std::span(reinterpret_cast<const unsigned char*>(code.data()), 4)));
+  }
+
+  /// A four-character code of the file in quotes, a byte that cannot be printed as "?".
+  static std::string quoted(std::uint32_t code) {
+    std::string text = "\"";
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      const auto byte = static_cast<unsigned char>(code >> shift);
+      text += std::isprint(byte) ? static_cast<char>(byte) : '?';
+    }
+    return text + '"';
+  }
+
+  void* play() const { return play_.get(); }
+
+  /// 0 where the library cannot count them, as in a file that it could not open.
+  std::uint32_t trackCount() const {
+    std::uint32_t count = 0;
+    return play() && zr7_play_get_track_num(play(), &count) == ZR7_OK ? count : 0;
+  }
+
+  /// The first phrase that `look` gives of an entry of a track of the handler `type`, in track and entry order; ""
+  /// where it gives none of any, and none where the library cannot tell.
+  template <class Look>
+  Phrase findInEntries(std::string_view type, const Look& look) const {
+    if (!play()) return std::nullopt;
+    for (std::uint32_t track = 1; track <= trackCount(); ++track) {
+      zr7_play_hdlr_info handler{};
+      if (zr7_play_get_hdlr_info(play(), track, &handler) != ZR7_OK) return std::nullopt;
+      if (handler.handler_type != fourCC(type)) continue;
+      void* stsd = nullptr;
+      if (zr7_play_use_track(play(), track) != ZR7_OK || zr7_play_init_stsd(play(), track, &stsd) != ZR7_OK) {
+        return std::nullopt;
+      }
+      const auto release = [&](void* handle) { zr7_play_fin_stsd(play(), handle); };
+      const std::unique_ptr<void, decltype(release)> held(stsd, release);
+      std::uint32_t entries = 0;
+      if (zr7_play_get_stsd_entry_num(play(), stsd, &entries) != ZR7_OK) return std::nullopt;
+      for (std::uint32_t entry = 1; entry <= entries; ++entry) {
+        if (auto phrase = look(stsd, entry); !phrase || !phrase->empty()) return phrase;
+      }
+    }
+    return "";
+  }
+
+  static OpenFile& opened(void* file) { return *static_cast<OpenFile*>(file); }
+
+  /// Serves as memcpy too.
+  static void* move(void*, void* to, std::uint64_t, const void* from, std::uint64_t count) {
+    return std::memmove(to, from, count);
+  }
+
+  // Those that the library never calls stay null.
+  static constexpr zr7_init callbacks = {
+      .user = nullptr,
+      .fread =
+          [](void* file, void* buffer, std::uint64_t count, std::uint64_t* read) {
+            auto& open = opened(file);
+            *read = readAt(open.source, open.at, std::span(static_cast<unsigned char*>(buffer), count));
+            open.at += *read;
+            return 0;
+          },
+      .fwrite = nullptr,
+      .fseek =
+          [](void* file, std::int64_t offset, std::uint32_t) {
+            opened(file).at = static_cast<std::uint64_t>(offset);
+            return 0;
+          },
+      .ftell = nullptr,
+      .fsize =
+          [](void* file, std::uint64_t* size) {
+            *size = opened(file).size;
+            return 0;
+          },
+      .malloc = [](void*, std::uint64_t size) { return std::malloc(size); },
+      .free = [](void*, void* block) { std::free(block); },
+      .strncmp = nullptr,
+      .strncpy = nullptr,
+      .memcmp = [](void*, const void* a, const void* b, std::uint64_t count) { return std::memcmp(a, b, count); },
+      .memcpy = move,
+      .memmove = move,
+      .memset = [](void*, void* block, int value, std::uint64_t count) { return std::memset(block, value, count); },
+  };
+
+  OpenFile file_;
+  // Released in this order, the play context first, also where the constructor throws.
+  std::unique_ptr<void, decltype(&zr7_com_fin)> com_{nullptr, zr7_com_fin};
+  std::unique_ptr<void, decltype(&zr7_play_fin)> play_{nullptr, zr7_play_fin};
+  std::uint32_t status_ = 0;
+};
+
 /// Says what is wrong with the MP4 file of `size` bytes at `path`, opened as `file`, that could not be read, where
-/// its top-level boxes tell it, with the library's `words` after it where they help.
+/// its boxes tell it, with the library's `words` after it where they help.
 inline std::optional<std::string> mp4Fault(const std::string& path, qorm::file_source& file, std::uint64_t size,
                                            const std::string& words) {
   const auto outline = outlineMP4(file, size);
@@ -146,7 +328,24 @@ inline std::optional<std::string> mp4Fault(const std::string& path, qorm::file_s
            " is fragmented and its \"moov\" lists no samples, which the model does not read (the C interface "
            "does: docs/mp4.md)";
   }
-  if (outline.hasMovie) return std::nullopt;
+  if (!outline.hasMovie && outline.hasFragments) {
+    return path + " is one segment of a fragmented stream, without the \"moov\" it needs";
+  }
+  if (words == "assertion failure: pictures that are not encrypted") {
+    return path + " has encrypted pictures, which the model does not read";
+  }
+  if (outline.hasMovie) {
+    const MP4Boxes boxes(file, size);
+    if (!outline.hasFragments && boxes.listsNoSamples()) {
+      return path + " begins a fragmented stream: its \"moov\" lists no samples and no fragment follows";
+    }
+    const auto has = [&](const std::optional<std::string>& what) {
+      return what ? std::optional(path + " has " + *what) : std::nullopt;
+    };
+    if (words == "assertion failure: unsupported audio box type") return has(boxes.unreadSound());
+    if (words == "assertion failure: supported essence format") return has(boxes.unreadPictures());
+    return std::nullopt;
+  }
   // Without one the reader says "supported essence format", as it does of a file whose pictures it does not know.
   if (outline.cut.empty()) return path + " has no \"moov\" box: it may be cut short";
   return path + " has no \"moov\" box: it" + end + ", inside its \"" + outline.cut + "\" box, and is cut short";

@@ -274,6 +274,13 @@ std::string gstreamer(const std::string& pipeline) {
   return readFile(file.path());
 }
 
+/// The file `name` of those that ffmpeg writes of `arguments`, which end in the name of a playlist, into a folder of
+/// their own.
+std::string streamed(const std::string& arguments, const std::string& name) {
+  return run("folder=$(mktemp -d) && (cd \"$folder\" && ffmpeg -nostdin -v error " + arguments + " && cat " + name +
+             "); ended=$?; rm -rf \"$folder\"; exit $ended");
+}
+
 TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
   const std::string fourSeconds =
       "-f lavfi -i testsrc2=s=320x180:r=25:d=4 -f lavfi -i sine=r=48000:d=4 -c:v libx264 -c:a aac";
@@ -296,9 +303,39 @@ TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
   const std::string fragmented =
       " is fragmented and its \"moov\" lists no samples, which the model does not read (the C interface does: "
       "docs/mp4.md)";
+  const std::string oneSecond = "-f lavfi -i testsrc2=s=320x180:r=25:d=1 -f lavfi -i sine=r=48000:d=1 -c:v libx264";
+  const auto aac = oneSecond + " -c:a aac";
+  const auto dash = aac + " -f dash out.mpd", hls = aac + " -f hls -hls_segment_type fmp4 out.m3u8";
+  const std::string initSegment = " begins a fragmented stream: its \"moov\" lists no samples and no fragment follows";
+  const std::string mediaSegment = " is one segment of a fragmented stream, without the \"moov\" it needs";
+  const auto key = "00112233445566778899aabbccddeeff"s;
+  const auto encrypted = " -encryption_scheme cenc-aes-ctr -encryption_key " + key + " -encryption_kid " + key;
+  const std::string tone = "-f lavfi -i sine=r=48000:d=1 -c:a aac", unread = ", which the model does not read";
+  // Of a code that cannot be printed, as a hostile file may give, the byte that cannot is said as "?".
+  auto unprintable = readFile(clip("ac3.mp4", oneSecond + " -c:a ac3"));
+  unprintable.replace(unprintable.find("ac-3"), 1, "\x01");
   const struct {
     std::string name, bytes, inspected, retimed;
   } cases[] = {
+      // The segments of a stream, each alone, and of sound alone too.
+      {"init-stream0.m4s", streamed(dash, "init-stream0.m4s"), initSegment, notMXF},
+      {"init-stream1.m4s", streamed(dash, "init-stream1.m4s"), initSegment, notMXF},
+      {"init.mp4", streamed(hls, "init.mp4"), initSegment, notMXF},
+      {"chunk-stream0-00001.m4s", streamed(dash, "chunk-stream0-00001.m4s"), mediaSegment, notMXF},
+      {"out0.m4s", streamed(hls, "out0.m4s"), mediaSegment, notMXF},
+      // Files whose pictures or sound the model does not read.
+      {"locked.mp4", readFile(clip("locked.mp4", aac + encrypted)), " has encrypted pictures" + unread, notMXF},
+      {"mp4v.mp4", readFile(clip("mp4v.mp4", "-f lavfi -i testsrc2=s=320x180:r=25:d=1 -c:v mpeg4")),
+       " has \"mp4v\" pictures" + unread, notMXF},
+      {"sound.mp4", readFile(clip("sound.mp4", tone)), " has no pictures, which the model needs", notMXF},
+      {"mp3.mp4", readFile(clip("mp3.mp4", oneSecond + " -c:a libmp3lame")), " has MP3 or other MPEG audio" + unread,
+       notMXF},
+      {"vorbis.mp4", readFile(clip("vorbis.mp4", oneSecond + " -c:a libvorbis -strict -2")),
+       " has \"mp4a\" sound that is not AAC" + unread, notMXF},
+      {"ac3.mp4", readFile(clip("ac3.mp4", oneSecond + " -c:a ac3")), " has \"ac-3\" sound" + unread, notMXF},
+      {"sowt.mov", readFile(clip("sowt.mov", oneSecond + " -c:a pcm_s16le")), " has \"sowt\" sound" + unread, notMXF},
+      {"locked.m4a", readFile(clip("locked.m4a", tone + encrypted)), " has encrypted sound" + unread, notMXF},
+      {"ac3.mp4", unprintable, " has \"?c-3\" sound" + unread, notMXF},
       {"live.mp4",
        readFile(
            clip("live.mp4", "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -c:v libx264 -movflags frag_keyframe+empty_moov")),
@@ -559,10 +596,12 @@ TEST(Examples, SayThatAFileCouldNotBeReadAndLeaveItAsItWas) {
   }
   EXPECT_GT(toldCut, 0);
 
-  // inspect reads an MP4 file again to say what is wrong with it, and a read that fails there is no fault of its boxes.
+  // inspect reads an MP4 file again to say what is wrong with it, and a read that fails there is no fault of its boxes:
+  // also one of the box library's, which it asks what a file without pictures has.
   const std::string twoSeconds = "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -c:v libx264";
   for (const auto& made : {qorm::test::clip("plain.mp4", twoSeconds),
-                           qorm::test::clip("live.mp4", twoSeconds + " -movflags frag_keyframe+empty_moov")}) {
+                           qorm::test::clip("live.mp4", twoSeconds + " -movflags frag_keyframe+empty_moov"),
+                           qorm::test::clip("sound.mp4", "-f lavfi -i sine=r=48000:d=1 -c:a aac")}) {
     const auto bytes = readFile(made);
     const ScratchFile file("read.mp4", bytes);
     const auto unfailed = traced("inspect", file, "");
