@@ -197,7 +197,7 @@ class MP4Boxes {
   /// What the file has of pictures, where the model refuses it for want of pictures that it reads: the coding of its
   /// first picture entry, or none, as in "has "mp4v" pictures, which the model does not read".
   std::optional<std::string> unreadPictures() const {
-    const auto pictures = findInEntries("vide", [&](void* stsd, std::uint32_t entry) -> Phrase {
+    auto pictures = findInEntries("vide", [&](void* stsd, std::uint32_t entry) -> Phrase {
       zr7_play_visual_entry_info visual{};
       if (zr7_play_get_stsd_visual_sample_entry_info(play(), stsd, entry, &visual) != ZR7_OK) return std::nullopt;
       return quoted(visual.format) + " pictures, which the model does not read";
