@@ -466,6 +466,54 @@ TEST(MP4PictureRate, IsTheSameOverTensOfThousandsOfRuns) {
   }
 }
 
+TEST(MP4PictureRate, IsTheSameWhetherTheRunsArePackedAsStepsOrHeldApart) {
+  using namespace MXFSupportedEditRates;
+  // Where every sample steps a frame on, the starts are fitted in closed form over the packed runs; held apart, the
+  // same runs are fitted point by point, and the rule must give the same rate. Where the durations spread further
+  // than an eighth of the shortest, both are fitted point by point: the first such row's durations spread a fifth, and
+  // its starts lie on a line of 25 Hz only where the longer pictures are off the grid.
+  struct Case {
+    const char* what;
+    std::uint32_t timescale;
+    std::vector<std::uint32_t> runs;
+    bool stepped;
+  };
+  const Case cases[] = {
+      {"ffmpeg at 60 Hz in milliseconds", 1000, roundedRuns(1000, 1, fps60, 600), true},
+      {"29.97 Hz in milliseconds, past the runs of a block", 1000, roundedRuns(1000, 1, fps29_97, 100'000), true},
+      {"ffmpeg's -r 29.97 at 90000, a minute", 90000, roundedRuns(90000, 1, {2997, 100}, 1800), true},
+      {"ffmpeg's remux of Matroska at 15 Hz", 16000, repeated({1, 1072, 1, 1056}, 8, {2, 1072, 1, 1056}), true},
+      {"GStreamer's mp4mux in milliseconds at 2400", 2400, repeated({1, 101, 1, 98}, 15, {2, 101, 1, 98}, {1, 100}),
+       true},
+      {"VLC's 90 kHz cut to microseconds", 1'000'000, repeated({}, 20, {1, 16688, 1, 16678, 1, 16689, 1, 16678}), true},
+      {"48 Hz in milliseconds", 1000, repeated({}, 15, {5, 21, 1, 20}, {6, 21}), true},
+      {"a wobble of 6 within a quarter frame", 25000, wobblingRuns(6, false), true},
+      {"a wobble of 7 beyond it", 25000, wobblingRuns(7, false), true},
+      {"12 pictures 250 ppm slow, within the precision", 25000, slowerRuns(3), true},
+      {"16 of them, beyond it", 25000, slowerRuns(4), true},
+      {"two pictures shorter by most of the rounding", 16000, {5, 640, 1, 628, 5, 640, 1, 628, 5, 640}, true},
+      {"the median the shorter of the middle two", 30000, repeated({}, 10, {2, 1000, 2, 1010}), true},
+      {"four durations", 24000, repeated({}, 30, {1, 1000, 1, 1001, 1, 1002, 1, 1003}), true},
+      {"five durations", 24000, repeated({}, 30, {1, 1000, 1, 1001, 1, 1002, 1, 1003, 1, 1004}), false},
+      {"samples that last no time among them", 1000, repeated({}, 30, {1, 33, 2, 0, 1, 34, 1, 33}), true},
+      {"runs too long to pack", 30000, {20'000, 1001, 1, 1002, 20'000, 1001, 3, 1000}, true},
+      {"the largest time scale", 0x7FFF'FFFF, {1, 1, 5, 71'582'788, 1, 71'582'789}, false},
+      {"durations an eighth of the shortest apart", 27000, repeated({}, 30, {3, 1000, 1, 1125}), true},
+      {"a tick more", 27000, repeated({}, 30, {3, 1000, 1, 1126}), false},
+      {"durations a fifth apart, in blocks of six", 25000, repeated({}, 4, {6, 1000, 6, 1200}), false},
+      {"the same, alternating", 25000, repeated({}, 24, {1, 1000, 1, 1200}), false},
+  };
+  for (const auto& [what, timescale, runs, stepped] : cases) {
+    const MP4SampleDurations packed = samples(runs);
+    MP4SampleDurations apart(MP4SampleDurations::Holding::apart);
+    addRuns(apart, 0, runs);
+    ASSERT_EQ(packed.steps() != nullptr, stepped) << what;
+    ASSERT_EQ(apart.steps(), nullptr) << what;
+    const MXFRational rate = estimatePictureRate(timescale, packed);
+    EXPECT_THAT(estimatePictureRate(timescale, apart), FieldsAre(rate.numerator, rate.denominator)) << what;
+  }
+}
+
 TEST(MP4PictureRate, KeepsTheRunsAsAddedWhileEverySampleStepsAFrameOn) {
   // Runs that the steps hold, cut short after each count of them and then followed by a gap, from which on they are
   // held apart: both ways give the same runs. Among them counts of 2^14 - 1, 2^14 and past it, past 2^30 and up to
