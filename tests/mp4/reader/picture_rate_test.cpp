@@ -491,6 +491,8 @@ TEST(MP4PictureRate, IsTheSameWhetherTheRunsArePackedAsStepsOrHeldApart) {
       {"a wobble of 7 beyond it", 25000, wobblingRuns(7, false), true},
       {"12 pictures 250 ppm slow, within the precision", 25000, slowerRuns(3), true},
       {"16 of them, beyond it", 25000, slowerRuns(4), true},
+      {"a rate 50 ppm from 30 Hz, a minute", 90000, roundedRuns(90000, 1, {60003, 2000}, 1800), true},
+      {"150 ppm, beyond the finest precision", 90000, roundedRuns(90000, 1, {60009, 2000}, 1800), true},
       {"two pictures shorter by most of the rounding", 16000, {5, 640, 1, 628, 5, 640, 1, 628, 5, 640}, true},
       {"the median the shorter of the middle two", 30000, repeated({}, 10, {2, 1000, 2, 1010}), true},
       {"four durations", 24000, repeated({}, 30, {1, 1000, 1, 1001, 1, 1002, 1, 1003}), true},
