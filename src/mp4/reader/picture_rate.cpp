@@ -488,7 +488,7 @@ MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDuration
     return measured ? findUsualRate(timeScale / measured->slope, measured->precision) : std::nullopt;
   };
   if (const auto* steps = durations.steps()) {
-    // Every picture is steady, so the rate of the frame alone is never steady: the steps have no such rate.
+    // The steady rate needs pictures that last whole frames more than one, of which the steps have none.
     const auto grid = gridOf(steps->known());
     if (const auto usual = usualRateOf(measureSteps(durations, *grid))) return *usual;
     return meanRate(timeScale, durations);

@@ -107,7 +107,7 @@ void MP4SampleDurations::step(std::uint32_t duration, std::uint64_t count) {
       steps.holds = false;
       return;
     }
-    // A field at a time: the few kinds cost less so than a call that moves their bytes.
+    // Moved a field at a time: for so few, a call that moves their bytes costs more.
     for (auto at = end; at != kind; --at) {
       at->duration = (at - 1)->duration;
       at->count = (at - 1)->count;
