@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
-#include <span>
 
 #include <qorm/util/assertion.hpp>
 
@@ -327,8 +326,9 @@ std::optional<Measured> measureStarts(const Runs& runs, const Grid& grid) {
 
 /// Where the starts give no usual rate, but most pictures that last last a frame, most of those last the frame itself,
 /// the others last whole frames, each within the rounding, the usual rate nearest to the time scale over the frame,
-/// within half a tick of it. Such are the presentation times of B-frames that a muxer gives as decode times: they
-/// follow no line, or one whose slope the pauses between them bend.
+/// within what half a tick of the frame is of it, and no finer than a part in finestParts. Such are the presentation
+/// times of B-frames that a muxer gives as decode times: they follow no line, or one whose slope the pauses between
+/// them bend.
 std::optional<MXFRational> findSteadyRate(std::uint32_t timeScale, const Runs& runs, const Grid& grid);
 
 /// As measureStarts, where every sample that lasts steps one frame on: then the starts are one stretch, numbered in
