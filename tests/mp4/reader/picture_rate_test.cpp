@@ -74,6 +74,23 @@ const std::vector<std::uint32_t> phoneRuns = {
     1, 1556, 1, 2213, 1, 1737, 1, 1927, 1, 2164, 1, 1763, 1, 1966, 1, 1916, 1, 1907, 1, 1743, 1, 2215, 1, 1858,
     1, 1801, 1, 2023, 1, 1768, 1, 2067, 1, 1867, 1, 1991, 1, 1798, 1, 1829, 1, 2016, 1, 2003, 2, 1862};
 
+/// The durations of 300 pictures stamped every 1/30 s at 57600 and each moved by up to `spread` / 2 ticks, of which one
+/// in `dropped` is left out, as a random draw from `seed` moves and leaves them: a phone that drops pictures.
+std::vector<std::uint32_t> droppingPhoneRuns(std::uint32_t spread, std::uint32_t dropped, std::uint32_t seed) {
+  std::minstd_rand random(seed);
+  std::vector<std::uint64_t> starts;
+  for (std::uint64_t n = 0; n < 300; ++n) {
+    const std::uint64_t start = n * 1920 + 1000 + random() % spread - spread / 2;
+    if (n != 0 && random() % dropped == 0) continue;
+    starts.push_back(start);
+  }
+  std::vector<std::uint32_t> runs;
+  for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+    runs.insert(runs.end(), {1, static_cast<std::uint32_t>(starts[i + 1] - starts[i])});
+  }
+  return runs;
+}
+
 /// ffmpeg's every third picture of 23.976 Hz dropped, at a time scale of 600: half the pictures pause for two frames of
 /// 25.025 ticks, so the median of all durations is 26, one frame rounded up.
 const std::vector<std::uint32_t> droppedAt600 = {
@@ -113,6 +130,15 @@ const std::vector<std::uint32_t> bFramesRemuxedAt60000 = {
     1, 4020, 1, 1001, 1, 1020, 1, 5040, 2, 1001, 1, 1980, 1, 4020, 1, 1001, 1, 1020, 1, 4980, 2, 1001, 1, 2040, 1, 4980,
     2, 1001, 1, 1980, 1, 3000, 1, 1001, 1, 4980, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 2, 1980,
     1, 1001};
+
+/// `runs`, given as counts and durations in turn, with each duration scaled by `numerator` / `denominator` and rounded.
+std::vector<std::uint32_t> scaledRuns(std::vector<std::uint32_t> runs, std::uint64_t numerator,
+                                      std::uint64_t denominator) {
+  for (std::size_t i = 1; i < runs.size(); i += 2) {
+    runs[i] = static_cast<std::uint32_t>((runs[i] * numerator + denominator / 2) / denominator);
+  }
+  return runs;
+}
 
 struct RateCase {
   const char* what;
@@ -252,9 +278,13 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
         1, 9999,  3, 10000, 1, 22338, 3, 10000, 1, 20050, 4, 10000, 1, 22338, 3, 10000, 1, 20050, 1, 9999},
        fps29_97},
       {"mp4-muxer's phone-like stamps, each within a tenth of a frame of 1/30 s", 57600, phoneRuns, fps30},
+      {"a phone's stamps, each within 0.15 frames of 1/30 s, a quarter of the pictures dropped", 57600,
+       droppingPhoneRuns(577, 4, 144), fps30},
       {"every third picture dropped at 600, whose frame is not the median", 600, droppedAt600, fps23_98},
       {"GStreamer's remux with B-frames at 23.976 Hz: most pictures last a frame", 24000, bFramesRemuxedAt24000,
        fps23_98},
+      {"the same at a time scale of 10^6, whose frame of 41710 lies 40 ppm, more than half a tick, from 23.976 Hz",
+       1'000'000, scaledRuns(bFramesRemuxedAt24000, 41710, 1001), fps23_98},
       {"the same at 59.94 Hz", 60000, bFramesRemuxedAt60000, fps59_94},
       {"a longer first picture, then starts within a tenth of a frame of 29.886 Hz",
        1000,
