@@ -21,8 +21,8 @@ using Runs = std::deque<Run>;
 /// 30000/1001, drifts from the rate it stands for by a frame in nine hours or more.
 constexpr std::uint32_t finestParts = 10'000;
 
-/// Where this share of the samples or more last about half the median of all, those are the frame, and the median a
-/// pause: a third.
+/// Where one in this many of the samples or more last about half the median of all, those are the frame, and the median
+/// a pause: a third.
 constexpr std::uint64_t halfFrameShare = 3;
 
 /// No start of a picture lies further from the line of a measured rate than this part of a frame: a quarter.
