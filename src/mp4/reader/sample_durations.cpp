@@ -8,13 +8,6 @@
 
 namespace qorm {
 
-MP4SampleDurations::MP4SampleDurations(Holding holding) {
-  if (holding == Holding::apart) {
-    steps_.holds = false;
-    packing_ = false;
-  }
-}
-
 void MP4SampleDurations::add(std::uint64_t time, std::uint64_t count, std::uint32_t duration) {
   if (count == 0) return;
   if (samples_ == 0) {

@@ -21,12 +21,6 @@ constexpr bool liesNearFrame(std::uint64_t off, std::uint64_t frame) { return ne
 /// durations, not the samples.
 class MP4SampleDurations {
  public:
-  /// How the runs are held: `steps` packs them while every sample steps one frame on, so that the rate is fitted in
-  /// closed form; `apart` holds them apart from the first, as where the steps end, and the rate is the same.
-  enum class Holding { steps, apart };
-  MP4SampleDurations() = default;
-  explicit MP4SampleDurations(Holding holding);
-
   /// `count` samples that last `duration` each, in the track's time scale, the first of them at `time`.
   struct Run {
     std::uint64_t time;

@@ -500,8 +500,8 @@ TEST(MP4PictureRate, IsTheSameWhetherTheRunsArePackedAsStepsOrHeldApart) {
   using namespace MXFSupportedEditRates;
   // Where every sample steps a frame on, the starts are fitted in closed form over the packed runs; held apart, the
   // same runs are fitted point by point, and the rule must give the same rate. Where the durations spread further
-  // than an eighth of the shortest, both are fitted point by point: the first such row's durations spread a fifth, and
-  // its starts lie on a line of 25 Hz only where the longer pictures are off the grid.
+  // than an eighth of the shortest, both are fitted point by point: in the last two rows they spread a fifth, and the
+  // starts lie on a line of 25 Hz only where the longer pictures are off the grid.
   struct Case {
     const char* what;
     std::uint32_t timescale;
@@ -537,8 +537,10 @@ TEST(MP4PictureRate, IsTheSameWhetherTheRunsArePackedAsStepsOrHeldApart) {
   };
   for (const auto& [what, timescale, runs, stepped] : cases) {
     const MP4SampleDurations packed = samples(runs);
-    MP4SampleDurations apart(MP4SampleDurations::Holding::apart);
-    addRuns(apart, 0, runs);
+    // A first sample that lasts no time adds no run, and the time between it and the runs ends the steps.
+    MP4SampleDurations apart;
+    apart.add(0, 1, 0);
+    addRuns(apart, 1, runs);
     ASSERT_EQ(packed.steps() != nullptr, stepped) << what;
     ASSERT_EQ(apart.steps(), nullptr) << what;
     const MXFRational rate = estimatePictureRate(timescale, packed);
