@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
-#include <span>
 
 #include <qorm/util/assertion.hpp>
 
@@ -22,15 +21,30 @@ using Runs = std::deque<Run>;
 /// 30000/1001, drifts from the rate it stands for by a frame in nine hours or more.
 constexpr std::uint32_t finestParts = 10'000;
 
+/// Where one in this many of the samples or more last about half the median of all, those are the frame, and the median
+/// a pause: a third.
+constexpr std::uint64_t halfFrameShare = 3;
+
+/// No start of a picture lies further from the line of a measured rate than this part of a frame: a quarter.
+constexpr std::uint32_t lineParts = 4;
+
+/// The precision of a measured rate is this many times the furthest that a start lies from the line and the rounding,
+/// over the time fitted: twice.
+constexpr double precisionFactor = 2;
+
 constexpr std::int32_t largestTerm = std::numeric_limits<std::int32_t>::max();
+
+/// A precision, as a part of a rate, made no finer than a part in finestParts.
+double noFinerThanFinest(double precision) { return std::max(precision, 1.0 / finestParts); }
 
 /// Of the samples whose durations `keep` takes, the duration that half of them last at most, the shorter of the two
 /// where they are even, and how many they are; 0 for none. Found byte by byte from the highest so that its cost follows
-/// the runs in whatever order their durations come.
-template <class Keep>
-std::pair<std::uint32_t, std::uint64_t> medianOf(const Runs& runs, Keep keep) {
+/// the runs in whatever order their durations come. `lasting` holds runs or steps, anything with a duration and a
+/// count.
+template <class Lasting, class Keep>
+std::pair<std::uint32_t, std::uint64_t> medianOf(const Lasting& lasting, Keep keep) {
   std::uint64_t kept = 0;
-  for (const auto& run : runs) {
+  for (const auto& run : lasting) {
     if (keep(run.duration)) kept = util::saturating_sum(kept, run.count);
   }
   if (kept == 0) return {0, 0};
@@ -39,7 +53,7 @@ std::pair<std::uint32_t, std::uint64_t> medianOf(const Runs& runs, Keep keep) {
   for (int shift = 24; shift >= 0; shift -= 8) {
     const std::uint32_t known = shift == 24 ? 0 : ~0U << (shift + 8);  // the bytes above this one
     std::array<std::uint64_t, 256> counts{};
-    for (const auto& run : runs) {
+    for (const auto& run : lasting) {
       if ((run.duration & known) != median || !keep(run.duration)) continue;
       auto& count = counts[(run.duration >> shift) & 0xFF];
       count = util::saturating_sum(count, run.count);
@@ -51,35 +65,37 @@ std::pair<std::uint32_t, std::uint64_t> medianOf(const Runs& runs, Keep keep) {
   return {median, kept};
 }
 
-/// Of the durations within an eighth of half `twice`, the median, and how many samples last one of them.
-std::pair<std::uint32_t, std::uint64_t> medianNear(const Runs& runs, std::uint64_t twice) {
-  return medianOf(runs, [twice](std::uint32_t duration) {
+/// Of the durations that lie near half `twice`, the median, and how many samples last one of them.
+template <class Lasting>
+std::pair<std::uint32_t, std::uint64_t> medianNear(const Lasting& lasting, std::uint64_t twice) {
+  return medianOf(lasting, [twice](std::uint32_t duration) {
     const std::uint64_t doubled = 2 * std::uint64_t{duration};
-    return 8 * (std::max(doubled, twice) - std::min(doubled, twice)) <= twice;
+    return liesNearFrame(std::max(doubled, twice) - std::min(doubled, twice), twice);
   });
 }
 
-/// The duration of the pictures that last one frame: the median of those within an eighth of the median of all, which
-/// a few that the clock rounded the other way, or that a jittered clock moved, do not move. Where a pause of two frames
-/// is as common as a picture of one, the median of all may be a duration that the clock rounded up or down, of which no
-/// pause is a whole number, or a pause itself: where a third of the pictures or more last about half of it, those are
-/// the frame.
-std::uint32_t frameOf(const Runs& runs) {
-  const auto [median, lasting] = medianOf(runs, [](std::uint32_t) { return true; });
+/// The duration of the pictures that last one frame: the median of those that lie near the median of all, which a few
+/// that the clock rounded the other way, or that a jittered clock moved, do not move. Where a pause of two frames is as
+/// common as a picture of one, the median of all may be a duration that the clock rounded up or down, of which no pause
+/// is a whole number, or a pause itself: where a third of the pictures or more last about half of it, those are the
+/// frame.
+template <class Lasting>
+std::uint32_t frameOf(const Lasting& lasting) {
+  const auto [median, count] = medianOf(lasting, [](std::uint32_t) { return true; });
   if (median == 0) return 0;
-  const auto half = medianNear(runs, median);
-  if (half.second != 0 && 3 * Wide{half.second} >= lasting) return half.first;
-  return medianNear(runs, 2 * std::uint64_t{median}).first;
+  const auto half = medianNear(lasting, median);
+  if (half.second != 0 && halfFrameShare * Wide{half.second} >= count) return half.first;
+  return medianNear(lasting, 2 * std::uint64_t{median}).first;
 }
 
-/// The track's rounding: how far the durations that lie within an eighth of a frame of the usual one spread, as far as
-/// a writer's clock or its catching up moves them, and a tick at least.
-std::uint32_t roundingOf(const Runs& runs, std::uint32_t frame) {
+/// The track's rounding: how far the durations that lie near the frame spread, as far as a writer's clock or its
+/// catching up moves them, and a tick at least.
+template <class Lasting>
+std::uint32_t roundingOf(const Lasting& lasting, std::uint32_t frame) {
   std::uint32_t shortest = frame;
   std::uint32_t longest = frame;
-  for (const auto& run : runs) {
-    const std::uint64_t off = std::max(run.duration, frame) - std::min(run.duration, frame);
-    if (8 * off > frame) continue;
+  for (const auto& run : lasting) {
+    if (!liesNearFrame(std::max(run.duration, frame) - std::min(run.duration, frame), frame)) continue;
     shortest = std::min(shortest, run.duration);
     longest = std::max(longest, run.duration);
   }
@@ -91,6 +107,14 @@ struct Grid {
   std::uint32_t frame;
   std::uint32_t rounding;
 };
+
+/// The grid of the samples that `lasting` holds; none where none lasts.
+template <class Lasting>
+std::optional<Grid> gridOf(const Lasting& lasting) {
+  const std::uint32_t frame = frameOf(lasting);
+  if (frame == 0) return std::nullopt;
+  return Grid{frame, roundingOf(lasting, frame)};
+}
 
 /// How a picture's start steps to the next picture's.
 struct Step {
@@ -279,38 +303,40 @@ struct Line {
   }
 };
 
-/// The slope of the pictures' starts, in ticks a frame, where each lies within a quarter frame of the line; and the
-/// precision of the rate that it gives, as a part of it: twice the furthest that a start lies from the line and the
-/// rounding with which it was written, over the time fitted. None where the pictures that last a frame are fewer than
-/// those off the grid.
-std::optional<std::pair<double, double>> measureStarts(const Runs& runs, std::uint32_t frame) {
-  const Grid grid{frame, roundingOf(runs, frame)};
+/// The slope of the pictures' starts, in ticks a frame, and the precision of the rate that it gives, as a part of it.
+struct Measured {
+  double slope;
+  double precision;
+};
+
+/// The slope as measured, where no start lies more than a quarter frame from the line, `furthest` ticks at most: its
+/// precision is twice the furthest and the rounding with which the starts were written, over the time fitted.
+std::optional<Measured> measuredOf(double slope, double furthest, double length, const Grid& grid) {
+  if (lineParts * furthest > grid.frame) return std::nullopt;
+  return Measured{slope, noFinerThanFinest(precisionFactor * (furthest + grid.rounding) / length)};
+}
+
+/// The measured slope of the pictures' starts. None where the pictures that last a frame are fewer than those off the
+/// grid.
+std::optional<Measured> measureStarts(const Runs& runs, const Grid& grid) {
   const Line line(runs, grid);
   if (line.census.steady < line.census.offGrid || line.slope == 0) return std::nullopt;
-  const double furthest = line.furthest(runs, grid);
-  if (4 * furthest > frame) return std::nullopt;
-  return std::pair{line.slope, std::max(2 * (furthest + grid.rounding) / line.length, 1.0 / finestParts)};
+  return measuredOf(line.slope, line.furthest(runs, grid), line.length, grid);
 }
 
 /// Where the starts give no usual rate, but most pictures that last last a frame, most of those last the frame itself,
 /// the others last whole frames, each within the rounding, the usual rate nearest to the time scale over the frame,
-/// within half a tick of it. Such are the presentation times of B-frames that a muxer gives as decode times: they
-/// follow no line, or one whose slope the pauses between them bend.
+/// within what half a tick of the frame is of it, and no finer than a part in finestParts. Such are the presentation
+/// times of B-frames that a muxer gives as decode times: they follow no line, or one whose slope the pauses between
+/// them bend.
 std::optional<MXFRational> findSteadyRate(std::uint32_t timeScale, const Runs& runs, const Grid& grid);
 
 /// As measureStarts, where every sample that lasts steps one frame on: then the starts are one stretch, numbered in
-/// order. The times are taken less their numbers' on the frame, which keeps the sums small.
-std::optional<std::pair<double, double>> measureSteps(const MP4SampleDurations::Steps& steps,
-                                                      const MP4SampleDurations& durations) {
+/// order, every picture is steady, and the grid is that of the steps. The times are taken less their numbers' on the
+/// frame, which keeps the sums small.
+std::optional<Measured> measureSteps(const MP4SampleDurations& durations, const Grid& grid) {
   using Long = double;
-  const auto kinds = std::span(steps.durations).first(steps.kinds);
-  // The frame, as frameOf takes it: the median, since all lie within an eighth of it.
-  std::uint64_t lasting = 0;
-  for (const auto& kind : kinds) lasting = util::saturating_sum(lasting, kind.second);
-  auto median = kinds.begin();
-  for (std::uint64_t rank = (lasting - 1) / 2; rank >= median->second; ++median) rank -= median->second;
-  const std::uint32_t frame = median->first;
-  const std::uint32_t rounding = std::max(kinds.back().first - kinds.front().first, 1U);
+  const std::uint32_t frame = grid.frame;
   const std::uint64_t origin = durations.steppedStart();
   // The sums of the times off the frame and of their products with the numbers, run by run.
   Long count = 0;
@@ -348,9 +374,7 @@ std::optional<std::pair<double, double>> measureSteps(const MP4SampleDurations::
     number += run.count;
   });
   const auto furthest = static_cast<double>(std::max(highest - intercept, intercept - lowest));
-  if (4 * furthest > frame) return std::nullopt;
-  return std::pair{static_cast<double>(slope),
-                   std::max(2 * (furthest + rounding) / static_cast<double>(last), 1.0 / finestParts)};
+  return measuredOf(static_cast<double>(slope), furthest, static_cast<double>(last), grid);
 }
 
 /// Calls `visit` with each rate that pictures are usually made at, those that the driver names among them.
@@ -441,8 +465,7 @@ std::optional<MXFRational> findSteadyRate(std::uint32_t timeScale, const Runs& r
     if (run.duration == grid.frame) exact = util::saturating_sum(exact, run.count);
   }
   if (steady == lasting || 2 * Wide{steady} <= lasting || 2 * Wide{exact} <= steady) return std::nullopt;
-  const double precision = std::max(0.5 / grid.frame, 1.0 / finestParts);
-  return findUsualRate(static_cast<double>(timeScale) / grid.frame, precision);
+  return findUsualRate(static_cast<double>(timeScale) / grid.frame, noFinerThanFinest(0.5 / grid.frame));
 }
 
 }  // namespace
@@ -461,17 +484,19 @@ MXFRational rateOfTimeScale(std::uint32_t timeScale, std::uint32_t duration, con
 MXFRational estimatePictureRate(std::uint32_t timeScale, const MP4SampleDurations& durations) {
   if (const auto even = durations.evenDuration()) return rateOfTimeScale(timeScale, *even, heldPictureRate);
   // The usual rate of the starts' slope, within their precision.
-  const auto usualRateOf = [timeScale](const std::optional<std::pair<double, double>>& measured) {
-    return measured ? findUsualRate(timeScale / measured->first, measured->second) : std::nullopt;
+  const auto usualRateOf = [timeScale](const std::optional<Measured>& measured) {
+    return measured ? findUsualRate(timeScale / measured->slope, measured->precision) : std::nullopt;
   };
   if (const auto* steps = durations.steps()) {
-    if (const auto usual = usualRateOf(measureSteps(*steps, durations))) return *usual;
+    // The steady rate needs pictures that last whole frames more than one, of which the steps have none.
+    const auto grid = gridOf(steps->known());
+    if (const auto usual = usualRateOf(measureSteps(durations, *grid))) return *usual;
     return meanRate(timeScale, durations);
   }
   const auto& runs = durations.runs();
-  if (const std::uint32_t frame = frameOf(runs); frame != 0) {
-    if (const auto usual = usualRateOf(measureStarts(runs, frame))) return *usual;
-    if (const auto steady = findSteadyRate(timeScale, runs, {frame, roundingOf(runs, frame)})) return *steady;
+  if (const auto grid = gridOf(runs)) {
+    if (const auto usual = usualRateOf(measureStarts(runs, *grid))) return *usual;
+    if (const auto steady = findSteadyRate(timeScale, runs, *grid)) return *steady;
   }
   return meanRate(timeScale, durations);
 }

@@ -94,21 +94,25 @@ void MP4SampleDurations::step(std::uint32_t duration, std::uint64_t count) {
   }
   const auto kinds = std::span(steps.durations);
   const auto end = kinds.begin() + static_cast<std::ptrdiff_t>(steps.kinds);
-  auto kind = std::find_if(kinds.begin(), end, [&](const auto& known) { return known.first >= duration; });
-  if (kind == end || kind->first != duration) {
+  auto kind = std::find_if(kinds.begin(), end, [&](const auto& known) { return known.duration >= duration; });
+  if (kind == end || kind->duration != duration) {
     if (steps.kinds == kinds.size()) {
       steps.holds = false;
       return;
     }
-    std::move_backward(kind, end, end + 1);
+    // Moved a field at a time: for so few, a call that moves their bytes costs more.
+    for (auto at = end; at != kind; --at) {
+      at->duration = (at - 1)->duration;
+      at->count = (at - 1)->count;
+    }
     *kind = {duration, 0};
     ++steps.kinds;
-    if (8 * std::uint64_t{kinds[steps.kinds - 1].first - kinds[0].first} > kinds[0].first) {
+    if (!liesNearFrame(kinds[steps.kinds - 1].duration - kinds[0].duration, kinds[0].duration)) {
       steps.holds = false;
       return;
     }
   }
-  kind->second = util::saturating_sum(kind->second, count);
+  kind->count = util::saturating_sum(kind->count, count);
 }
 
 std::optional<std::uint32_t> MP4SampleDurations::evenDuration() const {

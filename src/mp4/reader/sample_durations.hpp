@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <utility>
+#include <span>
 #include <vector>
 
 namespace qorm {
+
+/// A duration lies near a frame where it is off it by no more than an eighth of it: so far a clock's rounding, or a
+/// writer's jitter or catching up, moves a picture that lasts one frame.
+inline constexpr std::uint32_t nearFrameParts = 8;
+
+/// Whether a duration `off` ticks from `frame` lies near it.
+constexpr bool liesNearFrame(std::uint64_t off, std::uint64_t frame) { return nearFrameParts * off <= frame; }
 
 /// How long the samples of a track last, kept in the order of their times. Its size follows the runs of equal
 /// durations, not the samples.
@@ -39,13 +46,20 @@ class MP4SampleDurations {
   /// the one before it ends.
   std::optional<std::uint32_t> evenDuration() const;
 
+  /// How many samples last `duration`.
+  struct Lasting {
+    std::uint32_t duration;
+    std::uint64_t count;
+  };
   /// The durations of the samples that last and how many last each, the shortest first, while every sample starts
-  /// where the one before it ends and the durations are few and within an eighth of the shortest: then each steps one
-  /// frame on from the one before it, and the fit of their starts is that of one stretch.
+  /// where the one before it ends and the durations are few and lie near the shortest: then each steps one frame on
+  /// from the one before it, and the fit of their starts is that of one stretch.
   struct Steps {
-    std::array<std::pair<std::uint32_t, std::uint64_t>, 4> durations{};
+    std::array<Lasting, 4> durations{};
     std::size_t kinds = 0;
     bool holds = true;
+
+    std::span<const Lasting> known() const { return std::span(durations).first(kinds); }
   };
   /// None where it does not hold.
   const Steps* steps() const { return steps_.holds && steps_.kinds != 0 ? &steps_ : nullptr; }

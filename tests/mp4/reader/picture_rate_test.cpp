@@ -74,6 +74,23 @@ const std::vector<std::uint32_t> phoneRuns = {
     1, 1556, 1, 2213, 1, 1737, 1, 1927, 1, 2164, 1, 1763, 1, 1966, 1, 1916, 1, 1907, 1, 1743, 1, 2215, 1, 1858,
     1, 1801, 1, 2023, 1, 1768, 1, 2067, 1, 1867, 1, 1991, 1, 1798, 1, 1829, 1, 2016, 1, 2003, 2, 1862};
 
+/// The durations of 300 pictures stamped every 1/30 s at 57600 and each moved by up to `spread` / 2 ticks, of which one
+/// in `dropped` is left out, as a random draw from `seed` moves and leaves them: a phone that drops pictures.
+std::vector<std::uint32_t> droppingPhoneRuns(std::uint32_t spread, std::uint32_t dropped, std::uint32_t seed) {
+  std::minstd_rand random(seed);
+  std::vector<std::uint64_t> starts;
+  for (std::uint64_t n = 0; n < 300; ++n) {
+    const std::uint64_t start = n * 1920 + 1000 + random() % spread - spread / 2;
+    if (n != 0 && random() % dropped == 0) continue;
+    starts.push_back(start);
+  }
+  std::vector<std::uint32_t> runs;
+  for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+    runs.insert(runs.end(), {1, static_cast<std::uint32_t>(starts[i + 1] - starts[i])});
+  }
+  return runs;
+}
+
 /// ffmpeg's every third picture of 23.976 Hz dropped, at a time scale of 600: half the pictures pause for two frames of
 /// 25.025 ticks, so the median of all durations is 26, one frame rounded up.
 const std::vector<std::uint32_t> droppedAt600 = {
@@ -113,6 +130,15 @@ const std::vector<std::uint32_t> bFramesRemuxedAt60000 = {
     1, 4020, 1, 1001, 1, 1020, 1, 5040, 2, 1001, 1, 1980, 1, 4020, 1, 1001, 1, 1020, 1, 4980, 2, 1001, 1, 2040, 1, 4980,
     2, 1001, 1, 1980, 1, 3000, 1, 1001, 1, 4980, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 1, 1980, 1, 5040, 2, 1001, 2, 1980,
     1, 1001};
+
+/// `runs`, given as counts and durations in turn, with each duration scaled by `numerator` / `denominator` and rounded.
+std::vector<std::uint32_t> scaledRuns(std::vector<std::uint32_t> runs, std::uint64_t numerator,
+                                      std::uint64_t denominator) {
+  for (std::size_t i = 1; i < runs.size(); i += 2) {
+    runs[i] = static_cast<std::uint32_t>((runs[i] * numerator + denominator / 2) / denominator);
+  }
+  return runs;
+}
 
 struct RateCase {
   const char* what;
@@ -252,9 +278,13 @@ TEST(MP4PictureRate, IsTheRateAtWhichThePicturesWereMade) {
         1, 9999,  3, 10000, 1, 22338, 3, 10000, 1, 20050, 4, 10000, 1, 22338, 3, 10000, 1, 20050, 1, 9999},
        fps29_97},
       {"mp4-muxer's phone-like stamps, each within a tenth of a frame of 1/30 s", 57600, phoneRuns, fps30},
+      {"a phone's stamps, each within 0.15 frames of 1/30 s, a quarter of the pictures dropped", 57600,
+       droppingPhoneRuns(577, 4, 144), fps30},
       {"every third picture dropped at 600, whose frame is not the median", 600, droppedAt600, fps23_98},
       {"GStreamer's remux with B-frames at 23.976 Hz: most pictures last a frame", 24000, bFramesRemuxedAt24000,
        fps23_98},
+      {"the same at a time scale of 10^6, whose frame of 41710 lies 40 ppm, more than half a tick, from 23.976 Hz",
+       1'000'000, scaledRuns(bFramesRemuxedAt24000, 41710, 1001), fps23_98},
       {"the same at 59.94 Hz", 60000, bFramesRemuxedAt60000, fps59_94},
       {"a longer first picture, then starts within a tenth of a frame of 29.886 Hz",
        1000,
@@ -463,6 +493,58 @@ TEST(MP4PictureRate, IsTheSameOverTensOfThousandsOfRuns) {
     addRuns(durations, 0, runs);
     addRuns(durations, 34ULL * pictures + 1000, runs);
     EXPECT_THAT(estimatePictureRate(1000, durations), FieldsAre(30000, 1001)) << pictures;
+  }
+}
+
+TEST(MP4PictureRate, IsTheSameWhetherTheRunsArePackedAsStepsOrHeldApart) {
+  using namespace MXFSupportedEditRates;
+  // Where every sample steps a frame on, the starts are fitted in closed form over the packed runs; held apart, the
+  // same runs are fitted point by point, and the rule must give the same rate. Where the durations spread further
+  // than an eighth of the shortest, both are fitted point by point: in the last two rows they spread a fifth, and the
+  // starts lie on a line of 25 Hz only where the longer pictures are off the grid.
+  struct Case {
+    const char* what;
+    std::uint32_t timescale;
+    std::vector<std::uint32_t> runs;
+    bool stepped;
+  };
+  const Case cases[] = {
+      {"ffmpeg at 60 Hz in milliseconds", 1000, roundedRuns(1000, 1, fps60, 600), true},
+      {"29.97 Hz in milliseconds, past the runs of a block", 1000, roundedRuns(1000, 1, fps29_97, 100'000), true},
+      {"ffmpeg's -r 29.97 at 90000, a minute", 90000, roundedRuns(90000, 1, {2997, 100}, 1800), true},
+      {"ffmpeg's remux of Matroska at 15 Hz", 16000, repeated({1, 1072, 1, 1056}, 8, {2, 1072, 1, 1056}), true},
+      {"GStreamer's mp4mux in milliseconds at 2400", 2400, repeated({1, 101, 1, 98}, 15, {2, 101, 1, 98}, {1, 100}),
+       true},
+      {"VLC's 90 kHz cut to microseconds", 1'000'000, repeated({}, 20, {1, 16688, 1, 16678, 1, 16689, 1, 16678}), true},
+      {"48 Hz in milliseconds", 1000, repeated({}, 15, {5, 21, 1, 20}, {6, 21}), true},
+      {"a wobble of 6 within a quarter frame", 25000, wobblingRuns(6, false), true},
+      {"a wobble of 7 beyond it", 25000, wobblingRuns(7, false), true},
+      {"12 pictures 250 ppm slow, within the precision", 25000, slowerRuns(3), true},
+      {"16 of them, beyond it", 25000, slowerRuns(4), true},
+      {"a rate 50 ppm from 30 Hz, a minute", 90000, roundedRuns(90000, 1, {60003, 2000}, 1800), true},
+      {"150 ppm, beyond the finest precision", 90000, roundedRuns(90000, 1, {60009, 2000}, 1800), true},
+      {"two pictures shorter by most of the rounding", 16000, {5, 640, 1, 628, 5, 640, 1, 628, 5, 640}, true},
+      {"the median the shorter of the middle two", 30000, repeated({}, 10, {2, 1000, 2, 1010}), true},
+      {"four durations", 24000, repeated({}, 30, {1, 1000, 1, 1001, 1, 1002, 1, 1003}), true},
+      {"five durations", 24000, repeated({}, 30, {1, 1000, 1, 1001, 1, 1002, 1, 1003, 1, 1004}), false},
+      {"samples that last no time among them", 1000, repeated({}, 30, {1, 33, 2, 0, 1, 34, 1, 33}), true},
+      {"runs too long to pack", 30000, {20'000, 1001, 1, 1002, 20'000, 1001, 3, 1000}, true},
+      {"the largest time scale", 0x7FFF'FFFF, {1, 1, 5, 71'582'788, 1, 71'582'789}, false},
+      {"durations an eighth of the shortest apart", 27000, repeated({}, 30, {3, 1000, 1, 1125}), true},
+      {"a tick more", 27000, repeated({}, 30, {3, 1000, 1, 1126}), false},
+      {"durations a fifth apart, in blocks of six", 25000, repeated({}, 4, {6, 1000, 6, 1200}), false},
+      {"the same, alternating", 25000, repeated({}, 24, {1, 1000, 1, 1200}), false},
+  };
+  for (const auto& [what, timescale, runs, stepped] : cases) {
+    const MP4SampleDurations packed = samples(runs);
+    // A first sample that lasts no time adds no run, and the time between it and the runs ends the steps.
+    MP4SampleDurations apart;
+    apart.add(0, 1, 0);
+    addRuns(apart, 1, runs);
+    ASSERT_EQ(packed.steps() != nullptr, stepped) << what;
+    ASSERT_EQ(apart.steps(), nullptr) << what;
+    const MXFRational rate = estimatePictureRate(timescale, packed);
+    EXPECT_THAT(estimatePictureRate(timescale, apart), FieldsAre(rate.numerator, rate.denominator)) << what;
   }
 }
 
