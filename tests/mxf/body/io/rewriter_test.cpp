@@ -243,13 +243,20 @@ TEST_P(SectionRewriting, ChecksThatTheRegionIsWhereThePackSays) {
   pack.headerByteCount = 1ULL << 50;
   believe(pack, 166, false);
   EXPECT_EQ(refusal(write), "correct headerByteCount");
-  pack = file.packs[0];
-  pack.kagSize = 512;
-  believe(pack, 166);
-  EXPECT_EQ(refusal(write), "padded length is multiple of alignment");
-
   believe(file.packs[0], 166);
   write();
+  expectReplaced(oldMetadata, metadata("new") + fill(577));
+}
+
+// A writer should have made the region a multiple of the KAG; where it did not, the region keeps its size all the same.
+TEST_P(SectionRewriting, KeepsTheSizeOfARegionThatTheGridDoesNotDivide) {
+  auto uneven = file;
+  uneven.packs[0].kagSize = 512;
+  uneven.updatePack(0);
+  ASSERT_NE(uneven.packs[0].headerByteCount % 512, 0U);
+  open(uneven.bytes);
+  rewriter.selectMetadataPartition(0, GetParam());
+  writeMetadata(metadata("new"));
   expectReplaced(oldMetadata, metadata("new") + fill(577));
 }
 
