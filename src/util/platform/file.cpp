@@ -60,7 +60,13 @@ std::int64_t File::write(const char* buffer, std::int64_t size) {
 
 bool File::seekTo(std::int64_t offset) { return ::lseek(descriptor_, offset, SEEK_SET) == offset; }
 
-bool File::isSeekable() const { return ::lseek(descriptor_, 0, SEEK_CUR) != -1; }
+bool File::isBeyondLimitAfterFailedSeek() const { return errno == EINVAL; }
+
+std::optional<bool> File::isSeekable() const {
+  if (::lseek(descriptor_, 0, SEEK_CUR) != -1) return true;
+  if (errno == ESPIPE) return false;
+  return std::nullopt;
+}
 
 std::int64_t File::size() const {
   struct stat status {};

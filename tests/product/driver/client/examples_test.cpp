@@ -249,6 +249,13 @@ TEST(Examples, SayWhyAFileCannotBeUsedInTheWordsOfTheSystem) {
   for (const auto& [name, arguments, said] : cases) {
     EXPECT_EQ(example(name, arguments), name + ": " + said + "\nexit 2\n");
   }
+  // Where the system fails to tell whether the file can seek, at its first call on it.
+  const ScratchFile clip("clip.mxf", readFile(videoStream("video.mxf", "320x180", 4, "-c:v mpeg2video")));
+  for (const std::string name : {"inspect", "set_timecode"}) {
+    EXPECT_EQ(straced("-qq -o /dev/null -e inject=lseek:error=EIO:when=1", name, clip,
+                      name == "inspect" ? "" : " 01:00:00:00"),
+              name + ": " + clip.path().string() + ": Input/output error\nexit 2\n");
+  }
   // Where the system would end it at a write past a limit on the size of files.
   const ScratchFile limited("limited.mxf");
   EXPECT_EQ(exampleUnder("ulimit -f 100;", "write_clip", limited.quoted() + " 1"),
