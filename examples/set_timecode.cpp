@@ -201,12 +201,18 @@ void setTimecode(const std::string& path, const Label& label) {
       refuse(std::nullopt, failure);  // where the start of a region could not be read
     }
   }
+  // The rewriter has the system put every copy on the device before it returns.
   try {
     rewriter->writeHeldRewrites();
   } catch (const qorm::MXFRewriteFailure& failure) {
     throw std::runtime_error(path + ": " + failure.what());
   }
-  file.close();
+  try {
+    file.close();
+  } catch (const std::ios_base::failure& failure) {
+    throw std::runtime_error(path + " could not be closed: " + systemReason(failure) +
+                             "; every copy holds the new header metadata");
+  }
 }
 
 }  // namespace

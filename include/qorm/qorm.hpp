@@ -94,6 +94,7 @@
 #include <qorm/util/assertion.hpp>
 #include <qorm/util/binary16.hpp>
 #include <qorm/util/data_stream.hpp>
+#include <qorm/util/durable_buffer.hpp>
 #include <qorm/util/export.hpp>
 #include <qorm/util/rational.hpp>
 #include <qorm/util/timecode.hpp>

@@ -158,6 +158,8 @@ std::streampos file_device::seek(std::streamoff offset, std::ios_base::seekdir w
   return state.position = target;
 }
 
+void file_device::sync() { checkCall(opened().file.sync(), "bad sync: "); }
+
 void file_device::truncate() {
   auto& state = opened();
   checkCall(state.file.truncate(state.position), "bad truncate: ");

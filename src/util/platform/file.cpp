@@ -75,6 +75,10 @@ std::int64_t File::size() const {
 
 bool File::truncate(std::int64_t size) { return ::ftruncate(descriptor_, size) == 0; }
 
+bool File::sync() {
+  return retryInterrupted([&] { return ::fsync(descriptor_); }) == 0;
+}
+
 // The request is `fsctl` 80107707h with the two numbers. Linux has neither the call nor the disc drives' file system.
 bool requestPartialAccess(const std::string&, std::uint64_t, std::uint64_t) {
   errno = ENOTTY;

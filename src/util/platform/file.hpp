@@ -37,6 +37,8 @@ class File {
   std::optional<bool> isSeekable() const;
   std::int64_t size() const;
   bool truncate(std::int64_t size);
+  /// Has the system put every byte written to the file on its storage device.
+  bool sync();
 
  private:
   int descriptor_ = -1;

@@ -29,7 +29,9 @@ namespace qorm {
 /// The handlers belong to the rewriter, are never null, and live as long as it does. There is no error handler: what
 /// does not fit or comes out of order throws `util::assertion_failure`, and a place that cannot be read throws
 /// `klvutil::parse_error`. A region that is not written directly is written only after its old bytes were read; a
-/// failed read or write of it throws `MXFRewriteFailure`, and a failed write puts the old bytes back first. A direct
+/// failed read or write of it throws `MXFRewriteFailure`, and a failed write puts the old bytes back first. Its write
+/// then ends with a flush to the storage device where the stream is one of a `file_device` (`DurableStreamBuffer`), and
+/// only as far as the stream's own flush takes it where not; a failed flush is put back as a failed write is. A direct
 /// write that fails throws `util::assertion_failure` and leaves the region as far as it went. A rewrite in a partition
 /// whose pack is not where its ThisPartition says would land in another partition: it throws `util::assertion_failure`
 /// before a byte is written. So does one in a partition whose pack is a copy of another's, and in that other one too.
@@ -90,8 +92,10 @@ class QORM_EXPORT QormRewriter {
   virtual void holdRewrites() = 0;
   /// Writes what is held, each region once and in file order, and then holds nothing more. The old bytes of every
   /// region are read before the first is written. When a write fails, they are put back over each region written so
-  /// far; a failed write is not tried again.
-  /// @throws MXFRewriteFailure if a read or a write fails, saying in what state it leaves the file.
+  /// far; a failed write is not tried again. The file is then put on the device, as far as the stream can, and a
+  /// failure of that is put back as a failed write is.
+  /// @throws MXFRewriteFailure if a read, a write or the flush to the device fails, saying in what state it leaves the
+  /// file.
   virtual void writeHeldRewrites() = 0;
   /// Forgets what is held, and holds nothing more.
   virtual void dropHeldRewrites() = 0;

@@ -7,6 +7,7 @@
 
 #include <qorm/mxf/body/rewrite_failure.hpp>
 #include <qorm/mxf/metadata/keys.hpp>
+#include <qorm/util/durable_buffer.hpp>
 
 #include "mxf/body/io/rewriting.hpp"
 #include "mxf/body/samples.hpp"
@@ -441,17 +442,20 @@ TEST_P(SectionRewriting, SurvivesAWriteInBetweenAndReportsAFailedFlush) {
   EXPECT_EQ(refusal([&] { writeIndex({segment(3)}); }), "");
 }
 
-/// A file in memory whose reads and writes can fail, each with `errno` set as the system sets it: the `failAt`th call
-/// from then on, one of `underflow` (a read of at most 100 bytes) and `xsputn` (a write), and, if `andAfter`, every
-/// call after it. A write that fails takes half of its bytes, as one that the disk fills part way.
-class FaultyFile final : public std::streambuf {
+/// A file in memory whose reads, writes and flushes to the device can fail, each with `errno` set as the system sets
+/// it: the `failAt`th call from then on, one of `underflow` (a read of at most 100 bytes), `xsputn` (a write) and
+/// `syncToDevice`, and, if `andAfter`, every call after it. A write that fails takes half of its bytes, as one that the
+/// disk fills part way. A flush that fails leaves the bytes as they were written, as the system's cache would.
+class FaultyFile final : public std::streambuf, public DurableStreamBuffer {
  public:
   explicit FaultyFile(std::string bytes) : bytes_(std::move(bytes)) {}
 
   const std::string& bytes() const { return bytes_; }
   int calls() const { return calls_; }
+  int syncs() const { return syncs_; }
   void fail(int failAt, int error, bool andAfter) {
     calls_ = 0;
+    syncs_ = 0;
     failAt_ = failAt;
     error_ = error;
     andAfter_ = andAfter;
@@ -497,6 +501,11 @@ class FaultyFile final : public std::streambuf {
     return seekoff(position, std::ios::beg, which);
   }
 
+  void syncToDevice() override {
+    ++syncs_;
+    if (failing()) throw std::ios_base::failure("bad sync");
+  }
+
  private:
   std::streamsize position() const { return gptr() ? gptr() - bytes_.data() : position_; }
 
@@ -510,6 +519,7 @@ class FaultyFile final : public std::streambuf {
   std::string bytes_;
   std::streamsize position_ = 0;
   int calls_ = 0;
+  int syncs_ = 0;
   int failAt_ = 0;
   int error_ = 0;
   bool andAfter_ = false;
@@ -629,21 +639,34 @@ TEST_F(CopiesRewriting, AFailedReadOrWriteLeavesTheFileAsItWasOrSaysWhatIsNew) {
       }
     }
   }
-  // What a failure of the last call says, once or with every call after it.
-  const auto failureOfLast = [&](bool andAfter) {
+  // The last call flushes both copies to the device, after the last write.
+  EXPECT_EQ(counted.syncs(), 1);
+  const auto failureOf = [&](int call, bool andAfter, int syncs) {
     FaultyFile faulty(file.bytes);
     std::iostream faultyStream(&faulty);
-    faulty.fail(calls, EIO, andAfter);
-    return thrownMessage<MXFRewriteFailure>([&] { rewriteBoth(faultyStream, newHeader, newFooter); });
+    faulty.fail(call, EIO, andAfter);
+    const auto message = thrownMessage<MXFRewriteFailure>([&] { rewriteBoth(faultyStream, newHeader, newFooter); });
+    EXPECT_EQ(faulty.syncs(), syncs) << message;
+    // What was put back is on the device too.
+    EXPECT_TRUE(andAfter || faulty.bytes() == file.bytes) << message;
+    return message;
   };
+  const std::string both =
+      "the header metadata of the header partition at byte 0, the header metadata of the footer partition at byte 766";
   // A failure once, which the old bytes can always be put back after, leaves nothing new.
-  EXPECT_EQ(failureOfLast(false),
+  EXPECT_EQ(failureOf(calls - 1, false, 1),
             "could not write the header metadata of the footer partition at byte 766: Input/output error; the file is "
             "as it was");
-  EXPECT_EQ(failureOfLast(true),
+  EXPECT_EQ(failureOf(calls - 1, true, 1),
             "could not write the header metadata of the footer partition at byte 766: Input/output error, nor put back "
-            "what was written: Input/output error; may hold new bytes: the header metadata of the header partition at "
-            "byte 0, the header metadata of the footer partition at byte 766");
+            "what was written: Input/output error; may hold new bytes: " +
+                both);
+  EXPECT_EQ(failureOf(calls, false, 2),
+            "could not put on the device what was written to " + both + ": Input/output error; the file is as it was");
+  EXPECT_EQ(failureOf(calls, true, 2), "could not put on the device what was written to " + both +
+                                           ": Input/output error, nor put back what was written: Input/output error; "
+                                           "may hold new bytes: " +
+                                           both);
 }
 
 class EditUnitRewriting : public Rewriter {

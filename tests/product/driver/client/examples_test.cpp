@@ -485,6 +485,46 @@ TEST(Examples, RetimeEveryCopyOfTheHeaderOrNone) {
   EXPECT_TRUE(readFile(limited.path()) == original);
 }
 
+TEST(Examples, RetimeOnlyOnceTheDeviceHoldsEveryCopy) {
+  const auto original =
+      driven(std::make_shared<FrameSource>(wellFilledRecord(QormPictureFormat::ProRes), Frames{noise(100)}));
+  const auto both = "the header metadata of the header partition at byte 0, the header metadata of the footer "
+                    "partition at byte " +
+                    std::to_string(footerOf(original));
+  // The calls on the file: reads (R), writes (W), flushes to the device (F) and closes (C).
+  const auto traced = [&](const ScratchFile& file, const std::string& fault) {
+    const ScratchFile log("strace.log");
+    const auto said = straced("-o " + log.quoted() + " -e trace=read,write,fsync,close" + fault, "set_timecode", file,
+                              " 01:00:00:00");
+    const auto calls =
+        run("sed -nE 's/^read\\(.*/R/p; s/^write\\(.*/W/p; s/^fsync\\(.*/F/p; s/^close\\(.*/C/p' " + log.quoted() +
+            " | tr -d '\\n'");
+    return std::pair(said, calls);
+  };
+  const ScratchFile retimed("retimed.mxf", original);
+  const auto [said, calls] = traced(retimed, "");
+  ASSERT_EQ(said, "exit 0\n");
+  // Once, after the last write.
+  EXPECT_THAT(calls, testing::MatchesRegex("R[RW]*W+FC+"));
+
+  // A flush that fails is put back, and flushed again; where that fails too, both copies may be new.
+  const ScratchFile failing("failing.mxf", original);
+  const auto couldNot = "set_timecode: " + failing.path().string() + ": could not put on the device what was written to " +
+                        both + ": Input/output error";
+  EXPECT_EQ(traced(failing, " -e inject=fsync:error=EIO:when=1").first, couldNot + "; the file is as it was\nexit 2\n");
+  EXPECT_TRUE(readFile(failing.path()) == original);
+  EXPECT_EQ(traced(failing, " -e inject=fsync:error=EIO:when=1+").first,
+            couldNot + ", nor put back what was written: Input/output error; may hold new bytes: " + both +
+                "\nexit 2\n");
+
+  // A close that fails after a good flush loses nothing.
+  const ScratchFile closing("closing.mxf", original);
+  EXPECT_EQ(traced(closing, " -e inject=close:error=EIO:when=1").first,
+            "set_timecode: " + closing.path().string() +
+                " could not be closed: Input/output error; every copy holds the new header metadata\nexit 2\n");
+  EXPECT_TRUE(readFile(closing.path()) == readFile(retimed.path()));
+}
+
 TEST(Examples, RetimeAFileThatNoOtherProcessRewrites) {
   const ScratchFile file("clip.mxf");
   ASSERT_EQ(example("write_clip", file.quoted() + " 1"), "exit 0\n");

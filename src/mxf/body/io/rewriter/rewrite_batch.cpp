@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <qorm/mxf/body/rewrite_failure.hpp>
+#include <qorm/util/durable_buffer.hpp>
 
 #include "mxf/body/io/seeking.hpp"
 #include "util/platform/file.hpp"
@@ -56,6 +57,7 @@ void RewriteBatch::drop() {
 }
 
 void RewriteBatch::writeAll(std::vector<Rewrite> rewrites) {
+  if (rewrites.empty()) return;
   std::ranges::sort(rewrites, {}, [](const Rewrite& rewrite) { return rewrite.region.start; });
   for (auto& rewrite : rewrites) {
     util::platform::clearLastError();
@@ -68,26 +70,43 @@ void RewriteBatch::writeAll(std::vector<Rewrite> rewrites) {
     rewrite.old = std::move(*old);
   }
   for (std::size_t i = 0; i < rewrites.size(); ++i) {
-    if (const auto reason = tryWrite(rewrites[i].region, rewrites[i].bytes)) putBack(rewrites, i, *reason);
+    if (const auto reason = tryWrite(rewrites[i].region, rewrites[i].bytes)) {
+      putBack(rewrites, i, "could not write " + rewrites[i].place + ": " + *reason);
+    }
+  }
+  // A file system may tell of a failed write only now, as one over a network or on a full thin volume does.
+  if (const auto reason = trySync()) {
+    std::vector<std::string> places;
+    for (const auto& rewrite : rewrites) places.push_back(rewrite.place);
+    putBack(rewrites, rewrites.size(),
+            "could not put on the device what was written to " + joined(places) + ": " + *reason);
   }
 }
 
-void RewriteBatch::putBack(std::vector<Rewrite>& rewrites, std::size_t failed, const std::string& reason) {
-  std::vector<std::string> leftNew, leftOld;
+void RewriteBatch::putBack(std::vector<Rewrite>& rewrites, std::size_t failed, std::string message) {
+  std::vector<bool> changed(rewrites.size()), isOld(rewrites.size());
   std::optional<std::string> putBackReason;
   for (std::size_t i = 0; i < rewrites.size(); ++i) {
     const auto& rewrite = rewrites[i];
     // The write that failed may have changed nothing, and one that fails to put back may have put back all.
     const auto holdsOld = [&] { return read(rewrite.region) == rewrite.old; };
-    bool isOld = i > failed || (i == failed && holdsOld());
-    if (!isOld) {
+    changed[i] = i < failed || (i == failed && !holdsOld());
+    isOld[i] = !changed[i];
+    if (changed[i]) {
       const auto putting = tryWrite(rewrite.region, rewrite.old);
-      isOld = !putting || holdsOld();
-      if (!isOld && !putBackReason) putBackReason = putting;
+      isOld[i] = !putting || holdsOld();
+      if (!isOld[i] && !putBackReason) putBackReason = putting;
     }
-    (isOld ? leftOld : leftNew).push_back(rewrite.place);
   }
-  auto message = "could not write " + rewrites[failed].place + ": " + reason;
+  // What was put back is the old bytes only once it is on the device too: until then the device may hold the new.
+  if (std::ranges::find(changed, true) != changed.end()) {
+    if (const auto reason = trySync()) {
+      if (!putBackReason) putBackReason = reason;
+      for (std::size_t i = 0; i < rewrites.size(); ++i) isOld[i] = !changed[i];
+    }
+  }
+  std::vector<std::string> leftNew, leftOld;
+  for (std::size_t i = 0; i < rewrites.size(); ++i) (isOld[i] ? leftOld : leftNew).push_back(rewrites[i].place);
   if (leftNew.empty()) {
     message += "; the file is as it was";
   } else {
@@ -102,6 +121,19 @@ std::optional<std::string> RewriteBatch::tryWrite(const FileRegion& region, util
   try {
     file_.clear();
     region.write(file_, 0, bytes);
+    return std::nullopt;
+  } catch (const std::exception&) {
+    return reasonOfFailure();
+  }
+}
+
+// Each write was flushed already, which is all that another stream can do.
+std::optional<std::string> RewriteBatch::trySync() {
+  auto* const durable = dynamic_cast<DurableStreamBuffer*>(file_.rdbuf());
+  if (!durable) return std::nullopt;
+  util::platform::clearLastError();
+  try {
+    durable->syncToDevice();
     return std::nullopt;
   } catch (const std::exception&) {
     return reasonOfFailure();

@@ -12,7 +12,9 @@ namespace qorm {
 
 /// Writes the new bytes of whole regions: at once, or, while they are held, all together once every one is ready, so
 /// that a refusal of one leaves all unwritten. The old bytes of every region are read before the first is written; when
-/// a write fails, they are put back over each region written so far. A failed write is not tried again.
+/// a write fails, they are put back over each region written so far. A failed write is not tried again. The last write
+/// is followed by a flush to the device, where the stream's buffer can (`DurableStreamBuffer`), and a flush that fails
+/// is put back as a write that fails, and flushed again.
 class RewriteBatch {
  public:
   explicit RewriteBatch(std::iostream& file) : file_(file) {}
@@ -38,9 +40,13 @@ class RewriteBatch {
   };
 
   void writeAll(std::vector<Rewrite> rewrites);
-  [[noreturn]] void putBack(std::vector<Rewrite>& rewrites, std::size_t failed, const std::string& reason);
+  /// Puts back the old bytes of the rewrites before `failed`, and of that one if it changed, and throws with `message`
+  /// and the state of the file. `failed` may be the number of rewrites: all were written.
+  [[noreturn]] void putBack(std::vector<Rewrite>& rewrites, std::size_t failed, std::string message);
   /// Why the write failed, if it did.
   std::optional<std::string> tryWrite(const FileRegion& region, util::ByteSpan bytes);
+  /// Why the flush to the device failed, if it did.
+  std::optional<std::string> trySync();
   /// The bytes of the region, unless they cannot be read.
   std::optional<util::Bytes> read(const FileRegion& region);
 
