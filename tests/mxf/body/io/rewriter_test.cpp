@@ -669,6 +669,24 @@ TEST_F(CopiesRewriting, AFailedReadOrWriteLeavesTheFileAsItWasOrSaysWhatIsNew) {
                                            both);
 }
 
+TEST_F(CopiesRewriting, ASecondHeldRewriteOfARegionReplacesTheFirst) {
+  // The calls on the file that writing what is held takes.
+  const auto writingCalls = [&](const std::vector<std::string>& headers) {
+    FaultyFile counted(file.bytes);
+    std::iostream stream(&counted);
+    MXFRewriter rewriter(stream);
+    learn(rewriter, stream);
+    rewriter.holdRewrites();
+    for (const auto& header : headers) writeMetadata(rewriter, 0, header);
+    writeMetadata(rewriter, 1, newFooter);
+    const auto before = counted.calls();
+    rewriter.writeHeldRewrites();
+    EXPECT_TRUE(counted.bytes() == rewritten());
+    return counted.calls() - before;
+  };
+  EXPECT_EQ(writingCalls({metadata("first"), metadata(std::string(560, 'f')), newHeader}), writingCalls({newHeader}));
+}
+
 class EditUnitRewriting : public Rewriter {
  protected:
   /// Opens a file whose one edit unit is `body`, and selects that.
