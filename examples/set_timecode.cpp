@@ -81,18 +81,20 @@ struct MetadataPartitions : qorm::DullMXFStructureHandler {
   std::uint64_t runInLength = 0;
 };
 
-/// An exclusive advisory lock on a file, held while it lives, so that two rewrites do not mix their copies.
+/// An exclusive advisory lock on a file, held while it lives, so that two rewrites do not mix their copies, and no
+/// reader that locks the file sees them mixed.
 class RewriteLock {
  public:
   explicit RewriteLock(const std::string& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     if (descriptor_ != -1 && ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return;
     const int reason = errno;
     if (descriptor_ != -1) ::close(descriptor_);
-    if (reason == EWOULDBLOCK) throw std::runtime_error(path + " is being rewritten by another process");
+    if (reason == EWOULDBLOCK) throw std::runtime_error("another process holds a lock on " + path);
     throw std::runtime_error(path + " cannot be locked for the rewrite: " + std::strerror(reason));
   }
   RewriteLock(const RewriteLock&) = delete;
   RewriteLock& operator=(const RewriteLock&) = delete;
+  // Nothing was written through the descriptor, so a failure to close it loses nothing; the lock goes with it.
   ~RewriteLock() { ::close(descriptor_); }
 
  private:

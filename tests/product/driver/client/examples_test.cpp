@@ -529,9 +529,13 @@ TEST(Examples, RetimeAFileThatNoOtherProcessRewrites) {
   const ScratchFile file("clip.mxf");
   ASSERT_EQ(example("write_clip", file.quoted() + " 1"), "exit 0\n");
   const auto original = readFile(file.path());
-  EXPECT_EQ(exampleUnder("flock " + file.quoted(), "set_timecode", file.quoted() + " 01:00:00:00"),
-            "set_timecode: " + file.path().string() + " is being rewritten by another process\nexit 2\n");
-  EXPECT_TRUE(readFile(file.path()) == original);
+  // A reader's shared lock too: a shared lock of its own would let a second rewrite mix the copies.
+  for (const std::string kind : {"", "--shared "}) {
+    EXPECT_EQ(exampleUnder("flock " + kind + file.quoted(), "set_timecode", file.quoted() + " 01:00:00:00"),
+              "set_timecode: another process holds a lock on " + file.path().string() + "\nexit 2\n")
+        << kind;
+    EXPECT_TRUE(readFile(file.path()) == original);
+  }
 
   // Its own lock is taken before the first read of the file, and let go after the last write.
   const ScratchFile log("strace.log");
