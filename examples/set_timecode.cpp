@@ -3,6 +3,7 @@
 // Changes the start timecode in the header metadata of every partition that has some, in place. The stamps in the
 // system items stay as they are.
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -112,30 +113,36 @@ struct Partitions : qorm::DullMXFStructureHandler {
   }
 };
 
-/// Refuses a file that ends before a partition that its packs or its random index name, or whose pack of a partition
-/// with header metadata gives another place than where it lies: the rewrite would land elsewhere.
-void refuseDamaged(const std::string& path, const Partitions& partitions) {
+/// Refuses a file that ends before a partition that its packs or its random index name.
+void refuseCutShort(const std::string& path, const Partitions& partitions) {
   std::error_code failed;
   const auto size = std::filesystem::file_size(path, failed);
-  for (const auto& [offset, kind] : partitions.named) {
-    const auto place = partitions.runInLength + offset;
-    if (failed || place < size) continue;
-    const auto partition = (kind.empty() ? "" : kind + " ") + "partition at byte " + std::to_string(place);
-    qorm::file_source file;
-    file.open(path, std::ios::in);
-    // What leads past the end of a whole file is an offset in it that is wrong.
-    if (endsWithRandomIndex(file, size)) {
-      throw std::runtime_error(path + " is damaged: it" + endsAt(size) +
-                               " with a random index pack, as a whole file does, but names a " + partition);
-    }
-    throw std::runtime_error(path + endsAt(size) + ", before its " + partition + ": it is cut short");
+  const auto beyond = std::ranges::find_if(
+      partitions.named, [&](const auto& named) { return partitions.runInLength + named.first >= size; });
+  if (failed || beyond == partitions.named.end()) return;
+  const auto& [offset, kind] = *beyond;
+  const auto partition =
+      (kind.empty() ? "" : kind + " ") + "partition at byte " + std::to_string(partitions.runInLength + offset);
+  qorm::file_source file;
+  file.open(path, std::ios::in);
+  // What leads past the end of a whole file is an offset in it that is wrong.
+  if (endsWithRandomIndex(file, size)) {
+    throw std::runtime_error(path + " is damaged: it" + endsAt(size) +
+                             " with a random index pack, as a whole file does, but names a " + partition);
   }
+  throw std::runtime_error(path + endsAt(size) + ", before its " + partition + ": it is cut short");
+}
+
+/// Refuses a file where the pack of a partition with header metadata gives another place than where it lies: the
+/// rewrite would land elsewhere.
+void refuseMisplacedPack(const std::string& path, const Partitions& partitions) {
   for (std::uint32_t index = 0; index < partitions.all.size(); ++index) {
     const auto& partition = partitions.all[index];
     const auto claimed = partitions.runInLength + partition.claimed;
-    if (partition.headerByteCount == 0 || claimed == partitions.placeOf(index)) continue;
-    throw std::runtime_error(path + " is damaged: the pack of " + partitions.nameOf(index) +
-                             " gives its place as byte " + std::to_string(claimed));
+    if (partition.headerByteCount != 0 && claimed != partitions.placeOf(index)) {
+      throw std::runtime_error(path + " is damaged: the pack of " + partitions.nameOf(index) +
+                               " gives its place as byte " + std::to_string(claimed));
+    }
   }
 }
 
@@ -261,7 +268,8 @@ void setTimecode(const std::string& path, const Label& label) {
   const auto partitions = std::make_shared<Partitions>();
   reader->setStructureHandler(partitions);
   reader->readStructure();
-  refuseDamaged(path, *partitions);
+  refuseCutShort(path, *partitions);
+  refuseMisplacedPack(path, *partitions);
   std::map<std::uint32_t, std::shared_ptr<HeaderMetadata>> changed;
   for (std::uint32_t index = 0; index < partitions->all.size(); ++index) {
     if (partitions->all[index].headerByteCount != 0) changed[index];
@@ -271,8 +279,9 @@ void setTimecode(const std::string& path, const Label& label) {
   // All is read and changed before anything is written.
   const auto losses = std::make_shared<Losses>();
   reader->setErrorHandler(losses);
-  for (auto& [index, metadata] : changed) {
-    metadata = std::make_shared<HeaderMetadata>();
+  for (auto& entry : changed) {
+    const auto index = entry.first;
+    auto& metadata = entry.second = std::make_shared<HeaderMetadata>();
     reader->setMetadataHandler(metadata);
     // A file that ends inside its header metadata still has a partition to find, and fails here.
     readOrRefuse(*losses, [&] { reader->readMetadata(index); });

@@ -76,8 +76,8 @@ void RewriteBatch::writeAll(std::vector<Rewrite> rewrites) {
   }
   // A file system may tell of a failed write only now, as one over a network or on a full thin volume does.
   if (const auto reason = trySync()) {
-    std::vector<std::string> places;
-    for (const auto& rewrite : rewrites) places.push_back(rewrite.place);
+    std::vector<std::string> places(rewrites.size());
+    std::ranges::transform(rewrites, places.begin(), &Rewrite::place);
     putBack(rewrites, rewrites.size(),
             "could not put on the device what was written to " + joined(places) + ": " + *reason);
   }
