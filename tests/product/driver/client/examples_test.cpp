@@ -511,6 +511,9 @@ TEST(Examples, RefuseADamagedHeaderInWordsOrRewriteItInItsRoom) {
   moved.replace(header + thisPartitionAt, 8, mp4::bigEndian(16, 8));
   auto invalid = original;
   invalid.replace(header + 80, 4, mp4::bigEndian(1000, 4));  // the count of its essence containers
+  auto runsPast = original;
+  const auto reaching = numberIn(original, header + headerByteCountAt, 8) + 512;
+  runsPast.replace(header + headerByteCountAt, 8, mp4::bigEndian(reaching, 8));
   // Its footer's key and random index made unknown, and the header naming a footer that no file can reach.
   auto d10 = readFile(d10Clip());
   const auto d10Footer = footerOf(d10);
@@ -519,6 +522,8 @@ TEST(Examples, RefuseADamagedHeaderInWordsOrRewriteItInItsRoom) {
   const std::pair<std::string, std::string> cases[] = {
       {moved, " is damaged: the pack of the header partition at byte 0 gives its place as byte 16"},
       {invalid, " is damaged: a partition pack does not hold the values of one (invalid partition value)"},
+      {runsPast, " is damaged: the header partition at byte 0 declares " + std::to_string(reaching) +
+                     " bytes of header metadata, which run past its partition"},
       {withASetThatNothingOwns(original),
        " is damaged: the header metadata of the header partition at byte 0 holds a set that its Preface does not own, "
        "which a rewrite would lose"},
