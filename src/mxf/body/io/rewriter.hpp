@@ -24,8 +24,8 @@ class MXFGCSplitter;
 /// `util::assertion_failure` and never touches a byte outside its own region; another rewrite may follow. With
 /// `direct`, bytes go into the file as they are coded. Without, they are gathered and checked first, so that a refusal
 /// leaves the file as it was, and a failed write puts back the old bytes (`MXFRewriteFailure`). Each rewrite is
-/// flushed, and each one without `direct` is then put on the storage device where the stream's buffer can do that
-/// (`DurableStreamBuffer`). One that is started and ended without content changes nothing.
+/// flushed, and each one without `direct`, but for system items, is then put on the storage device where the stream's
+/// buffer can do that (`DurableStreamBuffer`). One that is started and ended without content changes nothing.
 class MXFRewriter {
  public:
   /// `stream` is not owned.

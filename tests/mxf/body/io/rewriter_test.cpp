@@ -687,6 +687,30 @@ TEST_F(CopiesRewriting, ASecondHeldRewriteOfARegionReplacesTheFirst) {
   EXPECT_EQ(writingCalls({metadata("first"), metadata(std::string(560, 'f')), newHeader}), writingCalls({newHeader}));
 }
 
+// System items come one edit unit after another, and a flush to the device for each would cost more than its rewrite.
+TEST_F(CopiesRewriting, PutsAHeaderOnTheDeviceAndASystemItemOnlyInTheSystem) {
+  const SampleFile sample({{.key = headerKey,
+                            .metadata = oldHeader,
+                            .index = codeIndex({constantSegment(editUnitSize)}),
+                            .bodySID = 1,
+                            .body = editUnits("ab")},
+                           {.key = footerKey}});
+  FaultyFile faulty(sample.bytes);
+  std::iostream stream(&faulty);
+  MXFRewriter rewriter(stream);
+  learn(rewriter, stream);
+  rewriter.selectEditUnit(0, 0, false);
+  for (int unit = 0; unit < 2; ++unit) {
+    rewriter.getGCStructureHandler().startEditUnit();
+    rewriter.getGCSystemHandler().systemFixedLengthPack(systemPackKey, util::Bytes(57, 's'));
+    rewriter.getGCStructureHandler().endEditUnit();
+  }
+  EXPECT_EQ(faulty.syncs(), 0);
+  EXPECT_EQ(std::ranges::count(faulty.bytes(), 's'), 2 * 57);
+  writeMetadata(rewriter, 0, newHeader);
+  EXPECT_EQ(faulty.syncs(), 1);
+}
+
 class EditUnitRewriting : public Rewriter {
  protected:
   /// Opens a file whose one edit unit is `body`, and selects that.

@@ -30,12 +30,12 @@ MXFRewriteFailure::MXFRewriteFailure(const std::string& message, std::vector<std
 
 MXFRewriteFailure::~MXFRewriteFailure() = default;
 
-void RewriteBatch::write(const FileRegion& region, util::Bytes bytes, std::string place) {
+void RewriteBatch::write(const FileRegion& region, util::Bytes bytes, std::string place, Reach reach) {
   Rewrite rewrite{region, std::move(bytes), std::move(place), {}};
   if (!held_) {
     std::vector<Rewrite> one;
     one.push_back(std::move(rewrite));
-    writeAll(std::move(one));
+    writeAll(std::move(one), reach);
     return;
   }
   const auto same = std::ranges::find(pending_, region.start, [](const Rewrite& held) { return held.region.start; });
@@ -48,7 +48,7 @@ void RewriteBatch::write(const FileRegion& region, util::Bytes bytes, std::strin
 
 void RewriteBatch::writeHeld() {
   held_ = false;
-  writeAll(std::exchange(pending_, {}));
+  writeAll(std::exchange(pending_, {}), Reach::device);
 }
 
 void RewriteBatch::drop() {
@@ -56,7 +56,7 @@ void RewriteBatch::drop() {
   pending_.clear();
 }
 
-void RewriteBatch::writeAll(std::vector<Rewrite> rewrites) {
+void RewriteBatch::writeAll(std::vector<Rewrite> rewrites, Reach reach) {
   if (rewrites.empty()) return;
   std::ranges::sort(rewrites, {}, [](const Rewrite& rewrite) { return rewrite.region.start; });
   for (auto& rewrite : rewrites) {
@@ -71,19 +71,20 @@ void RewriteBatch::writeAll(std::vector<Rewrite> rewrites) {
   }
   for (std::size_t i = 0; i < rewrites.size(); ++i) {
     if (const auto reason = tryWrite(rewrites[i].region, rewrites[i].bytes)) {
-      putBack(rewrites, i, "could not write " + rewrites[i].place + ": " + *reason);
+      putBack(rewrites, i, "could not write " + rewrites[i].place + ": " + *reason, reach);
     }
   }
+  if (reach == Reach::system) return;
   // A file system may tell of a failed write only now, as one over a network or on a full thin volume does.
   if (const auto reason = trySync()) {
     std::vector<std::string> places(rewrites.size());
     std::ranges::transform(rewrites, places.begin(), &Rewrite::place);
     putBack(rewrites, rewrites.size(),
-            "could not put on the device what was written to " + joined(places) + ": " + *reason);
+            "could not put on the device what was written to " + joined(places) + ": " + *reason, reach);
   }
 }
 
-void RewriteBatch::putBack(std::vector<Rewrite>& rewrites, std::size_t failed, std::string message) {
+void RewriteBatch::putBack(std::vector<Rewrite>& rewrites, std::size_t failed, std::string message, Reach reach) {
   std::vector<bool> changed(rewrites.size()), isOld(rewrites.size());
   std::optional<std::string> putBackReason;
   for (std::size_t i = 0; i < rewrites.size(); ++i) {
@@ -99,7 +100,7 @@ void RewriteBatch::putBack(std::vector<Rewrite>& rewrites, std::size_t failed, s
     }
   }
   // What was put back is the old bytes only once it is on the device too: until then the device may hold the new.
-  if (std::ranges::find(changed, true) != changed.end()) {
+  if (reach == Reach::device && std::ranges::find(changed, true) != changed.end()) {
     if (const auto reason = trySync()) {
       if (!putBackReason) putBackReason = reason;
       for (std::size_t i = 0; i < rewrites.size(); ++i) isOld[i] = !changed[i];
