@@ -10,7 +10,7 @@
 
 #include <boost/iostreams/stream_buffer.hpp>
 
-#include <qorm/util/durable_buffer.hpp>
+#include <qorm/mxf/body/durable_buffer.hpp>
 
 namespace qorm {
 

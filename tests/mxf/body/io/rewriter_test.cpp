@@ -5,9 +5,9 @@
 #include <streambuf>
 #include <utility>
 
+#include <qorm/mxf/body/durable_buffer.hpp>
 #include <qorm/mxf/body/rewrite_failure.hpp>
 #include <qorm/mxf/metadata/keys.hpp>
-#include <qorm/util/durable_buffer.hpp>
 
 #include "mxf/body/io/rewriting.hpp"
 #include "mxf/body/samples.hpp"

@@ -5,8 +5,8 @@
 #include <ranges>
 #include <utility>
 
+#include <qorm/mxf/body/durable_buffer.hpp>
 #include <qorm/mxf/body/rewrite_failure.hpp>
-#include <qorm/util/durable_buffer.hpp>
 
 #include "mxf/body/io/seeking.hpp"
 #include "util/platform/file.hpp"
@@ -29,6 +29,8 @@ MXFRewriteFailure::MXFRewriteFailure(const std::string& message, std::vector<std
     : std::runtime_error(message), leftNew_(std::move(leftNew)) {}
 
 MXFRewriteFailure::~MXFRewriteFailure() = default;
+
+DurableStreamBuffer::~DurableStreamBuffer() = default;
 
 void RewriteBatch::write(const FileRegion& region, util::Bytes bytes, std::string place, Reach reach) {
   Rewrite rewrite{region, std::move(bytes), std::move(place), {}};

@@ -1,7 +1,0 @@
-#include <qorm/util/durable_buffer.hpp>
-
-namespace qorm {
-
-DurableStreamBuffer::~DurableStreamBuffer() = default;
-
-}  // namespace qorm
