@@ -147,11 +147,15 @@ void refuseMisplacedPack(const std::string& path, const Partitions& partitions) 
 }
 
 /// An exclusive advisory lock on a file, held while it lives, so that two rewrites do not mix their copies, and no
-/// reader that locks the file sees them mixed.
+/// reader that locks the file sees them mixed. A record lock (`fcntl`), which the system keeps apart from these, is
+/// looked for too.
 class RewriteLock {
  public:
   explicit RewriteLock(const std::string& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (descriptor_ != -1 && ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return;
+    if (descriptor_ != -1 && ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) {
+      if (!holdsRecordLock()) return;
+      errno = EWOULDBLOCK;
+    }
     const int reason = errno;
     if (descriptor_ != -1) ::close(descriptor_);
     if (reason == EWOULDBLOCK) throw std::runtime_error("another process holds a lock on " + path);
@@ -163,6 +167,14 @@ class RewriteLock {
   ~RewriteLock() { ::close(descriptor_); }
 
  private:
+  /// Whether another process holds a record lock on some of the file, which a write lock of the whole would meet.
+  bool holdsRecordLock() const {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    return ::fcntl(descriptor_, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  }
+
   int descriptor_;
 };
 

@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <qorm/mxf/descriptors/pcm_audio.hpp>
 #include <qorm/product/metadata/metadata_model.hpp>
 
@@ -669,6 +672,18 @@ TEST(Examples, RetimeAFileThatNoOtherProcessRewrites) {
         << kind;
     EXPECT_TRUE(readFile(file.path()) == original);
   }
+  // A record lock, which the system keeps apart from those, held here for the example's process to meet.
+  const int reader = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_NE(reader, -1);
+  struct flock recordLock {};
+  recordLock.l_type = F_RDLCK;
+  recordLock.l_whence = SEEK_SET;
+  recordLock.l_len = 100;
+  ASSERT_EQ(::fcntl(reader, F_SETLK, &recordLock), 0);
+  EXPECT_EQ(example("set_timecode", file.quoted() + " 01:00:00:00"),
+            "set_timecode: another process holds a lock on " + file.path().string() + "\nexit 2\n");
+  ::close(reader);
+  EXPECT_TRUE(readFile(file.path()) == original);
 
   // Its own lock is taken before the first read of the file, and let go after the last write.
   const ScratchFile log("strace.log");
