@@ -3,12 +3,14 @@
 // Changes the start timecode in the header metadata of every partition that has some, in place. The stamps in the
 // system items stay as they are.
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -17,7 +19,9 @@
 #include <string>
 #include <string_view>
 #include <sys/file.h>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include <qorm/qorm.hpp>
 
@@ -63,39 +67,114 @@ struct Losses : FatalWatch {
   std::set<std::string> found;
 };
 
-/// Notes which partitions have header metadata, and names them as the library does: "the footer partition at byte
-/// 331289".
-struct MetadataPartitions : qorm::DullMXFStructureHandler {
+/// Notes the partitions, and where they lie as their packs and the random index tell it.
+struct Partitions : qorm::DullMXFStructureHandler {
+  struct Partition {
+    std::string kind;           ///< "header", "body" or "footer"
+    std::uint64_t claimed = 0;  ///< where its pack says that it lies
+    std::uint64_t headerByteCount = 0;
+  };
+
   void runIn(std::uint64_t length) override { runInLength = length; }
   void partition(const qorm::KLVKey& key, const qorm::MXFPartitionPack& pack, std::uint64_t) override {
     const char* kind = qorm::isHeaderPartitionKey(key) ? "header" : qorm::isFooterPartitionKey(key) ? "footer" : "body";
-    if (pack.headerByteCount != 0) {
-      names[count] =
-          std::string("the ") + kind + " partition at byte " + std::to_string(runInLength + pack.thisPartition);
+    all.push_back({kind, pack.thisPartition, pack.headerByteCount});
+    name(pack.thisPartition, kind);
+    name(pack.previousPartition, "");
+    if (pack.footerPartition != 0) name(pack.footerPartition, "footer");
+  }
+  /// The random reader gives where it found each pack, in the order of the partitions.
+  void randomIndex(const std::vector<qorm::MXFRandomIndexEntry>& entries) override {
+    found.clear();
+    for (const auto& entry : entries) {
+      found.push_back(entry.byteOffset);
+      name(entry.byteOffset, "");
     }
-    ++count;
   }
 
-  std::map<std::uint32_t, std::string> names;  ///< By partition number.
-  std::uint32_t count = 0;
+  /// Where the partition lies in the file.
+  std::uint64_t placeOf(std::uint32_t index) const {
+    return runInLength + (found.size() == all.size() ? found[index] : all[index].claimed);
+  }
+  /// "the footer partition at byte 331289", as the library names it.
+  std::string nameOf(std::uint32_t index) const {
+    return "the " + all[index].kind + " partition at byte " + std::to_string(placeOf(index));
+  }
+
+  std::vector<Partition> all;
+  std::vector<std::uint64_t> found;
+  std::map<std::uint64_t, std::string> named;  ///< The offsets that the packs and the random index give, with a kind.
   std::uint64_t runInLength = 0;
+
+ private:
+  void name(std::uint64_t offset, const std::string& kind) {
+    auto& known = named[offset];
+    if (known.empty()) known = kind;
+  }
 };
 
-/// An exclusive advisory lock on a file, held while it lives, so that two rewrites do not mix their copies.
+/// Refuses a file that ends before a partition that its packs or its random index name.
+void refuseCutShort(const std::string& path, const Partitions& partitions) {
+  std::error_code failed;
+  const auto size = std::filesystem::file_size(path, failed);
+  const auto beyond = std::ranges::find_if(
+      partitions.named, [&](const auto& named) { return partitions.runInLength + named.first >= size; });
+  if (failed || beyond == partitions.named.end()) return;
+  const auto& [offset, kind] = *beyond;
+  const auto partition =
+      (kind.empty() ? "" : kind + " ") + "partition at byte " + std::to_string(partitions.runInLength + offset);
+  qorm::file_source file;
+  file.open(path, std::ios::in);
+  // What leads past the end of a whole file is an offset in it that is wrong.
+  if (endsWithRandomIndex(file, size)) {
+    throw std::runtime_error(path + " is damaged: it" + endsAt(size) +
+                             " with a random index pack, as a whole file does, but names a " + partition);
+  }
+  throw std::runtime_error(path + endsAt(size) + ", before its " + partition + ": it is cut short");
+}
+
+/// Refuses a file where the pack of a partition with header metadata gives another place than where it lies: the
+/// rewrite would land elsewhere.
+void refuseMisplacedPack(const std::string& path, const Partitions& partitions) {
+  for (std::uint32_t index = 0; index < partitions.all.size(); ++index) {
+    const auto& partition = partitions.all[index];
+    const auto claimed = partitions.runInLength + partition.claimed;
+    if (partition.headerByteCount != 0 && claimed != partitions.placeOf(index)) {
+      throw std::runtime_error(path + " is damaged: the pack of " + partitions.nameOf(index) +
+                               " gives its place as byte " + std::to_string(claimed));
+    }
+  }
+}
+
+/// An exclusive advisory lock on a file, held while it lives, so that two rewrites do not mix their copies, and no
+/// reader that locks the file sees them mixed. A record lock (`fcntl`), which the system keeps apart from these, is
+/// looked for too.
 class RewriteLock {
  public:
   explicit RewriteLock(const std::string& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (descriptor_ != -1 && ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return;
+    if (descriptor_ != -1 && ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) {
+      if (!holdsRecordLock()) return;
+      errno = EWOULDBLOCK;
+    }
     const int reason = errno;
     if (descriptor_ != -1) ::close(descriptor_);
-    if (reason == EWOULDBLOCK) throw std::runtime_error(path + " is being rewritten by another process");
+    if (reason == EWOULDBLOCK) throw std::runtime_error("another process holds a lock on " + path);
     throw std::runtime_error(path + " cannot be locked for the rewrite: " + std::strerror(reason));
   }
   RewriteLock(const RewriteLock&) = delete;
   RewriteLock& operator=(const RewriteLock&) = delete;
+  // Nothing was written through the descriptor, so a failure to close it loses nothing; the lock goes with it.
   ~RewriteLock() { ::close(descriptor_); }
 
  private:
+  /// Whether another process holds a record lock on some of the file, which a write lock of the whole would meet.
+  bool holdsRecordLock() const {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    return ::fcntl(descriptor_, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  }
+
   int descriptor_;
 };
 
@@ -138,6 +217,27 @@ void refuseWithoutRoom(const std::string& path, const std::string& place, const 
                            std::string(message.substr(tooLong.size() + static_cast<std::size_t>(rest))));
 }
 
+/// In a handler of what a rewrite of the header metadata of the partition `index` threw: says in words what is wrong
+/// with the file where the rewriter found it, as that the region does not begin or end where the pack says.
+[[noreturn]] void refuseRewrite(const std::string& path, const Partitions& partitions, std::uint32_t index,
+                                const qorm::util::assertion_failure& failure) {
+  constexpr std::string_view prefix = "assertion failure: ";
+  std::string_view condition = failure.what();
+  if (condition.starts_with(prefix)) condition.remove_prefix(prefix.size());
+  const auto place = partitions.nameOf(index);
+  if (condition == "is start of metadata") {
+    throw std::runtime_error(path + " is damaged: the header metadata of " + place +
+                             " does not begin with a primer pack where its pack places it");
+  }
+  if (condition == "correct headerByteCount") {
+    throw std::runtime_error(path + " is damaged: " + place + " declares " +
+                             std::to_string(partitions.all[index].headerByteCount) +
+                             " bytes of header metadata, which run past its partition");
+  }
+  throw std::runtime_error(path + ": the header metadata of " + place + " cannot be rewritten (" +
+                           std::string(condition) + ")");
+}
+
 void setTimecode(const std::string& path, const Label& label) {
   requireFile(path);
   WatchedFile<qorm::file_device> file;
@@ -166,23 +266,45 @@ void setTimecode(const std::string& path, const Label& label) {
   };
   const auto fatal = std::make_shared<FatalWatch>();
   reader->setErrorHandler(fatal);
-  readOrRefuse(*fatal, [&] { reader->readStructure(); });
-  const auto partitions = std::make_shared<MetadataPartitions>();
+  try {
+    reader->readStructure();
+  } catch (const std::exception& failure) {
+    // The library's words would tell of its own code, where the values of a pack are what is wrong.
+    constexpr std::string_view invalidPack = "invalid partition value - ";
+    if (std::string_view(failure.what()).starts_with(invalidPack) && file.readFailure().empty()) {
+      throw std::runtime_error(path + " is damaged: a partition pack does not hold the values of one (" +
+                               std::string(invalidPack.substr(0, invalidPack.size() - 3)) + ")");
+    }
+    refuse(fatal->last, failure);
+  }
+  const auto partitions = std::make_shared<Partitions>();
   reader->setStructureHandler(partitions);
   reader->readStructure();
-  if (partitions->names.empty()) throw std::runtime_error("the file has no header metadata");
+  refuseCutShort(path, *partitions);
+  refuseMisplacedPack(path, *partitions);
+  std::map<std::uint32_t, std::shared_ptr<HeaderMetadata>> changed;
+  for (std::uint32_t index = 0; index < partitions->all.size(); ++index) {
+    if (partitions->all[index].headerByteCount != 0) changed[index];
+  }
+  if (changed.empty()) throw std::runtime_error("the file has no header metadata");
 
   // All is read and changed before anything is written.
   const auto losses = std::make_shared<Losses>();
   reader->setErrorHandler(losses);
-  std::map<std::uint32_t, std::shared_ptr<HeaderMetadata>> changed;
-  for (const auto& named : partitions->names) {
-    const auto index = named.first;
-    const auto& metadata = changed[index] = std::make_shared<HeaderMetadata>();
+  for (auto& entry : changed) {
+    const auto index = entry.first;
+    auto& metadata = entry.second = std::make_shared<HeaderMetadata>();
     reader->setMetadataHandler(metadata);
     // A file that ends inside its header metadata still has a partition to find, and fails here.
     readOrRefuse(*losses, [&] { reader->readMetadata(index); });
     losses->refuse();
+    // The model of a header is its Preface, which owns every set that the header holds.
+    if (metadata->roots.size() != 1) {
+      const auto others = metadata->roots.size() - 1;
+      throw std::runtime_error(path + " is damaged: the header metadata of " + partitions->nameOf(index) + " holds " +
+                               (others == 1 ? "a set" : std::to_string(others) + " sets") +
+                               " that its Preface does not own, which a rewrite would lose");
+    }
     setStartTimecode(*metadata, label);
   }
 
@@ -196,17 +318,26 @@ void setTimecode(const std::string& path, const Label& label) {
       handler.model(metadata->roots);
       if (!metadata->xml.empty()) handler.xmlMetadata(metadata->xml.data(), metadata->xml.size());
       handler.endMetadata();
+    } catch (const qorm::util::assertion_failure& failure) {
+      if (!file.readFailure().empty()) refuse(std::nullopt, failure);
+      refuseWithoutRoom(path, partitions->nameOf(index), failure);
+      refuseRewrite(path, *partitions, index, failure);
     } catch (const std::exception& failure) {
-      refuseWithoutRoom(path, partitions->names[index], failure);
       refuse(std::nullopt, failure);  // where the start of a region could not be read
     }
   }
+  // The rewriter has the system put every copy on the device before it returns.
   try {
     rewriter->writeHeldRewrites();
   } catch (const qorm::MXFRewriteFailure& failure) {
     throw std::runtime_error(path + ": " + failure.what());
   }
-  file.close();
+  try {
+    file.close();
+  } catch (const std::ios_base::failure& failure) {
+    throw std::runtime_error(path + " could not be closed: " + systemReason(failure) +
+                             "; every copy holds the new header metadata");
+  }
 }
 
 }  // namespace

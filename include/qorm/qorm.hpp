@@ -17,6 +17,7 @@
 #include <qorm/mp4/reader/random_reader.hpp>
 #include <qorm/mxf/body/container/handlers.hpp>
 #include <qorm/mxf/body/diagnostics.hpp>
+#include <qorm/mxf/body/durable_buffer.hpp>
 #include <qorm/mxf/body/index/segment.hpp>
 #include <qorm/mxf/body/rewrite_failure.hpp>
 #include <qorm/mxf/body/system/km_proxy.hpp>

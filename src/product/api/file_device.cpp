@@ -46,16 +46,23 @@ struct file_device::impl {
     if (hints & read_ahead) file.advise(File::Advice::readAhead);
     // Bytes read from a pipe are gone, so a reader must not take one for seekable. A writer may still ask how far it
     // has written.
-    seekable = isWriteOnly() || file.isSeekable();
+    const auto canSeek = file.isSeekable();
+    checkCall(canSeek.has_value(), badSeek);
+    seekable = isWriteOnly() || *canSeek;
   }
 
   bool isWriteOnly() const { return access == File::Access::write; }
 
-  /// Seeking costs nothing until a transfer needs the descriptor somewhere else.
-  void moveToPosition() {
-    if (osPosition == position) return;
-    checkCall(file.seekTo(position), badSeek);
+  /// Seeking costs nothing until a transfer needs the descriptor somewhere else. False where the position lies past
+  /// the furthest that the file system lets a file reach, as a damaged offset may lead: nothing is there to read.
+  bool moveToPosition() {
+    if (osPosition == position) return true;
+    if (!file.seekTo(position)) {
+      if (file.isBeyondLimitAfterFailedSeek()) return false;
+      fail(badSeek + util::platform::lastErrorText());
+    }
     osPosition = position;
+    return true;
   }
 
   std::int64_t end() const {
@@ -117,7 +124,7 @@ void file_device::hints(int value, int mask) {
 std::streamsize file_device::read(char* buffer, std::streamsize n) {
   auto& state = opened();
   if (n <= 0) return 0;
-  state.moveToPosition();
+  if (!state.moveToPosition()) return -1;
   const auto count = state.file.read(buffer, std::min(n, state.hints & small_reads ? smallReadLimit : readLimit));
   checkCall(count >= 0, "bad read: ");
   if (count == 0) return -1;
@@ -128,7 +135,7 @@ std::streamsize file_device::read(char* buffer, std::streamsize n) {
 // A Boost stream takes a short count for a good flush, and loses the rest.
 std::streamsize file_device::write(const char* buffer, std::streamsize n) {
   auto& state = opened();
-  state.moveToPosition();
+  checkCall(state.moveToPosition(), badSeek);
   std::streamsize done = 0;
   while (done < n) {
     const auto count = state.file.write(buffer + done, n - done);
@@ -150,6 +157,8 @@ std::streampos file_device::seek(std::streamoff offset, std::ios_base::seekdir w
   if (target < 0) fail(badSeek + util::platform::errorText(EINVAL));
   return state.position = target;
 }
+
+void file_device::sync() { checkCall(opened().file.sync(), "bad sync: "); }
 
 void file_device::truncate() {
   auto& state = opened();

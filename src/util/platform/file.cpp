@@ -60,7 +60,13 @@ std::int64_t File::write(const char* buffer, std::int64_t size) {
 
 bool File::seekTo(std::int64_t offset) { return ::lseek(descriptor_, offset, SEEK_SET) == offset; }
 
-bool File::isSeekable() const { return ::lseek(descriptor_, 0, SEEK_CUR) != -1; }
+bool File::isBeyondLimitAfterFailedSeek() const { return errno == EINVAL; }
+
+std::optional<bool> File::isSeekable() const {
+  if (::lseek(descriptor_, 0, SEEK_CUR) != -1) return true;
+  if (errno == ESPIPE) return false;
+  return std::nullopt;
+}
 
 std::int64_t File::size() const {
   struct stat status {};
@@ -68,6 +74,10 @@ std::int64_t File::size() const {
 }
 
 bool File::truncate(std::int64_t size) { return ::ftruncate(descriptor_, size) == 0; }
+
+bool File::sync() {
+  return retryInterrupted([&] { return ::fsync(descriptor_); }) == 0;
+}
 
 // The request is `fsctl` 80107707h with the two numbers. Linux has neither the call nor the disc drives' file system.
 bool requestPartialAccess(const std::string&, std::uint64_t, std::uint64_t) {

@@ -31,10 +31,14 @@ class File {
   std::int64_t write(const char* buffer, std::int64_t size);
 
   bool seekTo(std::int64_t offset);
-  /// False for a pipe, a FIFO, a socket or a terminal.
-  bool isSeekable() const;
+  /// After `seekTo` failed: whether that was for an offset past the furthest that the file system lets a file reach.
+  bool isBeyondLimitAfterFailedSeek() const;
+  /// False for a pipe, a FIFO, a socket or a terminal; nothing where the system fails to tell.
+  std::optional<bool> isSeekable() const;
   std::int64_t size() const;
   bool truncate(std::int64_t size);
+  /// Has the system put every byte written to the file on its storage device.
+  bool sync();
 
  private:
   int descriptor_ = -1;

@@ -10,6 +10,8 @@
 
 #include <boost/iostreams/stream_buffer.hpp>
 
+#include <qorm/mxf/body/durable_buffer.hpp>
+
 namespace qorm {
 
 class file_device;
@@ -36,7 +38,8 @@ struct general_allocator : std::allocator<T> {};
 template <class Device, class Traits, class Mode>
 requires std::derived_from<Device, qorm::file_device>
 class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode>
-    : public stream_buffer<Device, Traits, qorm::detail::general_allocator<char>, Mode> {
+    : public stream_buffer<Device, Traits, qorm::detail::general_allocator<char>, Mode>,
+      public qorm::DurableStreamBuffer {
   using General = stream_buffer<Device, Traits, qorm::detail::general_allocator<char>, Mode>;
 
  public:
@@ -55,6 +58,11 @@ class boost::iostreams::stream_buffer<Device, Traits, std::allocator<char>, Mode
     const auto result = General::strict_sync();
     if (!result) drop();
     return result;
+  }
+
+  void syncToDevice() override {
+    if (!strict_sync()) throw std::ios_base::failure("bad write", std::io_errc::stream);
+    (*this)->sync();
   }
 
  protected:

@@ -68,6 +68,8 @@ class QORM_EXPORT file_device {
   std::streampos seek(std::streamoff offset, std::ios_base::seekdir way);
   /// Makes the file end at the position.
   void truncate();
+  /// Waits until the system has put every byte written to the file, through any device, on its storage device.
+  void sync();
 
   std::streamsize optimal_buffer_size() const;
   /// Always 0: transfers need no alignment.

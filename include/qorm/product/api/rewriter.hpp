@@ -29,7 +29,10 @@ namespace qorm {
 /// The handlers belong to the rewriter, are never null, and live as long as it does. There is no error handler: what
 /// does not fit or comes out of order throws `util::assertion_failure`, and a place that cannot be read throws
 /// `klvutil::parse_error`. A region that is not written directly is written only after its old bytes were read; a
-/// failed read or write of it throws `MXFRewriteFailure`, and a failed write puts the old bytes back first. A direct
+/// failed read or write of it throws `MXFRewriteFailure`, and a failed write puts the old bytes back first. Unless it
+/// is a system item, its write then ends with a flush to the storage device where the stream is one of a `file_device`
+/// (`DurableStreamBuffer`), and only as far as the stream's own flush takes it where not; a failed flush is put back as
+/// a failed write is. System items, one an edit unit, go only as far as the stream's flush. A direct
 /// write that fails throws `util::assertion_failure` and leaves the region as far as it went. A rewrite in a partition
 /// whose pack is not where its ThisPartition says would land in another partition: it throws `util::assertion_failure`
 /// before a byte is written. So does one in a partition whose pack is a copy of another's, and in that other one too.
@@ -73,7 +76,8 @@ class QORM_EXPORT QormRewriter {
   /// after a refusal too.
   virtual MXFGCStructureHandler* getGCStructureHandler() = 0;
   /// The elements given replace the whole system item, which is complete at the first essence element or the end of
-  /// the edit unit. One that does not fit leaves the old one, even with `direct`.
+  /// the edit unit. One that does not fit leaves the old one, even with `direct`. It is flushed to the system, not to
+  /// the device: a client that needs that calls `file_device::sync` after the last edit unit.
   virtual MXFSDTICPSystemHandler* getSDTICPSystemHandler() = 0;
   /// Each element given replaces the one with its key. It is measured and then written at once, even without `direct`.
   /// Clip-wrapped essence is a single element in edit unit 0: one frame sent there turns the rest of the clip into
@@ -90,8 +94,10 @@ class QORM_EXPORT QormRewriter {
   virtual void holdRewrites() = 0;
   /// Writes what is held, each region once and in file order, and then holds nothing more. The old bytes of every
   /// region are read before the first is written. When a write fails, they are put back over each region written so
-  /// far; a failed write is not tried again.
-  /// @throws MXFRewriteFailure if a read or a write fails, saying in what state it leaves the file.
+  /// far; a failed write is not tried again. The file is then put on the device, as far as the stream can, and a
+  /// failure of that is put back as a failed write is.
+  /// @throws MXFRewriteFailure if a read, a write or the flush to the device fails, saying in what state it leaves the
+  /// file.
   virtual void writeHeldRewrites() = 0;
   /// Forgets what is held, and holds nothing more.
   virtual void dropHeldRewrites() = 0;

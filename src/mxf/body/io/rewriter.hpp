@@ -24,7 +24,8 @@ class MXFGCSplitter;
 /// `util::assertion_failure` and never touches a byte outside its own region; another rewrite may follow. With
 /// `direct`, bytes go into the file as they are coded. Without, they are gathered and checked first, so that a refusal
 /// leaves the file as it was, and a failed write puts back the old bytes (`MXFRewriteFailure`). Each rewrite is
-/// flushed. One that is started and ended without content changes nothing.
+/// flushed, and each one without `direct`, but for system items, is then put on the storage device where the stream's
+/// buffer can do that (`DurableStreamBuffer`). One that is started and ended without content changes nothing.
 class MXFRewriter {
  public:
   /// `stream` is not owned.
@@ -77,8 +78,10 @@ class MXFRewriter {
   void holdRewrites();
   /// Writes what is held, each region once and in file order, and then holds nothing more. The old bytes of every
   /// region are read before the first is written. When a write fails, they are put back over each region written so
-  /// far; a failed write is not tried again.
-  /// @throws MXFRewriteFailure if a read or a write fails, saying in what state it leaves the file.
+  /// far; a failed write is not tried again. After the last write the file is put on the device, as far as the stream
+  /// can, and a failure of that is put back as a failed write is.
+  /// @throws MXFRewriteFailure if a read, a write or the flush to the device fails, saying in what state it leaves the
+  /// file.
   void writeHeldRewrites();
   /// Forgets what is held, and holds nothing more.
   void dropHeldRewrites();

@@ -5,6 +5,7 @@
 #include <streambuf>
 #include <utility>
 
+#include <qorm/mxf/body/durable_buffer.hpp>
 #include <qorm/mxf/body/rewrite_failure.hpp>
 #include <qorm/mxf/metadata/keys.hpp>
 
@@ -243,13 +244,20 @@ TEST_P(SectionRewriting, ChecksThatTheRegionIsWhereThePackSays) {
   pack.headerByteCount = 1ULL << 50;
   believe(pack, 166, false);
   EXPECT_EQ(refusal(write), "correct headerByteCount");
-  pack = file.packs[0];
-  pack.kagSize = 512;
-  believe(pack, 166);
-  EXPECT_EQ(refusal(write), "padded length is multiple of alignment");
-
   believe(file.packs[0], 166);
   write();
+  expectReplaced(oldMetadata, metadata("new") + fill(577));
+}
+
+// A writer should have made the region a multiple of the KAG; where it did not, the region keeps its size all the same.
+TEST_P(SectionRewriting, KeepsTheSizeOfARegionThatTheGridDoesNotDivide) {
+  auto uneven = file;
+  uneven.packs[0].kagSize = 512;
+  uneven.updatePack(0);
+  ASSERT_NE(uneven.packs[0].headerByteCount % 512, 0U);
+  open(uneven.bytes);
+  rewriter.selectMetadataPartition(0, GetParam());
+  writeMetadata(metadata("new"));
   expectReplaced(oldMetadata, metadata("new") + fill(577));
 }
 
@@ -434,17 +442,20 @@ TEST_P(SectionRewriting, SurvivesAWriteInBetweenAndReportsAFailedFlush) {
   EXPECT_EQ(refusal([&] { writeIndex({segment(3)}); }), "");
 }
 
-/// A file in memory whose reads and writes can fail, each with `errno` set as the system sets it: the `failAt`th call
-/// from then on, one of `underflow` (a read of at most 100 bytes) and `xsputn` (a write), and, if `andAfter`, every
-/// call after it. A write that fails takes half of its bytes, as one that the disk fills part way.
-class FaultyFile final : public std::streambuf {
+/// A file in memory whose reads, writes and flushes to the device can fail, each with `errno` set as the system sets
+/// it: the `failAt`th call from then on, one of `underflow` (a read of at most 100 bytes), `xsputn` (a write) and
+/// `syncToDevice`, and, if `andAfter`, every call after it. A write that fails takes half of its bytes, as one that the
+/// disk fills part way. A flush that fails leaves the bytes as they were written, as the system's cache would.
+class FaultyFile final : public std::streambuf, public DurableStreamBuffer {
  public:
   explicit FaultyFile(std::string bytes) : bytes_(std::move(bytes)) {}
 
   const std::string& bytes() const { return bytes_; }
   int calls() const { return calls_; }
+  int syncs() const { return syncs_; }
   void fail(int failAt, int error, bool andAfter) {
     calls_ = 0;
+    syncs_ = 0;
     failAt_ = failAt;
     error_ = error;
     andAfter_ = andAfter;
@@ -490,6 +501,11 @@ class FaultyFile final : public std::streambuf {
     return seekoff(position, std::ios::beg, which);
   }
 
+  void syncToDevice() override {
+    ++syncs_;
+    if (failing()) throw std::ios_base::failure("bad sync");
+  }
+
  private:
   std::streamsize position() const { return gptr() ? gptr() - bytes_.data() : position_; }
 
@@ -503,6 +519,7 @@ class FaultyFile final : public std::streambuf {
   std::string bytes_;
   std::streamsize position_ = 0;
   int calls_ = 0;
+  int syncs_ = 0;
   int failAt_ = 0;
   int error_ = 0;
   bool andAfter_ = false;
@@ -622,21 +639,76 @@ TEST_F(CopiesRewriting, AFailedReadOrWriteLeavesTheFileAsItWasOrSaysWhatIsNew) {
       }
     }
   }
-  // What a failure of the last call says, once or with every call after it.
-  const auto failureOfLast = [&](bool andAfter) {
+  // The last call flushes both copies to the device, after the last write.
+  EXPECT_EQ(counted.syncs(), 1);
+  const auto failureOf = [&](int call, bool andAfter, int syncs) {
     FaultyFile faulty(file.bytes);
     std::iostream faultyStream(&faulty);
-    faulty.fail(calls, EIO, andAfter);
-    return thrownMessage<MXFRewriteFailure>([&] { rewriteBoth(faultyStream, newHeader, newFooter); });
+    faulty.fail(call, EIO, andAfter);
+    const auto message = thrownMessage<MXFRewriteFailure>([&] { rewriteBoth(faultyStream, newHeader, newFooter); });
+    EXPECT_EQ(faulty.syncs(), syncs) << message;
+    // What was put back is on the device too.
+    EXPECT_TRUE(andAfter || faulty.bytes() == file.bytes) << message;
+    return message;
   };
+  const std::string both =
+      "the header metadata of the header partition at byte 0, the header metadata of the footer partition at byte 766";
   // A failure once, which the old bytes can always be put back after, leaves nothing new.
-  EXPECT_EQ(failureOfLast(false),
+  EXPECT_EQ(failureOf(calls - 1, false, 1),
             "could not write the header metadata of the footer partition at byte 766: Input/output error; the file is "
             "as it was");
-  EXPECT_EQ(failureOfLast(true),
+  EXPECT_EQ(failureOf(calls - 1, true, 1),
             "could not write the header metadata of the footer partition at byte 766: Input/output error, nor put back "
-            "what was written: Input/output error; may hold new bytes: the header metadata of the header partition at "
-            "byte 0, the header metadata of the footer partition at byte 766");
+            "what was written: Input/output error; may hold new bytes: " +
+                both);
+  EXPECT_EQ(failureOf(calls, false, 2),
+            "could not put on the device what was written to " + both + ": Input/output error; the file is as it was");
+  EXPECT_EQ(failureOf(calls, true, 2), "could not put on the device what was written to " + both +
+                                           ": Input/output error, nor put back what was written: Input/output error; "
+                                           "may hold new bytes: " +
+                                           both);
+}
+
+TEST_F(CopiesRewriting, ASecondHeldRewriteOfARegionReplacesTheFirst) {
+  // The calls on the file that writing what is held takes.
+  const auto writingCalls = [&](const std::vector<std::string>& headers) {
+    FaultyFile counted(file.bytes);
+    std::iostream stream(&counted);
+    MXFRewriter rewriter(stream);
+    learn(rewriter, stream);
+    rewriter.holdRewrites();
+    for (const auto& header : headers) writeMetadata(rewriter, 0, header);
+    writeMetadata(rewriter, 1, newFooter);
+    const auto before = counted.calls();
+    rewriter.writeHeldRewrites();
+    EXPECT_TRUE(counted.bytes() == rewritten());
+    return counted.calls() - before;
+  };
+  EXPECT_EQ(writingCalls({metadata("first"), metadata(std::string(560, 'f')), newHeader}), writingCalls({newHeader}));
+}
+
+// System items come one edit unit after another, and a flush to the device for each would cost more than its rewrite.
+TEST_F(CopiesRewriting, PutsAHeaderOnTheDeviceAndASystemItemOnlyInTheSystem) {
+  const SampleFile sample({{.key = headerKey,
+                            .metadata = oldHeader,
+                            .index = codeIndex({constantSegment(editUnitSize)}),
+                            .bodySID = 1,
+                            .body = editUnits("ab")},
+                           {.key = footerKey}});
+  FaultyFile faulty(sample.bytes);
+  std::iostream stream(&faulty);
+  MXFRewriter rewriter(stream);
+  learn(rewriter, stream);
+  rewriter.selectEditUnit(0, 0, false);
+  for (int unit = 0; unit < 2; ++unit) {
+    rewriter.getGCStructureHandler().startEditUnit();
+    rewriter.getGCSystemHandler().systemFixedLengthPack(systemPackKey, util::Bytes(57, 's'));
+    rewriter.getGCStructureHandler().endEditUnit();
+  }
+  EXPECT_EQ(faulty.syncs(), 0);
+  EXPECT_EQ(std::ranges::count(faulty.bytes(), 's'), 2 * 57);
+  writeMetadata(rewriter, 0, newHeader);
+  EXPECT_EQ(faulty.syncs(), 1);
 }
 
 class EditUnitRewriting : public Rewriter {

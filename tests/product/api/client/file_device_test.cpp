@@ -89,6 +89,16 @@ TEST_F(FileDevice, StaysAsItWasAfterAFailure) {
   EXPECT_EQ(readFrom(device, 9), "456789");
 }
 
+// A damaged offset may lead there. On a file system whose files can be that large, the read finds the end all the same.
+TEST_F(FileDevice, FindsTheEndWhereNoFileCanReach) {
+  device.open(path, ios::in | ios::out);
+  device.seek(std::streamoff{1} << 62, ios::beg);
+  EXPECT_EQ(readFrom(device, 1), "end");
+  EXPECT_THAT(failureOf([&] { device.write("x", 1); }), StartsWith("bad "));
+  device.seek(8, ios::beg);
+  EXPECT_EQ(readFrom(device, 9), "89");
+}
+
 TEST_F(FileDevice, RefusesToOpenADirectoryInAnyMode) {
   const auto folder = file.path().parent_path().string();
   const auto isADirectory = std::string("bad open: ") + std::strerror(EISDIR);

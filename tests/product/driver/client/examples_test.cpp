@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <qorm/mxf/descriptors/pcm_audio.hpp>
 #include <qorm/product/metadata/metadata_model.hpp>
 
@@ -249,6 +252,13 @@ TEST(Examples, SayWhyAFileCannotBeUsedInTheWordsOfTheSystem) {
   for (const auto& [name, arguments, said] : cases) {
     EXPECT_EQ(example(name, arguments), name + ": " + said + "\nexit 2\n");
   }
+  // Where the system fails to tell whether the file can seek, at its first call on it.
+  const ScratchFile clip("clip.mxf", readFile(videoStream("video.mxf", "320x180", 4, "-c:v mpeg2video")));
+  for (const std::string name : {"inspect", "set_timecode"}) {
+    EXPECT_EQ(straced("-qq -o /dev/null -e inject=lseek:error=EIO:when=1", name, clip,
+                      name == "inspect" ? "" : " 01:00:00:00"),
+              name + ": " + clip.path().string() + ": Input/output error\nexit 2\n");
+  }
   // Where the system would end it at a write past a limit on the size of files.
   const ScratchFile limited("limited.mxf");
   EXPECT_EQ(exampleUnder("ulimit -f 100;", "write_clip", limited.quoted() + " 1"),
@@ -368,7 +378,9 @@ TEST(Examples, SayWhatIsWrongWithAFileThatIsCutShortFragmentedOrEmpty) {
       {"cut.mxf", other.substr(0, primer + 10),
        " ends at byte " + std::to_string(primer + 10) + ": it is cut short (at byte " + std::to_string(primer) +
            ": unsuccessful read())",
-       " ends at byte " + std::to_string(primer + 10) + ": it is cut short (unsuccessful read())"},
+       " ends at byte " + std::to_string(primer + 10) + ", before its footer partition at byte " +
+           std::to_string(other.rfind("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x04"s)) +
+           ": it is cut short"},
       {"misled.mxf", misled,
        " is damaged: it ends at byte " + std::to_string(misled.size()) +
            " with a random index pack, as a whole file does, but leads past it (at byte " + misledTo +
@@ -446,6 +458,137 @@ std::size_t footerOf(const std::string& clip) {
   return clip.rfind("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x04"s);
 }
 
+/// The number that `size` bytes of `bytes` from `at` on hold, most significant first.
+std::uint64_t numberIn(const std::string& bytes, std::size_t at, std::size_t size) {
+  std::uint64_t value = 0;
+  for (const auto byte : bytes.substr(at, size)) value = value << 8 | static_cast<std::uint8_t>(byte);
+  return value;
+}
+
+/// Where the value of the KLV element at `at` begins, and where the element ends.
+std::pair<std::size_t, std::size_t> elementAt(const std::string& bytes, std::size_t at) {
+  const auto first = static_cast<std::uint8_t>(bytes.at(at + 16));
+  const std::size_t lengthSize = first < 0x80 ? 0 : first & 0x7F;
+  const auto value = at + 17 + lengthSize;
+  return {value, value + (lengthSize == 0 ? first : numberIn(bytes, at + 17, lengthSize))};
+}
+
+/// Where the values of the partition packs of a file begin.
+std::vector<std::size_t> packValuesOf(const std::string& clip) {
+  const auto prefix = "\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01"s;
+  std::vector<std::size_t> values;
+  for (auto at = clip.find(prefix); at != std::string::npos; at = clip.find(prefix, at + 1)) {
+    if (clip[at + 13] >= 2 && clip[at + 13] <= 4 && clip[at + 15] == 0) values.push_back(elementAt(clip, at).first);
+  }
+  return values;
+}
+
+/// In a pack's value: ThisPartition, PreviousPartition, FooterPartition and HeaderByteCount.
+constexpr std::size_t thisPartitionAt = 8, footerPartitionAt = 24, headerByteCountAt = 32;
+
+/// A file of ffmpeg's with `extra` bytes of fill added at the end of its header metadata, HeaderByteCount raised to
+/// match and every offset after it moved on, as another program may leave it: its KAG no longer divides the count.
+std::string withFillAddedToTheHeader(std::string clip, std::size_t extra) {
+  const auto header = packValuesOf(clip).at(0);
+  const auto headerByteCount = numberIn(clip, header + headerByteCountAt, 8);
+  const auto end = clip.find("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x05\x01"s) + headerByteCount;
+  const auto fillKey = clip.substr(clip.rfind("\x06\x0E\x2B\x34\x01\x01\x01"s, end), 16);
+  clip.insert(end, fillKey + "\x83" + mp4::bigEndian(extra - 20, 3) + std::string(extra - 20, '\0'));
+  const auto moved = [&](std::size_t at) {
+    if (const auto offset = numberIn(clip, at, 8); offset >= end)
+      clip.replace(at, 8, mp4::bigEndian(offset + extra, 8));
+  };
+  for (const auto value : packValuesOf(clip)) {
+    for (const std::size_t field : {thisPartitionAt, std::size_t{16}, footerPartitionAt}) moved(value + field);
+  }
+  clip.replace(header + headerByteCountAt, 8, mp4::bigEndian(headerByteCount + extra, 8));
+  const auto randomIndex = clip.rfind("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x11\x01"s);
+  for (auto entry = randomIndex + 20; entry + 4 < clip.size(); entry += 12) moved(entry + 4);
+  return clip;
+}
+
+/// A file of ffmpeg's with a copy of its TimecodeComponent, under another instance UID, in the fill after its sets: a
+/// set that nothing refers to.
+std::string withASetThatNothingOwns(std::string clip) {
+  const auto start = clip.find("\x06\x0E\x2B\x34\x02\x53\x01\x01\x0D\x01\x01\x01\x01\x01\x14\x00"s);
+  auto set = clip.substr(start, elementAt(clip, start).second - start);
+  set[set.find("\x3C\x0A\x00\x10"s) + 4] ^= '\xFF';
+  auto fill = start;
+  while (clip[fill + 4] == '\x02') fill = elementAt(clip, fill).second;
+  const auto room = elementAt(clip, fill).second - fill;
+  const auto rest = room - set.size() - 20;
+  clip.replace(fill, room, set + clip.substr(fill, 16) + "\x83" + mp4::bigEndian(rest, 3) + std::string(rest, '\0'));
+  return clip;
+}
+
+TEST(Examples, RefuseAFileThatEndsBeforeAPartitionThatItNames) {
+  const auto whole = readFile(clip("clip.mxf",
+                                   "-f lavfi -i testsrc2=size=720x576:rate=25:duration=2 -f lavfi -i "
+                                   "sine=sample_rate=48000:duration=2 -c:v mpeg2video -b:v 8M -c:a pcm_s16le -f mxf"));
+  const auto footer = std::to_string(footerOf(whole));
+  const ScratchFile cut("clip.mxf", whole.substr(0, 100000));
+  EXPECT_EQ(example("set_timecode", cut.quoted() + " 01:00:00:00"),
+            "set_timecode: " + cut.path().string() + " ends at byte 100000, before its footer partition at byte " +
+                footer + ": it is cut short\nexit 2\n");
+  EXPECT_TRUE(readFile(cut.path()) == whole.substr(0, 100000));
+
+  // A whole file, whose header names a footer past its end.
+  auto misled = whole;
+  misled.replace(packValuesOf(whole).at(0) + footerPartitionAt, 8, mp4::bigEndian(std::uint64_t{1} << 56, 8));
+  const ScratchFile damaged("damaged.mxf", misled);
+  EXPECT_EQ(example("set_timecode", damaged.quoted() + " 01:00:00:00"),
+            "set_timecode: " + damaged.path().string() + " is damaged: it ends at byte " +
+                std::to_string(misled.size()) +
+                " with a random index pack, as a whole file does, but names a footer partition at byte " +
+                std::to_string(std::uint64_t{1} << 56) + "\nexit 2\n");
+  EXPECT_TRUE(readFile(damaged.path()) == misled);
+}
+
+TEST(Examples, RefuseADamagedHeaderInWordsOrRewriteItInItsRoom) {
+  const auto original = readFile(videoStream("video.mxf", "320x180", 4, "-c:v mpeg2video"));
+  const auto header = packValuesOf(original).at(0);
+  auto moved = original;
+  moved.replace(header + thisPartitionAt, 8, mp4::bigEndian(16, 8));
+  auto invalid = original;
+  invalid.replace(header + 80, 4, mp4::bigEndian(1000, 4));  // the count of its essence containers
+  auto runsPast = original;
+  const auto reaching = numberIn(original, header + headerByteCountAt, 8) + 512;
+  runsPast.replace(header + headerByteCountAt, 8, mp4::bigEndian(reaching, 8));
+  // Its footer's key and random index made unknown, and the header naming a footer that no file can reach.
+  auto d10 = readFile(d10Clip());
+  const auto d10Footer = footerOf(d10);
+  d10.replace(packValuesOf(d10).at(0) + footerPartitionAt, 8, mp4::bigEndian(std::uint64_t{1} << 56, 8));
+  d10[d10Footer + 5] = d10[d10.rfind("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x11\x01"s) + 5] = '\x7F';
+  const std::pair<std::string, std::string> cases[] = {
+      {moved, " is damaged: the pack of the header partition at byte 0 gives its place as byte 16"},
+      {invalid, " is damaged: a partition pack does not hold the values of one (invalid partition value)"},
+      {runsPast, " is damaged: the header partition at byte 0 declares " + std::to_string(reaching) +
+                     " bytes of header metadata, which run past its partition"},
+      {withASetThatNothingOwns(original),
+       " is damaged: the header metadata of the header partition at byte 0 holds a set that its Preface does not own, "
+       "which a rewrite would lose"},
+      {d10, " ends at byte " + std::to_string(d10.size()) + ", before its footer partition at byte " +
+                std::to_string(std::uint64_t{1} << 56) + ": it is cut short"},
+  };
+  for (const auto& [bytes, said] : cases) {
+    const ScratchFile file("damaged.mxf", bytes);
+    EXPECT_EQ(example("set_timecode", file.quoted() + " 01:00:00:00"),
+              "set_timecode: " + file.path().string() + said + "\nexit 2\n");
+    EXPECT_TRUE(readFile(file.path()) == bytes) << said;
+  }
+
+  // Where the KAG does not divide the room, the rewrite keeps the room as it is.
+  const auto uneven = withFillAddedToTheHeader(original, 100);
+  const ScratchFile file("uneven.mxf", uneven);
+  EXPECT_THAT(example("inspect", file.quoted()),
+              AllOf(HasSubstr("headerByteCount is not a multiple of kagSize"), EndsWith("\nexit 0\n")));
+  EXPECT_EQ(example("set_timecode", file.quoted() + " 01:00:00:00"), "exit 0\n");
+  EXPECT_EQ(probedTimecode(file), "01:00:00:00\n");
+  const auto body = packValuesOf(uneven).at(1);
+  const auto metadataEnd = uneven.rfind("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01"s, body);
+  EXPECT_TRUE(readFile(file.path()).substr(metadataEnd) == uneven.substr(metadataEnd));
+}
+
 /// How set_timecode tells of a write that failed, and was put back.
 std::string putBack(const ScratchFile& file, const std::string& partition, std::size_t at, const std::string& reason) {
   return "set_timecode: " + file.path().string() + ": could not write the header metadata of the " + partition +
@@ -515,12 +658,68 @@ TEST(Examples, RetimeEveryCopyOfTheHeaderOrNone) {
   EXPECT_TRUE(readFile(limited.path()) == original);
 }
 
+TEST(Examples, RetimeOnlyOnceTheDeviceHoldsEveryCopy) {
+  const auto original =
+      driven(std::make_shared<FrameSource>(wellFilledRecord(QormPictureFormat::ProRes), Frames{noise(100)}));
+  const auto both =
+      "the header metadata of the header partition at byte 0, the header metadata of the footer "
+      "partition at byte " +
+      std::to_string(footerOf(original));
+  // The calls on the file: reads (R), writes (W), flushes to the device (F) and closes (C).
+  const auto traced = [&](const ScratchFile& file, const std::string& fault) {
+    const ScratchFile log("strace.log");
+    const auto said = straced("-o " + log.quoted() + " -e trace=read,write,fsync,close" + fault, "set_timecode", file,
+                              " 01:00:00:00");
+    const auto calls = run("sed -nE 's/^read\\(.*/R/p; s/^write\\(.*/W/p; s/^fsync\\(.*/F/p; s/^close\\(.*/C/p' " +
+                           log.quoted() + " | tr -d '\\n'");
+    return std::pair(said, calls);
+  };
+  const ScratchFile retimed("retimed.mxf", original);
+  const auto [said, calls] = traced(retimed, "");
+  ASSERT_EQ(said, "exit 0\n");
+  // Once, after the last write.
+  EXPECT_THAT(calls, testing::MatchesRegex("R[RW]*W+FC+"));
+
+  // A flush that fails is put back, and flushed again; where that fails too, both copies may be new.
+  const ScratchFile failing("failing.mxf", original);
+  const auto couldNot = "set_timecode: " + failing.path().string() +
+                        ": could not put on the device what was written to " + both + ": Input/output error";
+  EXPECT_EQ(traced(failing, " -e inject=fsync:error=EIO:when=1").first, couldNot + "; the file is as it was\nexit 2\n");
+  EXPECT_TRUE(readFile(failing.path()) == original);
+  EXPECT_EQ(
+      traced(failing, " -e inject=fsync:error=EIO:when=1+").first,
+      couldNot + ", nor put back what was written: Input/output error; may hold new bytes: " + both + "\nexit 2\n");
+
+  // A close that fails after a good flush loses nothing.
+  const ScratchFile closing("closing.mxf", original);
+  EXPECT_EQ(traced(closing, " -e inject=close:error=EIO:when=1").first,
+            "set_timecode: " + closing.path().string() +
+                " could not be closed: Input/output error; every copy holds the new header metadata\nexit 2\n");
+  EXPECT_TRUE(readFile(closing.path()) == readFile(retimed.path()));
+}
+
 TEST(Examples, RetimeAFileThatNoOtherProcessRewrites) {
   const ScratchFile file("clip.mxf");
   ASSERT_EQ(example("write_clip", file.quoted() + " 1"), "exit 0\n");
   const auto original = readFile(file.path());
-  EXPECT_EQ(exampleUnder("flock " + file.quoted(), "set_timecode", file.quoted() + " 01:00:00:00"),
-            "set_timecode: " + file.path().string() + " is being rewritten by another process\nexit 2\n");
+  // A reader's shared lock too: a shared lock of its own would let a second rewrite mix the copies.
+  for (const std::string kind : {"", "--shared "}) {
+    EXPECT_EQ(exampleUnder("flock " + kind + file.quoted(), "set_timecode", file.quoted() + " 01:00:00:00"),
+              "set_timecode: another process holds a lock on " + file.path().string() + "\nexit 2\n")
+        << kind;
+    EXPECT_TRUE(readFile(file.path()) == original);
+  }
+  // A record lock, which the system keeps apart from those, held here for the example's process to meet.
+  const int reader = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_NE(reader, -1);
+  struct flock recordLock {};
+  recordLock.l_type = F_RDLCK;
+  recordLock.l_whence = SEEK_SET;
+  recordLock.l_len = 100;
+  ASSERT_EQ(::fcntl(reader, F_SETLK, &recordLock), 0);
+  EXPECT_EQ(example("set_timecode", file.quoted() + " 01:00:00:00"),
+            "set_timecode: another process holds a lock on " + file.path().string() + "\nexit 2\n");
+  ::close(reader);
   EXPECT_TRUE(readFile(file.path()) == original);
 
   // Its own lock is taken before the first read of the file, and let go after the last write.

@@ -146,8 +146,9 @@ void MXFEssenceRewriter::closeSystemItem() {
   }
   const auto closed = std::move(systemItem_);
   if (!closed->isDirect()) {
+    // One edit unit after another: a flush to the device for each would cost more than the rewrite itself.
     file_.batch.write(closed->region(), std::move(bytes),
-                      "the system item at byte " + std::to_string(closed->region().start));
+                      "the system item at byte " + std::to_string(closed->region().start), RewriteBatch::Reach::system);
   }
 }
 

@@ -31,11 +31,10 @@ void FileRegion::refuseContent(std::uint64_t contentSize, bool atLeast) const {
                        " (what is shorter must leave " + std::to_string(util::smallestFillSize) + " for a fill item)");
 }
 
-RegionWriter::RegionWriter(std::iostream& file, const FileRegion& region, bool direct, std::uint32_t alignment)
-    : sink_(file, region, direct) {
+RegionWriter::RegionWriter(std::iostream& file, const FileRegion& region, bool direct) : sink_(file, region, direct) {
   out_.exceptions(std::ios::badbit);  // lets the sink's own exceptions through
   klvutil::set_fill_item_key_version(out_, klvutil::get_fill_item_key_version(file));
-  padder_.setPadding(KLVPaddingMode::fixedLength, alignment, region.size);
+  padder_.setPadding(KLVPaddingMode::fixedLength, 0, region.size);
   padder_.setLocator(monitor_.getLocator());
   padder_.startStream(true);
 }

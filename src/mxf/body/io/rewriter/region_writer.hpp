@@ -39,9 +39,9 @@ struct FileRegion {
 /// region and pads that to the region's size. It serves one rewrite, so a refusal leaves nothing behind for the next.
 class RegionWriter {
  public:
-  /// Unless `direct`, the file is not touched before `finish`.
-  /// @throws util::assertion_failure if the region is no multiple of an `alignment` other than 0.
-  RegionWriter(std::iostream& file, const FileRegion& region, bool direct, std::uint32_t alignment = 0);
+  /// Unless `direct`, the file is not touched before `finish`. The region keeps its size, whether or not a writer made
+  /// it a multiple of the partition's KAG, as it should have: where the next element begins depends on it.
+  RegionWriter(std::iostream& file, const FileRegion& region, bool direct);
   RegionWriter(const RegionWriter&) = delete;
   RegionWriter& operator=(const RegionWriter&) = delete;
 

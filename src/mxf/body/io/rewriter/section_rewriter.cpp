@@ -78,7 +78,7 @@ void SectionRewriter::startStream(bool accurateLengths) {
                           .sizeCondition = section_.sizeCondition,
                           .content = section_.content};
   util::assert_true(!direct_ || !file_.batch.isHeld(), rewritesNotHeld);
-  auto writer = std::make_unique<RegionWriter>(file_.stream, region, direct_, record.pack.kagSize);
+  auto writer = std::make_unique<RegionWriter>(file_.stream, region, direct_);
   if (direct_) checkPlace(*selected_, region);
   writer_ = std::move(writer);
   partitionBeingWritten_ = *selected_;
