@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -117,12 +118,16 @@ struct Partitions : qorm::DullMXFStructureHandler {
 void refuseCutShort(const std::string& path, const Partitions& partitions) {
   std::error_code failed;
   const auto size = std::filesystem::file_size(path, failed);
+  const auto runIn = partitions.runInLength;
+  // Compared without adding the run-in first: an offset near the top of the range would wrap round into the file.
   const auto beyond = std::ranges::find_if(
-      partitions.named, [&](const auto& named) { return partitions.runInLength + named.first >= size; });
+      partitions.named, [&](const auto& named) { return named.first >= size - std::min(size, runIn); });
   if (failed || beyond == partitions.named.end()) return;
   const auto& [offset, kind] = *beyond;
-  const auto partition =
-      (kind.empty() ? "" : kind + " ") + "partition at byte " + std::to_string(partitions.runInLength + offset);
+  const auto place = offset <= std::numeric_limits<std::uint64_t>::max() - runIn
+                         ? std::to_string(runIn + offset)
+                         : std::to_string(offset) + " after its run-in of " + std::to_string(runIn) + " bytes";
+  const auto partition = (kind.empty() ? "" : kind + " ") + "partition at byte " + place;
   qorm::file_source file;
   file.open(path, std::ios::in);
   // What leads past the end of a whole file is an offset in it that is wrong.

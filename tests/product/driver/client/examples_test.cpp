@@ -542,6 +542,18 @@ TEST(Examples, RefuseAFileThatEndsBeforeAPartitionThatItNames) {
                 " with a random index pack, as a whole file does, but names a footer partition at byte " +
                 std::to_string(std::uint64_t{1} << 56) + "\nexit 2\n");
   EXPECT_TRUE(readFile(damaged.path()) == misled);
+
+  // After a run-in, a footer named near the top of the range lies past the end too, however the sum wraps round.
+  const std::string runIn(16, '\0');
+  auto wrapping = runIn + whole;
+  wrapping.replace(runIn.size() + packValuesOf(whole).at(0) + footerPartitionAt, 8,
+                   mp4::bigEndian(~std::uint64_t{7}, 8));
+  const ScratchFile wraps("wraps.mxf", wrapping);
+  EXPECT_THAT(example("set_timecode", wraps.quoted() + " 01:00:00:00"),
+              AllOf(HasSubstr(" but names a footer partition at byte " + std::to_string(~std::uint64_t{7}) +
+                              " after its run-in of 16 bytes\n"),
+                    EndsWith("\nexit 2\n")));
+  EXPECT_TRUE(readFile(wraps.path()) == wrapping);
 }
 
 TEST(Examples, RefuseADamagedHeaderInWordsOrRewriteItInItsRoom) {
