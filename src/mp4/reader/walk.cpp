@@ -104,11 +104,7 @@ class MP4Walk {
   }
 
   void readMovieHeader() {
-    std::uint64_t duration = 0;  // Only that it can be worked out matters.
-    auto code = zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_WITH_FRAGMENTS, &duration);
-    // Fragments whose data lie outside the 64-bit range have no place in the file: their samples are gone.
-    if (code == ZR7_ERR_OVERFLOW) code = zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_MOOV, &duration);
-    check(code, "zr7_play_get_movie_duration");
+    if (!walksFragmentsForDuration()) checkMovieDuration();
     zr7_play_mvhd_info mvhd{};
     check(zr7_play_get_mvhd_info(play_.get(), &mvhd), "zr7_play_get_mvhd_info");
     metadata().creationDate = toTimestamp(mvhd.creation_time);
@@ -142,6 +138,7 @@ class MP4Walk {
   void readTracks(std::uint64_t fileSize) {
     std::uint32_t count = 0;
     check(zr7_play_get_track_num(play_.get(), &count), "zr7_play_get_track_num");
+    useEveryTrack(count);
     std::vector<MP4Track> tracks;
     tracks.reserve(std::min<std::uint64_t>(count, fileSize / minimalTrackSize));
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -150,6 +147,7 @@ class MP4Walk {
       track.checkMovieSamples(fileSize, track.hdlr.handler_type == fourCC("vide"));
     }
     checkTrackFragments(tracks, fileSize);
+    if (walksFragmentsForDuration()) checkMovieDuration();
 
     const MP4Track* timedMetadata = nullptr;
     bool pictures = false;
@@ -178,6 +176,45 @@ class MP4Walk {
     if (getPictureFormat(format) != noPictureFormat && getSoundFormat(format) == noSoundFormat) {
       format = makeEssenceFormat(getPictureFormat(format), QormSoundFormat::AES3);
     }
+  }
+
+  /// Puts every track in use, where the shares of the caches hold them all, before a fragment is walked. Where they
+  /// cannot hold them and random-access entries too, they keep none: the walk of the fragments does without.
+  void useEveryTrack(std::uint32_t count) {
+    bool keepsEntries = true;
+    for (std::uint32_t track = 1; track <= count; ++track) {
+      auto code = zr7_play_use_track(play_.get(), track);
+      if (code == ZR7_ERR_MEMORY && std::exchange(keepsEntries, false)) {
+        const zr7_play_tfra_rate_ctrl noEntries{0};
+        const auto rated = zr7_play_cache_ctrl(play_.get(), ZR7_CACHE_CTRL_TFRA_RATE, &noEntries);
+        if (rated != ZR7_ERR_STATE) check(rated, "zr7_play_cache_ctrl");  // A file without fragments has none.
+        code = zr7_play_use_track(play_.get(), track);
+      }
+      if (code == ZR7_ERR_MEMORY) {
+        zr7_com_memory_manager_info memory{};
+        check(zr7_com_get_memory_manager_info(com_.get(), &memory), "zr7_com_get_memory_manager_info");
+        util::fail_assertion("tracks that the " + std::to_string(memory.pool2_capacity / 1024) +
+                             " KiB of the MP4 library's caches hold: track " + std::to_string(track) + " of " +
+                             std::to_string(count) + " does not fit");
+      }
+      check(code, "zr7_play_use_track");
+    }
+  }
+
+  /// Whether the duration of the movie needs those of the tracks with their fragments, which the walk of the fragments
+  /// finds: only a "mehd" box tells it otherwise.
+  bool walksFragmentsForDuration() const {
+    return (boxStatus_ & ZR7_BOX_MOOF) != 0 && (boxStatus_ & ZR7_BOX_MEHD) == 0;
+  }
+
+  /// The duration of the movie is not kept, but must be told: where fragments add to it, from the durations that the
+  /// walk of the fragments has found.
+  void checkMovieDuration() {
+    std::uint64_t duration = 0;
+    auto code = zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_WITH_FRAGMENTS, &duration);
+    // Fragments whose data lie outside the 64-bit range have no place in the file: their samples are gone.
+    if (code == ZR7_ERR_OVERFLOW) code = zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_MOOV, &duration);
+    check(code, "zr7_play_get_movie_duration");
   }
 
   /// A box that claims more bytes than there are is read as far as it goes, and the client is told. A "moof" box that

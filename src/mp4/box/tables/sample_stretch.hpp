@@ -22,6 +22,8 @@ class SampleStretchVisitor {
   /// Without, samples of a track run that all end within the file may come in one stretch whatever they last, with a
   /// `duration` of 0.
   virtual bool wantsDurations() const { return true; }
+  /// After the last stretch of a walk through the fragments: where the track's samples end, fragments included.
+  virtual void ended(std::uint64_t /*mediaDuration*/) {}
 
  protected:
   ~SampleStretchVisitor() = default;
