@@ -197,6 +197,8 @@ class MP4Walk {
                              " KiB of the MP4 library's caches hold: track " + std::to_string(track) + " of " +
                              std::to_string(count) + " does not fit");
       }
+      // The duration of the movie, which puts each track in use alone, is told first, as where it came first.
+      if (code != ZR7_OK && walksFragmentsForDuration()) checkMovieDuration();
       check(code, "zr7_play_use_track");
     }
   }
