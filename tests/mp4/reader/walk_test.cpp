@@ -369,6 +369,73 @@ TEST(MP4Walk, CountsThePicturesOfFragmentsInOneWalk) {
   EXPECT_LT(reads[1], 5 * reads[0]) << reads[0] << " " << reads[1];
 }
 
+/// Two pictures in "moov" and one in each of `count` fragments, as ffmpeg writes them, with two samples of each of
+/// `sounds` sound tracks in "moov" and one of each in every fragment, and no "mfra". A "roll" sample group of each
+/// sound track takes its share of the caches, as that of ffmpeg's AAC does. Each "mdat" holds `padding` bytes after
+/// its samples.
+std::string withSoundFragments(std::uint32_t sounds, std::size_t count, std::size_t padding = 0) {
+  auto video = videoTrack();
+  video.duration = 2000;
+  std::vector<Track> tracks{video};
+  std::string defaults = trex(1, 1000, 3);
+  for (std::uint32_t id = 2; id <= sounds + 1; ++id) {
+    auto sound = audioTrack("twos", 1);
+    sound.tables += fullBox("sbgp", u32(fourcc("roll")) + words({1, 2, 1}));
+    tracks.push_back(sound);
+    defaults += trex(id, 1, 4);
+  }
+  auto file = moov(traks(tracks) + box("mvex", defaults));
+  constexpr std::uint32_t baseIsMoof = 0x20000;
+  const auto moof = [&](std::size_t i, std::uint32_t data) {
+    std::string trafs = traf(1, tfdt(2000 + 1000 * i) + trun(1, 0x1, {data}), baseIsMoof);
+    for (std::uint32_t id = 2; id <= sounds + 1; ++id) {
+      trafs += traf(id, tfdt(2 + i) + trun(1, 0x1, {data + 3 + 4 * (id - 2)}), baseIsMoof);
+    }
+    return box("moof", trafs);
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    file += moof(i, static_cast<std::uint32_t>(moof(i, 0).size() + 8)) +
+            box("mdat", "abc" + std::string(4 * sounds + padding, 's'));
+  }
+  return file;
+}
+
+TEST(MP4Walk, ReadsEachTrackFragmentOnceHoweverManyTracksThereAre) {
+  std::vector<int> reads;
+  for (const std::uint32_t sounds : {1U, 16U}) {
+    // Fragments further apart than the reader's window of the stream cost a read each time a walk visits one.
+    WatchedStream file(withSoundFragments(sounds, 100, 20'000));
+    InputLocator locator;
+    const auto contents = walkMP4File(file, nullptr, locator);
+    EXPECT_EQ(contents.masterMetadata->duration, 102);
+    EXPECT_EQ(contents.masterMetadata->audioChannelCount, sounds);
+    reads.push_back(file.reads);
+  }
+  EXPECT_LT(reads[1], 2 * reads[0]) << reads[0] << " " << reads[1];
+}
+
+TEST(MP4Walk, ReadsAsManyTracksInFragmentsAsTheCachesHoldAndNamesTheLimit) {
+  // As many as without fragments, where the caches keep no random-access entries: ffmpeg's 64 sound tracks are read.
+  for (const std::uint32_t sounds : {47U, 64U, 68U}) {
+    EXPECT_EQ(recordOf(withSoundFragments(sounds, 3)).audioChannelCount, sounds);
+    std::vector<Track> tracks{videoTrack()};
+    tracks.insert(tracks.end(), sounds, audioTrack("twos", 1));
+    EXPECT_EQ(recordOf(movie(tracks)).audioChannelCount, sounds);
+  }
+
+  // More are refused before a fragment is read, whose track fragment header of an unknown version would be refused.
+  const std::pair<std::uint32_t, const char*> cases[] = {
+      {68, "visitSampleStretches succeeded"},
+      {69, "tracks that the 128 KiB of the MP4 library's caches hold: track 70 of 70 does not fit"},
+      {80, "tracks that the 128 KiB of the MP4 library's caches hold: track 70 of 81 does not fit"},
+  };
+  for (const auto& [sounds, condition] : cases) {
+    auto file = withSoundFragments(sounds, 3);
+    file[file.find("tfhd") + 4] = 1;
+    EXPECT_EQ(brokenCondition([&] { walk(file); }), condition);
+  }
+}
+
 TEST(MP4Walk, ReportsEveryTrackWhoseSamplesLiePastTheEndAndCountsNoneOfThemAsAPicture) {
   // The "mdat" that ends the file holds two pictures of 100 bytes and two sounds of 50.
   const auto withMediaAt = [](std::uint32_t offset) {
