@@ -212,7 +212,8 @@ namespace {
 
 /// One walk through the fragments for `tracks`, in the order of their indexes. Gives those whose "moov" samples last no
 /// time, but whose fragments give them a duration: their samples of "moov" are walked only then, and must come first.
-std::vector<MP4Track*> walkFragments(const std::vector<MP4Track*>& tracks, std::uint64_t fileSize) {
+std::vector<MP4Track*> walkFragments(const std::vector<MP4Track*>& tracks, std::uint64_t fileSize,
+                                     zr7::StrayTrackFragments& strays) {
   const auto takerFor = [fileSize](MP4Track& track) {
     return [&track, fileSize](const zr7::SampleStretch& stretch) { track.takeFragmentStretch(stretch, fileSize); };
   };
@@ -222,7 +223,7 @@ std::vector<MP4Track*> walkFragments(const std::vector<MP4Track*>& tracks, std::
   for (MP4Track* track : tracks) {
     byIndex.at(track->index - 1) = &visitors.emplace_back(takerFor(*track), track->keepsDurations());
   }
-  check(zr7::visitFragmentStretches(tracks.front()->play.get(), byIndex), "visitSampleStretches");
+  check(zr7::visitFragmentStretches(tracks.front()->play.get(), byIndex, strays), "visitSampleStretches");
   std::vector<MP4Track*> lasting;
   for (std::size_t i = 0; i < tracks.size(); ++i) {
     visitors[i].rethrow();
@@ -234,16 +235,19 @@ std::vector<MP4Track*> walkFragments(const std::vector<MP4Track*>& tracks, std::
 
 }  // namespace
 
-void checkTrackFragments(std::vector<MP4Track>& tracks, std::uint64_t fileSize) {
-  if (tracks.empty()) return;
+zr7::StrayTrackFragments checkTrackFragments(std::vector<MP4Track>& tracks, std::uint64_t fileSize) {
+  zr7::StrayTrackFragments strays;
+  if (tracks.empty()) return strays;
   // Every track: where its media end is found in the same walk.
   std::vector<MP4Track*> every;
   every.reserve(tracks.size());
   for (MP4Track& track : tracks) every.push_back(&track);
-  const std::vector<MP4Track*> lasting = walkFragments(every, fileSize);
-  if (lasting.empty()) return;
+  const std::vector<MP4Track*> lasting = walkFragments(every, fileSize, strays);
+  if (lasting.empty()) return strays;
   for (MP4Track* track : lasting) track->checkMovieSamples(fileSize, track->keepsDurations());
-  walkFragments(lasting, fileSize);
+  zr7::StrayTrackFragments again;
+  walkFragments(lasting, fileSize, again);
+  return strays;
 }
 
 bool MP4Track::takeMediaDuration(std::uint64_t withFragments) {

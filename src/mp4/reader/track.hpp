@@ -70,8 +70,9 @@ struct MP4Track {
 };
 
 /// Walks the fragments once for all `tracks`, which are in use in one play context in the order of their indexes, and
-/// gives each the samples of its fragments, after checkMovieSamples, and its media duration with them.
+/// gives each the samples of its fragments, after checkMovieSamples, and its media duration with them. Gives the track
+/// fragments of tracks that the movie lacks, which are passed over.
 /// @throws util::assertion_failure if the fragments are damaged.
-void checkTrackFragments(std::vector<MP4Track>& tracks, std::uint64_t fileSize);
+zr7::StrayTrackFragments checkTrackFragments(std::vector<MP4Track>& tracks, std::uint64_t fileSize);
 
 }  // namespace qorm

@@ -86,6 +86,7 @@ class MP4Walk {
       readTracks(fileSize());
       reportClampedBox();
       reportCutTracks();
+      reportStrayTrackFragments();
     }
     readStartTimecode(locator);
     buildModel(operationalPattern);
@@ -146,7 +147,7 @@ class MP4Walk {
       // The model takes its duration and edit rate from pictures alone.
       track.checkMovieSamples(fileSize, track.hdlr.handler_type == fourCC("vide"));
     }
-    checkTrackFragments(tracks, fileSize);
+    strays_ = checkTrackFragments(tracks, fileSize);
     if (walksFragmentsForDuration()) checkMovieDuration();
 
     const MP4Track* timedMetadata = nullptr;
@@ -241,6 +242,16 @@ class MP4Walk {
     }
   }
 
+  /// A track fragment of a track that the movie lacks is passed over, and the rest is read.
+  void reportStrayTrackFragments() const {
+    if (strays_.count == 0) return;
+    klvutil::report_error(
+        QormDiagnosticIds::StrayTrackFragment,
+        "MP4 track fragments of a track that the movie lacks passed over: " + std::to_string(strays_.count) +
+            ", the first in the \"moof\" at byte " + std::to_string(strays_.firstMoofOffset),
+        errorHandler_);
+  }
+
   std::uint64_t fileSize() {
     std::uint64_t size = 0;
     util::assert_true(window_.measure(size) == ZR7_OK, "successful seekg()");
@@ -280,6 +291,7 @@ class MP4Walk {
     std::uint64_t missing;  ///< Bytes.
   };
   std::vector<CutTrack> cutTracks_;
+  zr7::StrayTrackFragments strays_;
 };
 
 }  // namespace

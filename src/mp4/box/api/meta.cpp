@@ -13,7 +13,7 @@ constexpr std::uint64_t leastUuidBoxSize = boxHeaderSize + sizeof(Uuid);
 Result<zr7_location> searchFileForMeta(const FileSource& file) {
   const std::uint64_t fileSize = ZR7_TRY(file.size());
   if (fileSize < boxHeaderSize) return ZR7_ERR_ARGUMENT;
-  const BoxList boxes = ZR7_TRY(zr7_l_play_hndl_psr_box_search(file, {0, fileSize}));
+  const BoxList boxes = ZR7_TRY(zr7_l_play_hndl_psr_box_search(file, {0, fileSize}, topLevelFraming));
   const std::uint32_t number = ZR7_TRY(boxes.search([](const zr7_box_record& box) { return box.type == "meta"_cc; }));
   const zr7_location children = ZR7_TRY(readFullBoxBody(file, boxes[number - 1].payload));
   if (children.size == 0) return ZR7_ERR_NOT_FOUND;

@@ -347,8 +347,8 @@ struct SizedFragment {
 /// come to, from which the next one goes on, as a walk of its own would; none once the walk is over.
 class EveryTrackWalk {
  public:
-  EveryTrackWalk(const PlayContext& play, std::span<SampleStretchVisitor* const> visitors)
-      : play_(play), visitors_(visitors) {}
+  EveryTrackWalk(const PlayContext& play, std::span<SampleStretchVisitor* const> visitors, StrayTrackFragments& strays)
+      : play_(play), visitors_(visitors), strays_(strays) {}
 
   Status run() {
     for (std::uint32_t track = 1; track <= visitors_.size(); ++track) {
@@ -361,7 +361,7 @@ class EveryTrackWalk {
     }
     const std::uint64_t fileSize = *play_.fragments->fileSize;
     const std::uint64_t first = *play_.top.firstMoof;
-    Children boxes(play_.file, {first, fileSize - std::min(first, fileSize)}, fragmentFraming);
+    Children boxes(play_.file, {first, fileSize - std::min(first, fileSize)}, topLevelFragmentFraming);
     while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
       // The end of the file cut it short, and its media with it.
       play_.fragments->clamped.look(*moof);
@@ -370,11 +370,17 @@ class EveryTrackWalk {
       const Source& source = held ? static_cast<const Source&>(*copy_) : play_.file;
       std::uint32_t left = walked_;  // Each takes the first of its track fragments in a "moof", as lookups do.
       const auto readOne = [&](std::uint32_t track, const FragmentHeader& header) -> Result<bool> {
-        if (ZR7_TRY(read(source, *moof, track, header, fileSize))) --left;
+        if (track == 0) {
+          if (strays_.count++ == 0) strays_.firstMoofOffset = moof->box.offset;
+        } else if (ZR7_TRY(read(source, *moof, track, header, fileSize))) {
+          --left;
+        }
         return left != 0;
       };
       ZR7_TRY(visitTrackFragments(source, play_.top.movie, *moof, readOne));
     }
+    // A box that cannot be framed ends the file there, and what follows is lost, as to a cut.
+    if (boxes.unframed()) play_.fragments->clamped.look(*boxes.unframed());
     // Their track fragments were read from the copy, which holds another "moof" or goes with the walk.
     release();
     for (std::uint32_t track = 1; track <= visitors_.size(); ++track) {
@@ -532,6 +538,7 @@ class EveryTrackWalk {
 
   const PlayContext& play_;
   std::span<SampleStretchVisitor* const> visitors_;
+  StrayTrackFragments& strays_;
   std::uint32_t walked_ = 0;
   std::optional<MemorySource> copy_;
 };
@@ -573,10 +580,11 @@ Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_durati
   return ZR7_TRY(walkFor(play, track, maxUInt64)).toLastSample();
 }
 
-Status zr7_l_play_frgmnt_visit_every_track(const PlayContext& play, std::span<SampleStretchVisitor* const> visitors) {
+Status zr7_l_play_frgmnt_visit_every_track(const PlayContext& play, std::span<SampleStretchVisitor* const> visitors,
+                                           StrayTrackFragments& strays) {
   if (!play.top.firstMoof) return ZR7_OK;
   if (!play.fragments->fileSize) play.fragments->fileSize = ZR7_TRY(play.file.size());
-  EveryTrackWalk walk(play, visitors);
+  EveryTrackWalk walk(play, visitors, strays);
   const Status walked = walk.run();
   if (walked != ZR7_OK) walk.release();
   return walked;

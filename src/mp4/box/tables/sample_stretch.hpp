@@ -16,6 +16,12 @@ struct SampleStretch {
 };
 
 /// Is given the samples of a track, stretch by stretch. It must not throw.
+/// The track fragments of tracks that the movie lacks, which a walk through the fragments of every track passes over.
+struct StrayTrackFragments {
+  std::uint64_t count = 0;
+  std::uint64_t firstMoofOffset = 0;  ///< Of the "moof" that holds the first.
+};
+
 class SampleStretchVisitor {
  public:
   virtual void visit(const SampleStretch& stretch) = 0;

@@ -46,13 +46,19 @@ std::optional<zr7_box_record> zr7_l_play_psr_check_mfro_box(const Source& file, 
   return std::nullopt;
 }
 
+/// An "mfro" or "mfra" that does not frame an "mfra" box that ends the file is none: the fragments are then walked.
 Status zr7_l_play_psr_reverse_mfra_box(const Source& file, std::uint64_t fileSize, zr7_top_hdgrp& top) {
   const auto mfro = zr7_l_play_psr_check_mfro_box(file, fileSize);
   if (!mfro) return ZR7_OK;
-  const std::uint32_t mfraSize = ZR7_TRY(Fields::readFullBox(file, mfro->payload, 8)).u32();
+  auto fields = Fields::readFullBox(file, mfro->payload, 8);
+  if (fields.code() == ZR7_ERR_FORMAT) return ZR7_OK;
+  const std::uint32_t mfraSize = ZR7_TRY(fields).u32();
   if (mfraSize > fileSize) return ZR7_OK;
-  const zr7_box_record box = ZR7_TRY(zr7_l_play_psr_box_com(file, {fileSize - mfraSize, mfraSize}));
-  if (box.type == "mfra"_cc) top.mfra = ZR7_TRY(zr7_l_play_psr_mfra(file, box.payload));
+  auto framed = zr7_l_play_psr_box_com(file, {fileSize - mfraSize, mfraSize});
+  if (framed.code() == ZR7_ERR_FORMAT) return ZR7_OK;
+  const zr7_box_record box = ZR7_TRY(framed);
+  if (box.type == "mfra"_cc && box.missing == 0 && box.box.size == mfraSize)
+    top.mfra = ZR7_TRY(zr7_l_play_psr_mfra(file, box.payload));
   return ZR7_OK;
 }
 

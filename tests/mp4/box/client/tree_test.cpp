@@ -77,9 +77,22 @@ TEST(BoxTree, RefusesAFileThatBreaksTheFormat) {
       moov(fullBox("pssh", zeros(16) + u32(1) + zeros(19), 1)),
       moov(makerBox("USMT", box("MTDT", "1"))),
       moov(box("mvex", trex(1, 0, 0))),
-      box("moof") + fullBox("mfro", u32(16), 1),
   };
   for (const std::string& file : files) EXPECT_EQ(openCode(file), ZR7_ERR_FORMAT) << &file - files;
+
+  // An "mfro" or "mfra" that frames no "mfra" at the end of the file is none, which is not wrong: the fragments are
+  // walked instead. Sizes of 0 to 7 cannot hold the box's header; 16 and 24 frame the "mfro" itself.
+  const auto index = mfra(1, {});
+  const std::string unindexed[] = {
+      box("moof") + fullBox("mfro", u32(16), 1), box("moof") + fullBox("mfro", u32(0)),
+      box("moof") + fullBox("mfro", u32(7)),     box("moof") + fullBox("mfro", u32(24)),
+      box("moof") + fullBox("mfro", ""),         box("moof") + u32(7) + index.substr(4),
+      box("moof") + u32(1) + index.substr(4),    box("moof") + index.substr(0, 4) + "free" + index.substr(8),
+  };
+  for (const std::string& file : unindexed) {
+    EXPECT_EQ(Client(file).status, ZR7_BOX_MOOF) << &file - unindexed;
+  }
+  EXPECT_EQ(Client(box("moof") + index).status, ZR7_BOX_MOOF | ZR7_BOX_MFRA);
   EXPECT_EQ(openCode(moov(makerBox("USMT") + box("uuid"))), ZR7_OK);
 }
 
