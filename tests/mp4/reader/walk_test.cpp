@@ -650,6 +650,46 @@ TEST(MP4Walk, ReportsAFragmentWhoseMoofTheEndCutsShort) {
   EXPECT_THAT(errors.reports, ElementsAre("error: MP4 box \"moof\" cut short by 7 bytes"));
 }
 
+TEST(MP4Walk, LosesOfADamagedOptionalBoxNoMoreThanItself) {
+  // Two pictures in "moov" and two in each of four fragments.
+  std::vector<RandomAccessPoint> points;
+  const auto fragmented = withFragments(4, &points);
+
+  // An "mfro" that frames no "mfra" at the end is none: the fragments are walked.
+  for (const std::uint32_t size : {0U, 7U, 8U, 16U, ~0U}) {
+    auto file = fragmented + mfra(1, points);
+    file.replace(file.size() - 4, 4, u32(size));
+    EXPECT_EQ(recordOf(file).duration, 10) << size;
+  }
+
+  // A box at the top level whose size cannot hold its header ends the file there, as a cut does.
+  const auto third = points[2].moofOffset;
+  const std::pair<std::string, bool> headers[] = {
+      {u32(7) + "moof", false}, {u32(3) + "moof", true}, {u32(1) + "moof" + u64(15), false}};
+  for (const auto& [header, indexed] : headers) {
+    auto file = fragmented;
+    file.replace(third, header.size(), header);
+    if (indexed) file += mfra(1, points);
+    ErrorRecorder errors;
+    EXPECT_EQ(walk(file, &errors).masterMetadata->duration, 6) << header.size() << indexed;
+    EXPECT_THAT(errors.reports,
+                ElementsAre("error: MP4 box \"moof\" cut short by " + std::to_string(file.size() - third) + " bytes"));
+    EXPECT_THAT(errors.ids, ElementsAre(QormDiagnosticIds::MediaDataCutShort));
+  }
+
+  // A track fragment of a track that the movie lacks is passed over, and told.
+  for (const std::uint32_t id : {0U, 77U, ~0U}) {
+    auto file = fragmented;
+    file.replace(file.find("tfhd", points[1].moofOffset) + 8, 4, u32(id));
+    ErrorRecorder errors;
+    EXPECT_EQ(walk(file, &errors).masterMetadata->duration, 8) << id;
+    EXPECT_THAT(errors.reports, ElementsAre("error: MP4 track fragments of a track that the movie lacks passed over: "
+                                            "1, the first in the \"moof\" at byte " +
+                                            std::to_string(points[1].moofOffset)));
+    EXPECT_THAT(errors.ids, ElementsAre(QormDiagnosticIds::StrayTrackFragment));
+  }
+}
+
 /// `entry` made one of `format` whose samples are protected by common encryption, with a "sinf" box that names its
 /// own format, or without one.
 std::string encrypted(const std::string& entry, const std::string& format = "encv", bool withScheme = true) {
