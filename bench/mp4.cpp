@@ -235,8 +235,8 @@ std::filesystem::path fragmentsOfSixteenSounds(bool indexed) {
                         (indexed ? "" : " -movflags +skip_trailer"));
 }
 
-/// Each track fragment is read once, for every track, in the one walk through the fragments: d23b7a4, which walked
-/// them again for each track without the index, took 20 times as long.
+/// Each track fragment is read once, for every track, in the one walk through the fragments: ed264ee, which walked
+/// them again for each track where the index did not lead it to the last, took 15 times as long.
 constexpr Target sameAsWithTheIndex{1.5, "ms to open; the same fragments with their random-access index"};
 
 Pass locatingEach(const std::filesystem::path& path, std::uint32_t samples, Stream stream) {
