@@ -57,8 +57,10 @@ Status zr7_l_play_psr_reverse_mfra_box(const Source& file, std::uint64_t fileSiz
   auto framed = zr7_l_play_psr_box_com(file, {fileSize - mfraSize, mfraSize});
   if (framed.code() == ZR7_ERR_FORMAT) return ZR7_OK;
   const zr7_box_record box = ZR7_TRY(framed);
-  if (box.type == "mfra"_cc && box.missing == 0 && box.box.size == mfraSize)
-    top.mfra = ZR7_TRY(zr7_l_play_psr_mfra(file, box.payload));
+  if (box.type != "mfra"_cc || box.missing != 0 || box.box.size != mfraSize) return ZR7_OK;
+  // Nor is one whose "tfra" boxes break the format.
+  auto index = zr7_l_play_psr_mfra(file, box.payload);
+  if (index.code() != ZR7_ERR_FORMAT) top.mfra = ZR7_TRY(std::move(index));
   return ZR7_OK;
 }
 
