@@ -46,7 +46,8 @@ std::optional<zr7_box_record> zr7_l_play_psr_check_mfro_box(const Source& file, 
   return std::nullopt;
 }
 
-/// An "mfro" or "mfra" that does not frame an "mfra" box that ends the file is none: the fragments are then walked.
+/// An "mfro" or "mfra" that cannot be framed is none, as one that leads to no "mfra" is: the fragments are then
+/// walked. One that frames an "mfra" of another size than the "mfro" says is read as before, as far as it goes.
 Status zr7_l_play_psr_reverse_mfra_box(const Source& file, std::uint64_t fileSize, zr7_top_hdgrp& top) {
   const auto mfro = zr7_l_play_psr_check_mfro_box(file, fileSize);
   if (!mfro) return ZR7_OK;
@@ -57,7 +58,7 @@ Status zr7_l_play_psr_reverse_mfra_box(const Source& file, std::uint64_t fileSiz
   auto framed = zr7_l_play_psr_box_com(file, {fileSize - mfraSize, mfraSize});
   if (framed.code() == ZR7_ERR_FORMAT) return ZR7_OK;
   const zr7_box_record box = ZR7_TRY(framed);
-  if (box.type != "mfra"_cc || box.missing != 0 || box.box.size != mfraSize) return ZR7_OK;
+  if (box.type != "mfra"_cc) return ZR7_OK;
   // Nor is one whose "tfra" boxes break the format.
   auto index = zr7_l_play_psr_mfra(file, box.payload);
   if (index.code() != ZR7_ERR_FORMAT) top.mfra = ZR7_TRY(std::move(index));
