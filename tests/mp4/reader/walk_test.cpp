@@ -414,6 +414,18 @@ TEST(MP4Walk, ReadsEachTrackFragmentOnceHoweverManyTracksThereAre) {
   EXPECT_LT(reads[1], 2 * reads[0]) << reads[0] << " " << reads[1];
 }
 
+TEST(MP4Walk, RefusesTheDamagedBoxesOfASoundTrackFragmentAsThoseOfPictures) {
+  // The "tfdt" of the sound track fragment of the second fragment made a box of a version that is not known, of the
+  // same size. Only where the samples start is needed of sound, but its boxes are read as those of pictures are.
+  for (const char* type : {"subs", "sbgp", "tfdt"}) {
+    auto file = withSoundFragments(1, 3);
+    const auto secondMoof = file.find("moof", file.find("moof") + 8);
+    const auto at = file.find("tfdt", file.find("tfhd", file.find("tfhd", secondMoof) + 8));
+    file.replace(at, 5, std::string(type) + '\x7F');
+    EXPECT_EQ(brokenCondition([&] { walk(file); }), "visitSampleStretches succeeded") << type;
+  }
+}
+
 TEST(MP4Walk, ReadsAsManyTracksInFragmentsAsTheCachesHoldAndNamesTheLimit) {
   // As many as without fragments, where the caches keep no random-access entries: ffmpeg's 64 sound tracks are read.
   for (const std::uint32_t sounds : {47U, 64U, 68U}) {
