@@ -15,13 +15,13 @@ struct SampleStretch {
   std::uint64_t size;
 };
 
-/// Is given the samples of a track, stretch by stretch. It must not throw.
 /// The track fragments of tracks that the movie lacks, which a walk through the fragments of every track passes over.
 struct StrayTrackFragments {
   std::uint64_t count = 0;
   std::uint64_t firstMoofOffset = 0;  ///< Of the "moof" that holds the first.
 };
 
+/// Is given the samples of a track, stretch by stretch. It must not throw.
 class SampleStretchVisitor {
  public:
   virtual void visit(const SampleStretch& stretch) = 0;
