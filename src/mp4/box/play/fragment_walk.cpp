@@ -337,6 +337,13 @@ Result<FragmentWalk> walkFor(const PlayContext& play, zr7_track_cache& track, st
   return FragmentWalk(play, track, index, time, moov);
 }
 
+/// A track fragment of which the sizes have been read, and the times from its start.
+struct SizedFragment {
+  std::optional<std::uint64_t> decodeTime;  ///< Of its "tfdt".
+  RunTimes times;
+  bool othersThere = false;  ///< Whether it holds boxes other than "tfdt" and "trun".
+};
+
 /// One walk through the fragments for the tracks that have visitors. Each track holds the track fragment that it has
 /// come to, from which the next one goes on, as a walk of its own would; none once the walk is over.
 class EveryTrackWalk {
@@ -425,24 +432,29 @@ class EveryTrackWalk {
     const Timeline before = track.walked ? track.walked->timeline : ZR7_TRY(moovTimelineOf(play_, track));
     // The track fragment before, or the tables that the timeline of "moov" may have needed, go.
     if (!std::holds_alternative<std::monostate>(track.side)) track.side.emplace<std::monostate>();
-    // Where its samples lie may be all that is asked, and when they end, but not when each starts.
-    const bool timed = visitor->wantsDurations();
-    RandomAccessIndex* const entries = timed ? ZR7_TRY(randomAccessIndexOf(play_, track)) : nullptr;
     const std::uint64_t budget = track.budget.trafBudget;
-    // Read whether timed or not, so that the damage that a walk of the track's own refuses refuses this one too.
-    zr7_dece_traf boxes =
-        ZR7_TRY(zr7_l_play_frgmnt_get_dece_traf_info(file, header, track.boxes->auxInfoTypes.view(), budget));
-    const Timeline start = startOf(boxes.decodeTime, before, true);
-    if (!timed) {
-      const RunTimes times = ZR7_TRY(readSizes(file, header, fileSize, *visitor));
+    const auto readBoxes = [&] {
+      return zr7_l_play_frgmnt_get_dece_traf_info(file, header, track.boxes->auxInfoTypes.view(), budget);
+    };
+    // Where its samples lie may be all that is asked, and when they end, but not when each starts.
+    if (!visitor->wantsDurations()) {
+      const SizedFragment sized = ZR7_TRY(readSizes(file, header, fileSize, *visitor));
+      // Its other boxes are read as those of pictures, so that the damage that a walk of the track's own refuses
+      // refuses this one too.
+      if (sized.othersThere) ZR7_TRY(readBoxes());
+      const RunTimes& times = sized.times;
+      const Timeline start = startOf(sized.decodeTime, before, true);
       const std::uint64_t end = ZR7_TRY(zr7_l_calc_offset(start.end, times.end));
       const std::uint64_t presented =
           times.presentedEnd > maxUInt64 - start.end ? maxUInt64 : start.end + times.presentedEnd;
       noteTimes(track, start, Timeline::startingAt(end), {end, presented});
       return true;
     }
+    RandomAccessIndex& entries = *ZR7_TRY(randomAccessIndexOf(play_, track));
+    zr7_dece_traf boxes = ZR7_TRY(readBoxes());
+    const Timeline start = startOf(boxes.decodeTime, before, true);
     zr7_traf_cache& traf = track.side.emplace<zr7_traf_cache>(file, moof, header, std::move(boxes), start, budget);
-    entries->passed.remember(play_.file.com(), {moof.box.offset, traf.before()});
+    entries.passed.remember(play_.file.com(), {moof.box.offset, traf.before()});
     ZR7_TRY(traf.readAll(fileSize, *visitor));
     noteTimes(track, start, traf.timeline(), {traf.endTime(), traf.presentedEnd()});
     return true;
@@ -474,14 +486,22 @@ class EveryTrackWalk {
   }
 
   /// Gives the samples of each run of a track fragment in at most two stretches, whatever they last: those that end
-  /// within the file, and those that end past it. Gives when they end too, from the start of the track fragment.
-  static Result<RunTimes> readSizes(const Source& file, const FragmentHeader& header, std::uint64_t fileSize,
-                                    SampleStretchVisitor& visitor) {
-    RunTimes times;
+  /// within the file, and those that end past it. Gives when they end too, from the start of the track fragment, and
+  /// its decode time, in the one pass over its boxes.
+  static Result<SizedFragment> readSizes(const Source& file, const FragmentHeader& header, std::uint64_t fileSize,
+                                         SampleStretchVisitor& visitor) {
+    SizedFragment sized;
+    RunTimes& times = sized.times;
     // None after a run whose data have no place in the file.
     std::optional<std::uint64_t> previousEnd = header.baseDataOffset;
     Children runs(file, header.children, fragmentFraming);
-    while (const auto trun = ZR7_TRY(runs.next("trun"_cc))) {
+    while (const auto trun = ZR7_TRY(runs.next())) {
+      // As zr7_l_play_frgmnt_get_tfdt finds it.
+      if (trun->type == "tfdt"_cc && !sized.decodeTime) sized.decodeTime = ZR7_TRY(readTimeBox(file, trun->payload));
+      if (trun->type != "trun"_cc) {
+        sized.othersThere |= trun->type != "tfdt"_cc;
+        continue;
+      }
       const TrunHeader run = ZR7_TRY(TrunHeader::read(file, trun->payload, header.defaults));
       const RunTimes ran = ZR7_TRY(run.readTimes(file, times.end));
       times = {ran.end, std::max(times.presentedEnd, ran.presentedEnd)};
@@ -504,7 +524,7 @@ class EveryTrackWalk {
       }
       previousEnd = end.position;
     }
-    return times;
+    return sized;
   }
 
   /// The end of the samples of a run, from `start`, that end within the file.
