@@ -222,6 +222,23 @@ std::filesystem::path fragmentsOfSounds(int sounds) {
 /// sizes of its runs cost, and no walk of its own: d23b7a4, which walked them for none, took 1.7 times as long.
 constexpr Target underTwiceOneSound{2, "ms to open; the same hour with one sound track"};
 
+/// 100 s of small pictures and 16 sound tracks in a fragment a picture, as ffmpeg's `-frag_duration 40000` writes them:
+/// 2,500 fragments of 17 track fragments each, with the random-access index at the end or, with `+skip_trailer`,
+/// without it.
+std::filesystem::path fragmentsOfSixteenSounds(bool indexed) {
+  std::string maps = " -map 0:v";
+  for (int i = 0; i < 16; ++i) maps += " -map 1:a";
+  return test::clip(indexed ? "sixteen-sounds-indexed.mp4" : "sixteen-sounds.mp4",
+                    "-f lavfi -i testsrc2=size=64x36:rate=25:duration=100 -f lavfi -i "
+                    "sine=sample_rate=48000:duration=100" +
+                        maps + " -c:v libx264 -g 25 -c:a aac -ac 1 -frag_duration 40000" +
+                        (indexed ? "" : " -movflags +skip_trailer"));
+}
+
+/// Each track fragment is read once, for every track, in the one walk through the fragments: ed264ee, which walked
+/// them again for each track where the index did not lead it to the last, took 15 times as long.
+constexpr Target sameAsWithTheIndex{1.5, "ms to open; the same fragments with their random-access index"};
+
 Pass locatingEach(const std::filesystem::path& path, std::uint32_t samples, Stream stream) {
   return [=] { return milliseconds([&] { locateEverySample(*openToRead(path, stream), samples); }); };
 }
@@ -357,6 +374,11 @@ const bool added[] = {
             [](benchmark::State& state, Stream stream) {
               compare(state, openingModel(fragmentsOfSounds(4), stream), openingModel(fragmentsOfSounds(1), stream),
                       underTwiceOneSound);
+            }),
+    addCase("mp4/open-fragments-of-sixteen-sounds-without-index", 9,
+            [](benchmark::State& state, Stream stream) {
+              compare(state, openingModel(fragmentsOfSixteenSounds(false), stream),
+                      openingModel(fragmentsOfSixteenSounds(true), stream), sameAsWithTheIndex);
             }),
 };
 

@@ -4,6 +4,8 @@
 
 #include <qorm/util/assertion.hpp>
 
+#include "mp4/box/api/meta.hpp"
+
 namespace qorm::zrwrap {
 namespace {
 
@@ -40,7 +42,8 @@ Handle_zr7_play_t openPlay(const Handle_zr7_com_t& com, StreamWindow& stream, st
 }
 
 Handle_zr7_meta_t openMeta(const Handle_zr7_play_t& play, zr7_com_container_type container) {
-  return initialise([&](void** meta) { return zr7_play_init_meta(play.get(), container, meta); },
+  // The model reads a file up to a box at its top level that cannot be framed.
+  return initialise([&](void** meta) { return zr7::openMetaBeforeUnframedBox(play.get(), container, meta); },
                     {play, zr7_play_fin_meta}, ZR7_ERR_NOT_FOUND);
 }
 

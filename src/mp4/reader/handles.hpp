@@ -24,7 +24,8 @@ using Handle_zr7_stsd_t = Handle;
 Handle_zr7_com_t openCommon();
 /// `stream` must outlive the handle.
 Handle_zr7_play_t openPlay(const Handle_zr7_com_t& com, StreamWindow& stream, std::uint32_t& boxStatus);
-/// Empty if `container` has no "meta" box.
+/// Empty if `container` has no "meta" box. The search of the file for its own ends at a box at its top level whose
+/// size cannot hold its header, as the walk of the fragments does.
 Handle_zr7_meta_t openMeta(const Handle_zr7_play_t& play, zr7_com_container_type container);
 Handle_zr7_stsd_t openSampleDescriptions(const Handle_zr7_play_t& play, std::uint32_t track);
 

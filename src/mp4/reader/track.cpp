@@ -123,6 +123,9 @@ class GuardedVisitor final : public zr7::SampleStretchVisitor {
   }
 
   bool wantsDurations() const override { return wantsDurations_; }
+  void ended(std::uint64_t mediaDuration) override { mediaDuration_ = mediaDuration; }
+  /// Where the walk of the fragments found that the track's media end; none before, or without fragments.
+  std::optional<std::uint64_t> mediaDuration() const { return mediaDuration_; }
 
   void rethrow() const {
     if (failure_) std::rethrow_exception(failure_);
@@ -132,6 +135,7 @@ class GuardedVisitor final : public zr7::SampleStretchVisitor {
   Take take_;
   bool wantsDurations_;
   std::exception_ptr failure_;
+  std::optional<std::uint64_t> mediaDuration_;
 };
 
 }  // namespace
@@ -142,12 +146,16 @@ MP4Track::MP4Track(zrwrap::Handle_zr7_play_t context, std::uint32_t trackIndex)
   check(zr7_play_get_mdhd_info(play.get(), index, &mdhd), "zr7_play_get_mdhd_info");
   check(zr7_play_get_hdlr_info(play.get(), index, &hdlr), "zr7_play_get_hdlr_info");
   check(zr7_play_use_track(play.get(), index), "zr7_play_use_track");
-  auto code = zr7_play_calc_track_media_duration(play.get(), index, ZR7_DURATION_WITH_FRAGMENTS, &mediaDuration);
-  // A fragment whose data offset leads outside the 64-bit range has no place in the file, which its samples have not
-  // either: the walk of the fragments counts them as gone.
-  if (code == ZR7_ERR_OVERFLOW)
-    code = zr7_play_calc_track_media_duration(play.get(), index, ZR7_DURATION_MOOV, &mediaDuration);
+  // Until checkTrackFragments has walked the fragments, that of "moov" alone. Where its tables cannot be summed, the
+  // fragments may tell it from the last random-access entry, as they do for a track of its own.
+  auto code = zr7_play_calc_track_media_duration(play.get(), index, ZR7_DURATION_MOOV, &mediaDuration);
+  if (code != ZR7_OK)
+    code = zr7_play_calc_track_media_duration(play.get(), index, ZR7_DURATION_WITH_FRAGMENTS, &mediaDuration);
   check(code, "zr7_play_calc_track_media_duration");
+  findFirstSampleDelta();
+}
+
+void MP4Track::findFirstSampleDelta() {
   if (mediaDuration == 0) return;
   std::uint64_t time = 0;
   check(zr7_play_get_mediatime_by_sampleno(play.get(), index, 1, &time, &firstSampleDelta),
@@ -200,20 +208,60 @@ void MP4Track::takeFragmentStretch(const zr7::SampleStretch& stretch, std::uint6
   missingBytes_ = util::saturating_sum(missingBytes_, bytesPast(fileSize, stretch.offset, stretch.size));
 }
 
-void checkTrackFragments(std::vector<MP4Track>& tracks, std::uint64_t fileSize) {
-  if (tracks.empty()) return;
+namespace {
+
+/// One walk through the fragments for `tracks`, in the order of their indexes. Gives those whose "moov" samples last no
+/// time, but whose fragments give them a duration: their samples of "moov" are walked only then, and must come first.
+std::vector<MP4Track*> walkFragments(const std::vector<MP4Track*>& tracks, std::uint64_t fileSize,
+                                     zr7::StrayTrackFragments& strays) {
   const auto takerFor = [fileSize](MP4Track& track) {
     return [&track, fileSize](const zr7::SampleStretch& stretch) { track.takeFragmentStretch(stretch, fileSize); };
   };
-  std::vector<GuardedVisitor<decltype(takerFor(tracks.front()))>> visitors;
+  std::vector<GuardedVisitor<decltype(takerFor(*tracks.front()))>> visitors;
   visitors.reserve(tracks.size());
-  std::vector<zr7::SampleStretchVisitor*> byIndex(tracks.back().index, nullptr);
-  for (MP4Track& track : tracks) {
-    if (track.mediaDuration == 0) continue;
-    byIndex.at(track.index - 1) = &visitors.emplace_back(takerFor(track), track.keepsDurations());
+  std::vector<zr7::SampleStretchVisitor*> byIndex(tracks.back()->index, nullptr);
+  for (MP4Track* track : tracks) {
+    byIndex.at(track->index - 1) = &visitors.emplace_back(takerFor(*track), track->keepsDurations());
   }
-  check(zr7::visitFragmentStretches(tracks.front().play.get(), byIndex), "visitSampleStretches");
-  for (const auto& visitor : visitors) visitor.rethrow();
+  check(zr7::visitFragmentStretches(tracks.front()->play.get(), byIndex, strays), "visitSampleStretches");
+  std::vector<MP4Track*> lasting;
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    visitors[i].rethrow();
+    const auto end = visitors[i].mediaDuration();
+    if (end && tracks[i]->takeMediaDuration(*end)) lasting.push_back(tracks[i]);
+  }
+  return lasting;
+}
+
+}  // namespace
+
+zr7::StrayTrackFragments checkTrackFragments(std::vector<MP4Track>& tracks, std::uint64_t fileSize) {
+  zr7::StrayTrackFragments strays;
+  if (tracks.empty()) return strays;
+  // Every track: where its media end is found in the same walk.
+  std::vector<MP4Track*> every;
+  every.reserve(tracks.size());
+  for (MP4Track& track : tracks) every.push_back(&track);
+  const std::vector<MP4Track*> lasting = walkFragments(every, fileSize, strays);
+  if (lasting.empty()) return strays;
+  for (MP4Track* track : lasting) track->checkMovieSamples(fileSize, track->keepsDurations());
+  zr7::StrayTrackFragments again;
+  walkFragments(lasting, fileSize, again);
+  return strays;
+}
+
+bool MP4Track::takeMediaDuration(std::uint64_t withFragments) {
+  const std::uint64_t moov = std::exchange(mediaDuration, withFragments);
+  if (withFragments == 0) {
+    // A track without a duration has no samples to walk.
+    durations_ = {};
+    goneSamples_ = 0;
+    missingBytes_ = 0;
+    return false;
+  }
+  if (moov != 0) return false;
+  findFirstSampleDelta();
+  return true;
 }
 
 std::uint64_t MP4Track::countWholeSamples() const {

@@ -30,6 +30,10 @@ struct MP4Track {
   /// not the samples.
   /// @throws util::assertion_failure if the sample tables are damaged.
   void checkMovieSamples(std::uint64_t fileSize, bool keepDurations);
+  /// Takes where the walk of the fragments found that its media end. A track that has no duration then has no samples.
+  /// True where the samples of "moov" last no time and so were not walked, but those of the fragments do: its samples
+  /// must be walked again, from those of "moov".
+  bool takeMediaDuration(std::uint64_t withFragments);
   /// Takes samples of a fragment of the track, after those of "moov" and of the fragments before it.
   void takeFragmentStretch(const zr7::SampleStretch& stretch, std::uint64_t fileSize);
   bool keepsDurations() const { return keepDurations_; }
@@ -51,12 +55,14 @@ struct MP4Track {
   zr7_play_tkhd_info tkhd{};
   zr7_play_mdhd_info mdhd{};
   zr7_play_hdlr_info hdlr{};
-  std::uint64_t mediaDuration = 0;  ///< Movie fragments included.
+  std::uint64_t mediaDuration = 0;  ///< Movie fragments included, once checkTrackFragments has walked them.
   /// The duration of the first sample that lasts, in which the rate of sound and composition offsets are counted; 0 if
   /// none does.
   std::uint32_t firstSampleDelta = 0;
 
  private:
+  void findFirstSampleDelta();
+
   MP4SampleDurations durations_;
   bool keepDurations_ = false;
   std::uint64_t goneSamples_ = 0;
@@ -64,8 +70,9 @@ struct MP4Track {
 };
 
 /// Walks the fragments once for all `tracks`, which are in use in one play context in the order of their indexes, and
-/// gives each the samples of its fragments, after checkMovieSamples.
+/// gives each the samples of its fragments, after checkMovieSamples, and its media duration with them. Gives the track
+/// fragments of tracks that the movie lacks, which are passed over.
 /// @throws util::assertion_failure if the fragments are damaged.
-void checkTrackFragments(std::vector<MP4Track>& tracks, std::uint64_t fileSize);
+zr7::StrayTrackFragments checkTrackFragments(std::vector<MP4Track>& tracks, std::uint64_t fileSize);
 
 }  // namespace qorm

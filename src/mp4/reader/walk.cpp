@@ -86,6 +86,7 @@ class MP4Walk {
       readTracks(fileSize());
       reportClampedBox();
       reportCutTracks();
+      reportStrayTrackFragments();
     }
     readStartTimecode(locator);
     buildModel(operationalPattern);
@@ -104,11 +105,7 @@ class MP4Walk {
   }
 
   void readMovieHeader() {
-    std::uint64_t duration = 0;  // Only that it can be worked out matters.
-    auto code = zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_WITH_FRAGMENTS, &duration);
-    // Fragments whose data lie outside the 64-bit range have no place in the file: their samples are gone.
-    if (code == ZR7_ERR_OVERFLOW) code = zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_MOOV, &duration);
-    check(code, "zr7_play_get_movie_duration");
+    if (!walksFragmentsForDuration()) checkMovieDuration();
     zr7_play_mvhd_info mvhd{};
     check(zr7_play_get_mvhd_info(play_.get(), &mvhd), "zr7_play_get_mvhd_info");
     metadata().creationDate = toTimestamp(mvhd.creation_time);
@@ -142,6 +139,7 @@ class MP4Walk {
   void readTracks(std::uint64_t fileSize) {
     std::uint32_t count = 0;
     check(zr7_play_get_track_num(play_.get(), &count), "zr7_play_get_track_num");
+    useEveryTrack(count);
     std::vector<MP4Track> tracks;
     tracks.reserve(std::min<std::uint64_t>(count, fileSize / minimalTrackSize));
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -149,7 +147,8 @@ class MP4Walk {
       // The model takes its duration and edit rate from pictures alone.
       track.checkMovieSamples(fileSize, track.hdlr.handler_type == fourCC("vide"));
     }
-    checkTrackFragments(tracks, fileSize);
+    strays_ = checkTrackFragments(tracks, fileSize);
+    if (walksFragmentsForDuration()) checkMovieDuration();
 
     const MP4Track* timedMetadata = nullptr;
     bool pictures = false;
@@ -180,6 +179,47 @@ class MP4Walk {
     }
   }
 
+  /// Puts every track in use, where the shares of the caches hold them all, before a fragment is walked. Where they
+  /// cannot hold them and random-access entries too, they keep none: the walk of the fragments does without.
+  void useEveryTrack(std::uint32_t count) {
+    bool keepsEntries = true;
+    for (std::uint32_t track = 1; track <= count; ++track) {
+      auto code = zr7_play_use_track(play_.get(), track);
+      if (code == ZR7_ERR_MEMORY && std::exchange(keepsEntries, false)) {
+        const zr7_play_tfra_rate_ctrl noEntries{0};
+        const auto rated = zr7_play_cache_ctrl(play_.get(), ZR7_CACHE_CTRL_TFRA_RATE, &noEntries);
+        if (rated != ZR7_ERR_STATE) check(rated, "zr7_play_cache_ctrl");  // A file without fragments has none.
+        code = zr7_play_use_track(play_.get(), track);
+      }
+      if (code == ZR7_ERR_MEMORY) {
+        zr7_com_memory_manager_info memory{};
+        check(zr7_com_get_memory_manager_info(com_.get(), &memory), "zr7_com_get_memory_manager_info");
+        util::fail_assertion("tracks that the " + std::to_string(memory.pool2_capacity / 1024) +
+                             " KiB of the MP4 library's caches hold: track " + std::to_string(track) + " of " +
+                             std::to_string(count) + " does not fit");
+      }
+      // The duration of the movie, which puts each track in use alone, is told first, as where it came first.
+      if (code != ZR7_OK && walksFragmentsForDuration()) checkMovieDuration();
+      check(code, "zr7_play_use_track");
+    }
+  }
+
+  /// Whether the duration of the movie needs those of the tracks with their fragments, which the walk of the fragments
+  /// finds: only a "mehd" box tells it otherwise.
+  bool walksFragmentsForDuration() const {
+    return (boxStatus_ & ZR7_BOX_MOOF) != 0 && (boxStatus_ & ZR7_BOX_MEHD) == 0;
+  }
+
+  /// The duration of the movie is not kept, but must be told: where fragments add to it, from the durations that the
+  /// walk of the fragments has found.
+  void checkMovieDuration() {
+    std::uint64_t duration = 0;
+    auto code = zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_WITH_FRAGMENTS, &duration);
+    // Fragments whose data lie outside the 64-bit range have no place in the file: their samples are gone.
+    if (code == ZR7_ERR_OVERFLOW) code = zr7_play_get_movie_duration(play_.get(), ZR7_DURATION_MOOV, &duration);
+    check(code, "zr7_play_get_movie_duration");
+  }
+
   /// A box that claims more bytes than there are is read as far as it goes, and the client is told. A "moof" box that
   /// the end of the file cuts short takes the media of its fragment with it, as a cut into them does.
   void reportClampedBox() const {
@@ -200,6 +240,16 @@ class MP4Walk {
                                 std::to_string(missing) + " bytes",
                             errorHandler_);
     }
+  }
+
+  /// A track fragment of a track that the movie lacks is passed over, and the rest is read.
+  void reportStrayTrackFragments() const {
+    if (strays_.count == 0) return;
+    klvutil::report_error(
+        QormDiagnosticIds::StrayTrackFragment,
+        "MP4 track fragments of a track that the movie lacks passed over: " + std::to_string(strays_.count) +
+            ", the first in the \"moof\" at byte " + std::to_string(strays_.firstMoofOffset),
+        errorHandler_);
   }
 
   std::uint64_t fileSize() {
@@ -241,6 +291,7 @@ class MP4Walk {
     std::uint64_t missing;  ///< Bytes.
   };
   std::vector<CutTrack> cutTracks_;
+  zr7::StrayTrackFragments strays_;
 };
 
 }  // namespace

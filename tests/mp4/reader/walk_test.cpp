@@ -369,6 +369,85 @@ TEST(MP4Walk, CountsThePicturesOfFragmentsInOneWalk) {
   EXPECT_LT(reads[1], 5 * reads[0]) << reads[0] << " " << reads[1];
 }
 
+/// Two pictures in "moov" and one in each of `count` fragments, as ffmpeg writes them, with two samples of each of
+/// `sounds` sound tracks in "moov" and one of each in every fragment, and no "mfra". A "roll" sample group of each
+/// sound track takes its share of the caches, as that of ffmpeg's AAC does. Each "mdat" holds `padding` bytes after
+/// its samples.
+std::string withSoundFragments(std::uint32_t sounds, std::size_t count, std::size_t padding = 0) {
+  auto video = videoTrack();
+  video.duration = 2000;
+  std::vector<Track> tracks{video};
+  std::string defaults = trex(1, 1000, 3);
+  for (std::uint32_t id = 2; id <= sounds + 1; ++id) {
+    auto sound = audioTrack("twos", 1);
+    sound.tables += fullBox("sbgp", u32(fourcc("roll")) + words({1, 2, 1}));
+    tracks.push_back(sound);
+    defaults += trex(id, 1, 4);
+  }
+  auto file = moov(traks(tracks) + box("mvex", defaults));
+  constexpr std::uint32_t baseIsMoof = 0x20000;
+  const auto moof = [&](std::size_t i, std::uint32_t data) {
+    std::string trafs = traf(1, tfdt(2000 + 1000 * i) + trun(1, 0x1, {data}), baseIsMoof);
+    for (std::uint32_t id = 2; id <= sounds + 1; ++id) {
+      trafs += traf(id, tfdt(2 + i) + trun(1, 0x1, {data + 3 + 4 * (id - 2)}), baseIsMoof);
+    }
+    return box("moof", trafs);
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    file += moof(i, static_cast<std::uint32_t>(moof(i, 0).size() + 8)) +
+            box("mdat", "abc" + std::string(4 * sounds + padding, 's'));
+  }
+  return file;
+}
+
+TEST(MP4Walk, ReadsEachTrackFragmentOnceHoweverManyTracksThereAre) {
+  std::vector<int> reads;
+  for (const std::uint32_t sounds : {1U, 16U}) {
+    // Fragments further apart than the reader's window of the stream cost a read each time a walk visits one.
+    WatchedStream file(withSoundFragments(sounds, 100, 20'000));
+    InputLocator locator;
+    const auto contents = walkMP4File(file, nullptr, locator);
+    EXPECT_EQ(contents.masterMetadata->duration, 102);
+    EXPECT_EQ(contents.masterMetadata->audioChannelCount, sounds);
+    reads.push_back(file.reads);
+  }
+  EXPECT_LT(reads[1], 2 * reads[0]) << reads[0] << " " << reads[1];
+}
+
+TEST(MP4Walk, RefusesTheDamagedBoxesOfASoundTrackFragmentAsThoseOfPictures) {
+  // The "tfdt" of the sound track fragment of the second fragment made a box of a version that is not known, of the
+  // same size. Only where the samples start is needed of sound, but its boxes are read as those of pictures are.
+  for (const char* type : {"subs", "sbgp", "tfdt"}) {
+    auto file = withSoundFragments(1, 3);
+    const auto secondMoof = file.find("moof", file.find("moof") + 8);
+    const auto at = file.find("tfdt", file.find("tfhd", file.find("tfhd", secondMoof) + 8));
+    file.replace(at, 5, std::string(type) + '\x7F');
+    EXPECT_EQ(brokenCondition([&] { walk(file); }), "visitSampleStretches succeeded") << type;
+  }
+}
+
+TEST(MP4Walk, ReadsAsManyTracksInFragmentsAsTheCachesHoldAndNamesTheLimit) {
+  // As many as without fragments, where the caches keep no random-access entries: ffmpeg's 64 sound tracks are read.
+  for (const std::uint32_t sounds : {47U, 64U, 68U}) {
+    EXPECT_EQ(recordOf(withSoundFragments(sounds, 3)).audioChannelCount, sounds);
+    std::vector<Track> tracks{videoTrack()};
+    tracks.insert(tracks.end(), sounds, audioTrack("twos", 1));
+    EXPECT_EQ(recordOf(movie(tracks)).audioChannelCount, sounds);
+  }
+
+  // More are refused before a fragment is read, whose track fragment header of an unknown version would be refused.
+  const std::pair<std::uint32_t, const char*> cases[] = {
+      {68, "visitSampleStretches succeeded"},
+      {69, "tracks that the 128 KiB of the MP4 library's caches hold: track 70 of 70 does not fit"},
+      {80, "tracks that the 128 KiB of the MP4 library's caches hold: track 70 of 81 does not fit"},
+  };
+  for (const auto& [sounds, condition] : cases) {
+    auto file = withSoundFragments(sounds, 3);
+    file[file.find("tfhd") + 4] = 1;
+    EXPECT_EQ(brokenCondition([&] { walk(file); }), condition);
+  }
+}
+
 TEST(MP4Walk, ReportsEveryTrackWhoseSamplesLiePastTheEndAndCountsNoneOfThemAsAPicture) {
   // The "mdat" that ends the file holds two pictures of 100 bytes and two sounds of 50.
   const auto withMediaAt = [](std::uint32_t offset) {
@@ -581,6 +660,46 @@ TEST(MP4Walk, ReportsAFragmentWhoseMoofTheEndCutsShort) {
   ErrorRecorder errors;
   EXPECT_EQ(walk(indexed, &errors).masterMetadata->duration, 4);
   EXPECT_THAT(errors.reports, ElementsAre("error: MP4 box \"moof\" cut short by 7 bytes"));
+}
+
+TEST(MP4Walk, LosesOfADamagedOptionalBoxNoMoreThanItself) {
+  // Two pictures in "moov" and two in each of four fragments.
+  std::vector<RandomAccessPoint> points;
+  const auto fragmented = withFragments(4, &points);
+
+  // An "mfro" that frames no "mfra" at the end is none: the fragments are walked.
+  for (const std::uint32_t size : {0U, 7U, 8U, 16U, ~0U}) {
+    auto file = fragmented + mfra(1, points);
+    file.replace(file.size() - 4, 4, u32(size));
+    EXPECT_EQ(recordOf(file).duration, 10) << size;
+  }
+
+  // A box at the top level whose size cannot hold its header ends the file there, as a cut does.
+  const auto third = points[2].moofOffset;
+  const std::pair<std::string, bool> headers[] = {
+      {u32(7) + "moof", false}, {u32(3) + "moof", true}, {u32(1) + "moof" + u64(15), false}};
+  for (const auto& [header, indexed] : headers) {
+    auto file = fragmented;
+    file.replace(third, header.size(), header);
+    if (indexed) file += mfra(1, points);
+    ErrorRecorder errors;
+    EXPECT_EQ(walk(file, &errors).masterMetadata->duration, 6) << header.size() << indexed;
+    EXPECT_THAT(errors.reports,
+                ElementsAre("error: MP4 box \"moof\" cut short by " + std::to_string(file.size() - third) + " bytes"));
+    EXPECT_THAT(errors.ids, ElementsAre(QormDiagnosticIds::MediaDataCutShort));
+  }
+
+  // A track fragment of a track that the movie lacks is passed over, and told.
+  for (const std::uint32_t id : {0U, 77U, ~0U}) {
+    auto file = fragmented;
+    file.replace(file.find("tfhd", points[1].moofOffset) + 8, 4, u32(id));
+    ErrorRecorder errors;
+    EXPECT_EQ(walk(file, &errors).masterMetadata->duration, 8) << id;
+    EXPECT_THAT(errors.reports, ElementsAre("error: MP4 track fragments of a track that the movie lacks passed over: "
+                                            "1, the first in the \"moof\" at byte " +
+                                            std::to_string(points[1].moofOffset)));
+    EXPECT_THAT(errors.ids, ElementsAre(QormDiagnosticIds::StrayTrackFragment));
+  }
 }
 
 /// `entry` made one of `format` whose samples are protected by common encryption, with a "sinf" box that names its

@@ -58,5 +58,7 @@ inline constexpr MXFDiagnosticId MovieBoxCutShort{MXFDiagnosticFamily::validatio
 inline constexpr MXFDiagnosticId IndexSegmentOverlap{MXFDiagnosticFamily::validation, 25};
 /// Samples of a track of an MP4 file lie past the end of the file: its media data was cut away.
 inline constexpr MXFDiagnosticId MediaDataCutShort{MXFDiagnosticFamily::validation, 26};
+/// A movie fragment of an MP4 file holds a track fragment of a track that its movie lacks, and it is passed over.
+inline constexpr MXFDiagnosticId StrayTrackFragment{MXFDiagnosticFamily::validation, 27};
 
 }  // namespace qorm::QormDiagnosticIds

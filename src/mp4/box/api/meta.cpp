@@ -1,6 +1,7 @@
 #include "mp4/box/handles/meta.hpp"
 
 #include "mp4/box/api/boundary.hpp"
+#include "mp4/box/api/meta.hpp"
 #include "mp4/box/handles/box_search.hpp"
 
 using namespace qorm::zr7;
@@ -10,10 +11,10 @@ namespace {
 constexpr std::uint64_t leastUuidBoxSize = boxHeaderSize + sizeof(Uuid);
 
 /// The children of a file-level "meta" that lies beyond the point where opening the file stopped.
-Result<zr7_location> searchFileForMeta(const FileSource& file) {
+Result<zr7_location> searchFileForMeta(const FileSource& file, const Framing& framing) {
   const std::uint64_t fileSize = ZR7_TRY(file.size());
   if (fileSize < boxHeaderSize) return ZR7_ERR_ARGUMENT;
-  const BoxList boxes = ZR7_TRY(zr7_l_play_hndl_psr_box_search(file, {0, fileSize}));
+  const BoxList boxes = ZR7_TRY(zr7_l_play_hndl_psr_box_search(file, {0, fileSize}, framing));
   const std::uint32_t number = ZR7_TRY(boxes.search([](const zr7_box_record& box) { return box.type == "meta"_cc; }));
   const zr7_location children = ZR7_TRY(readFullBoxBody(file, boxes[number - 1].payload));
   if (children.size == 0) return ZR7_ERR_NOT_FOUND;
@@ -36,15 +37,24 @@ zr7_retcode writeUuidEntry(void* play, const zr7_box_record& box, zr7_play_uuid_
   return out.commit();
 }
 
-}  // namespace
-
-zr7_retcode zr7_play_init_meta(void* play, zr7_com_container_type container, void** meta) {
+/// `topLevel` frames the boxes of the file in the search for its own "meta" box.
+zr7_retcode openMeta(void* play, zr7_com_container_type container, const Framing& topLevel, void** meta) {
   if (!given(play, meta)) return ZR7_ERR_ARGUMENT;
   if (container != ZR7_CONTAINER_FILE && container != ZR7_CONTAINER_MOVIE) return ZR7_ERR_ARGUMENT;
   zr7_location children = container == ZR7_CONTAINER_FILE ? topOf(play).meta : movieOf(play).meta;
   if (!children && container == ZR7_CONTAINER_MOVIE) return ZR7_ERR_NOT_FOUND;
-  if (!children) children = ZR7_TRY(searchFileForMeta(fileOf(play)));
+  if (!children) children = ZR7_TRY(searchFileForMeta(fileOf(play), topLevel));
   return openHandle(play, ZR7_TRY(zr7_l_play_hndl_psr_meta(fileOf(play), children)), meta);
+}
+
+}  // namespace
+
+zr7_retcode qorm::zr7::openMetaBeforeUnframedBox(void* play, zr7_com_container_type container, void** meta) {
+  return openMeta(play, container, topLevelFraming, meta);
+}
+
+zr7_retcode zr7_play_init_meta(void* play, zr7_com_container_type container, void** meta) {
+  return openMeta(play, container, boxFraming, meta);
 }
 
 zr7_retcode zr7_play_fin_meta(void* play, void* meta) { return closeHandle<zr7_meta_handle>(play, meta); }

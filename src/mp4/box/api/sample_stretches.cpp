@@ -20,11 +20,12 @@ zr7_retcode sumSampleSizes(void* play, std::uint32_t track, std::uint32_t first,
   return ZR7_OK;
 }
 
-zr7_retcode visitFragmentStretches(void* play, std::span<SampleStretchVisitor* const> visitors) {
+zr7_retcode visitFragmentStretches(void* play, std::span<SampleStretchVisitor* const> visitors,
+                                   StrayTrackFragments& strays) {
   if (!play) return ZR7_ERR_ARGUMENT;
   PlayContext& context = contextOf(play);
   if (!context.fragments) return ZR7_OK;
-  return zr7_l_play_frgmnt_visit_every_track(context, visitors);
+  return zr7_l_play_frgmnt_visit_every_track(context, visitors, strays);
 }
 
 }  // namespace qorm::zr7

@@ -19,8 +19,11 @@ zr7_retcode visitMovieStretches(void* play, std::uint32_t track, SampleStretchVi
 zr7_retcode sumSampleSizes(void* play, std::uint32_t track, std::uint32_t first, std::uint64_t* sum);
 
 /// Gives each track whose visitor is set, `visitors[i]` that of track i + 1, the samples of its fragments, in one walk
-/// through them from the first in the file's order. Those tracks must be in use. The codes are those of the C
-/// interface's lookups.
-zr7_retcode visitFragmentStretches(void* play, std::span<SampleStretchVisitor* const> visitors);
+/// through them from the first in the file's order. Those tracks must be in use. Their media durations with fragments
+/// are then remembered, and zr7_play_get_track_media_duration and zr7_play_get_movie_duration take them without a walk
+/// of their own. A track fragment of a track that the movie lacks is passed over and counted in `strays`. The codes are
+/// those of the C interface's lookups.
+zr7_retcode visitFragmentStretches(void* play, std::span<SampleStretchVisitor* const> visitors,
+                                   StrayTrackFragments& strays);
 
 }  // namespace qorm::zr7

@@ -43,8 +43,9 @@ Result<TrackFragment> zr7_l_play_frgmnt_get_tfhd(const Source& file, const zr7_m
     return loadBigEndian(bytes.data() + position - width, width);
   };
   const std::uint32_t trackId = static_cast<std::uint32_t>(number(4));
+  // A track that the movie lacks is numbered 0: it has no defaults.
   auto track = zr7_l_play_search_trak_hdgrp_index_by_id(movie, trackId);
-  if (track.code() != ZR7_OK) return ZR7_ERR_FORMAT;
+  if (track.code() != ZR7_OK && track.code() != ZR7_ERR_NOT_FOUND) return ZR7_ERR_FORMAT;
 
   const zr7_play_trex_info* const found = zr7_l_play_search_trex(movie, trackId);
   const zr7_play_trex_info trex = found ? *found : zr7_play_trex_info{};
@@ -62,7 +63,7 @@ Result<TrackFragment> zr7_l_play_frgmnt_get_tfhd(const Source& file, const zr7_m
                    .flags = take(defaultFlagsPresent, trex.default_sample_flags)},
   };
   const bool follows = (flags & (baseDataOffsetPresent | defaultBaseIsMoof)) == 0;
-  return TrackFragment{track.take(), header, follows};
+  return TrackFragment{track.code() == ZR7_OK ? track.take() : 0U, header, follows};
 }
 
 // A run is summed only if the next one continues from it, or if it is the last.
@@ -94,6 +95,7 @@ Result<std::optional<FragmentHeader>> findTrackFragment(const Source& file, cons
   while (const auto traf = ZR7_TRY(children.next("traf"_cc))) {
     const TrackFragment fragment =
         ZR7_TRY(zr7_l_play_frgmnt_get_tfhd(file, movie, traf->payload, moof.box.offset, dataEnd));
+    if (fragment.track == 0) return ZR7_ERR_FORMAT;  // A lookup does not pass over a track that the movie lacks.
     if (fragment.track == track) return std::optional(fragment.header);
     dataEnd = ZR7_TRY(readDataEnd(file, fragment.header));
   }

@@ -23,14 +23,14 @@ Result<std::optional<FragmentHeader>> findTrackFragment(const Source& file, cons
                                                         const zr7_box_record& moof, std::uint32_t track);
 
 /// Reads the track fragments of a movie fragment in order, as findTrackFragment reads them, and gives each with its
-/// track to `visit` while it answers true. Where a track fragment's data starts where the one before it ends, that one
-/// is read just far enough to know where.
+/// track, 0 for one that the movie lacks, to `visit` while it answers true. Where a track fragment's data starts where
+/// the one before it ends, that one is read just far enough to know where.
 template <class Visit>
 Status visitTrackFragments(const Source& file, const zr7_moov_hdgrp& movie, const zr7_box_record& moof, Visit visit);
 
 /// The track of a track fragment, and its header, whose data would start at `previousDataEnd` if it said nothing else.
 struct TrackFragment {
-  std::uint32_t track;
+  std::uint32_t track;  ///< 0 for a track that the movie lacks.
   FragmentHeader header;
   bool followsPrevious;  ///< It starts where the data of the track fragment before it end.
 };

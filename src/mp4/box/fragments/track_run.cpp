@@ -168,6 +168,37 @@ Result<RunPoint> TrunHeader::readToEnd(const Source& file, RunPoint from) const 
   return from;
 }
 
+Result<RunTimes> TrunHeader::readTimes(const Source& file, std::uint64_t start) const {
+  RunPoint point{.time = start};
+  if (!(flags_ & (durationPresent | compositionOffsetPresent))) {
+    const std::uint64_t end = ZR7_TRY(advance(point, {.duration = defaultDuration_}, sampleCount())).time;
+    return RunTimes{end, end};
+  }
+  constexpr std::uint32_t bufferSize = 4000;
+  std::array<std::uint8_t, bufferSize> buffer;
+  const std::uint32_t step = bufferSize / recordSize();
+  std::uint64_t presented = 0;
+  while (point.index < sampleCount()) {
+    const std::uint32_t count = std::min(step, sampleCount() - point.index);
+    const RunPoint end = ZR7_TRY(readRecords(file, point, count, buffer.data()));
+    // As zr7_trun_cache::presentedEnd takes them.
+    for (std::uint32_t i = 0; hasCompositionOffsets() && i < count; ++i) {
+      const SampleEntry sample = decode(point.index, buffer.data() + sizeOfRecords(i));
+      const bool negative = hasSignedCompositionOffsets() && static_cast<std::int32_t>(sample.compositionOffset) < 0;
+      const std::uint64_t sampleEnd = point.time + sample.duration;  // Checked as it was read.
+      if (!negative) {
+        presented = std::max(presented, sampleEnd > maxUInt64 - sample.compositionOffset
+                                            ? maxUInt64
+                                            : sampleEnd + sample.compositionOffset);
+      }
+      point.time = sampleEnd;
+      ++point.index;
+    }
+    point = end;
+  }
+  return RunTimes{point.time, std::max(point.time, presented)};
+}
+
 zr7_trun_cache::zr7_trun_cache(const TrunHeader& header, std::uint32_t number, std::uint32_t firstSample,
                                RunPoint start, Bytes records)
     : header_(header),

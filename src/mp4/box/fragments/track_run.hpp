@@ -27,6 +27,12 @@ struct RunPoint {
   std::uint64_t position = 0;
 };
 
+/// When a run's samples end, and when they end as presented.
+struct RunTimes {
+  std::uint64_t end = 0;
+  std::uint64_t presentedEnd = 0;  ///< No earlier than `end`.
+};
+
 /// The header of a "trun" box.
 class TrunHeader {
  public:
@@ -90,6 +96,9 @@ class TrunHeader {
 
   /// The sum of the sizes of the run's samples, which no run can make leave the 64-bit range.
   Result<std::uint64_t> readDataSize(const Source& file) const;
+  /// When the run ends, from `start`, and the latest end of a sample once composition offsets have moved it, found
+  /// without keeping any record. Where every sample lasts the default, no record is read.
+  Result<RunTimes> readTimes(const Source& file, std::uint64_t start) const;
 
  private:
   TableLayout records_;

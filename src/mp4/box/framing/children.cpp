@@ -98,6 +98,20 @@ Children::Children(const Source& source, zr7_location range, const Framing& fram
       rest_{range.offset, std::min(range.size, maxUInt64 - range.offset)},  // A client may pass any range.
       countLeft_(maxCount) {}
 
+bool Children::endsAt(zr7_code failure) {
+  if (failure != ZR7_ERR_FORMAT || !framing_->endsAtUnframedBox) return false;
+  std::array<std::uint8_t, boxHeaderSize> buffer;
+  const auto header = source_->bytesAt(rest_.offset, buffer);
+  if (header.code() != ZR7_OK) return false;
+  unframed_ = zr7_box_record{.type = loadWord(header.value().data() + 4),
+                             .saysWhereItEnds = false,
+                             .box = {rest_.offset, 0},
+                             .payload = {rest_.offset, 0},
+                             .missing = rest_.size};
+  rest_.size = 0;
+  return true;
+}
+
 Result<std::optional<zr7_box_record>> firstChild(const Source& source, zr7_location range, std::uint32_t type,
                                                  const Framing& framing) {
   Children children(source, range, framing);

@@ -58,6 +58,9 @@ struct ClampWatch {
 struct Framing {
   Result<zr7_box_record> (*frame)(const Source&, zr7_location);
   std::uint32_t leastSize;  ///< Fewer trailing bytes than this are ignored.
+  /// At the top level of a file, a box whose size cannot hold its header ends the file there, as a cut would: what
+  /// comes before it is read.
+  bool endsAtUnframedBox = false;
 };
 
 inline constexpr Framing boxFraming{zr7_l_play_psr_box_com, boxHeaderSize};
@@ -67,6 +70,8 @@ inline constexpr Framing dataUnitFraming{zr7_l_play_psr_data_unit_com, 6};
 
 /// Among movie fragments, a last box that is no more than a header is ignored too.
 inline constexpr Framing fragmentFraming{zr7_l_play_psr_box_com, boxHeaderSize + 1};
+inline constexpr Framing topLevelFraming{zr7_l_play_psr_box_com, boxHeaderSize, true};
+inline constexpr Framing topLevelFragmentFraming{zr7_l_play_psr_box_com, boxHeaderSize + 1, true};
 
 /// Steps through what lies directly inside a range:
 ///
@@ -89,6 +94,10 @@ class Children {
     return *this;
   }
 
+  /// Where the framing ends at a box that cannot be framed, that box, of no size and missing all that follows it in
+  /// the range; none before.
+  const std::optional<zr7_box_record>& unframed() const { return unframed_; }
+
  private:
   /// A box whose header the source holds, and whose 32-bit size the rest of the parent has room for, is framed here
   /// without a call, as the framing would frame it: most boxes of a fragment are such.
@@ -107,6 +116,9 @@ class Children {
 
   bool hasMore() const { return countLeft_ != 0 && rest_.size >= framing_->leastSize; }
 
+  /// Whether a failure to frame the next child ends the range there. Then nothing more is framed.
+  bool endsAt(zr7_code failure);
+
   /// Shows `child`, just framed, to the watch, and steps past it.
   void passOver(const zr7_box_record& child) {
     if (watch_) watch_->look(child);
@@ -119,6 +131,7 @@ class Children {
   zr7_location rest_;
   std::uint32_t countLeft_;
   ClampWatch* watch_ = nullptr;
+  std::optional<zr7_box_record> unframed_;
 };
 
 /// The first child of `type`. The later children are framed too, so that damage among them is not overlooked.
@@ -127,7 +140,12 @@ Result<std::optional<zr7_box_record>> firstChild(const Source& source, zr7_locat
 // Inline, as every box of a fragment comes this way.
 inline Result<std::optional<zr7_box_record>> Children::next() {
   if (!hasMore()) return std::optional<zr7_box_record>();
-  const zr7_box_record child = ZR7_TRY(frame());
+  Result<zr7_box_record> framed = frame();
+  if (framed.code() != ZR7_OK) {
+    if (endsAt(framed.code())) return std::optional<zr7_box_record>();
+    return framed.code();
+  }
+  const zr7_box_record child = framed.take();
   passOver(child);
   return std::optional(child);
 }
@@ -136,7 +154,10 @@ inline Result<std::optional<zr7_box_record>> Children::next(std::uint32_t type) 
   // Framed here rather than by next(), so that each child is copied once, into what is returned.
   while (hasMore()) {
     Result<zr7_box_record> framed = frame();
-    if (framed.code() != ZR7_OK) return framed.code();
+    if (framed.code() != ZR7_OK) {
+      if (endsAt(framed.code())) break;
+      return framed.code();
+    }
     const zr7_box_record& child = framed.value();
     passOver(child);
     if (child.type == type) return Result<std::optional<zr7_box_record>>(std::in_place, child);

@@ -8,7 +8,8 @@ namespace qorm::zr7 {
 using BoxList = PoolArray<zr7_box_record>;
 
 /// Every box. The payload of a "uuid" box starts after its user type.
-Result<BoxList> zr7_l_play_hndl_psr_box_search(const Source& file, zr7_location range);
+Result<BoxList> zr7_l_play_hndl_psr_box_search(const Source& file, zr7_location range,
+                                               const Framing& framing = boxFraming);
 
 using UuidList = PoolArray<zr7_l_uuid_info>;
 

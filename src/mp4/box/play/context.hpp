@@ -30,6 +30,14 @@ struct RandomAccessIndex {
   bool isTimed(const zr7_tfra_entry& entry) const { return timedUpTo && entry.moofOffset <= timedUpTo->moofOffset; }
 };
 
+/// How far a walk of every track has come through the fragments of a track, and when they end.
+struct WalkedFragments {
+  Timeline timeline;        ///< Up to the end of the track fragment read last.
+  std::uint64_t start = 0;  ///< Of the first track fragment.
+  std::uint64_t end = 0;    ///< Of the last sample that lasts; the start if none does.
+  std::uint64_t presentedEnd = 0;
+};
+
 /// A track in use.
 struct zr7_track_cache {
   zr7_track_cache(std::uint32_t trackIndex, const zr7_trak_hdgrp& trackHeader, PoolPtr<zr7_trak_smplgrp> trackBoxes)
@@ -58,6 +66,7 @@ struct zr7_track_cache {
   std::optional<RandomAccessIndex> tfra;    ///< Absent until it has been looked for.
   /// Of the track fragment that a walk of every track came to last: a "moof" gives each track its first.
   std::uint64_t walkedMoof = 0;
+  std::optional<WalkedFragments> walked;  ///< None until that walk has come to a track fragment of the track.
 
   SampleTables* tables() { return std::get_if<SampleTables>(&side); }
   zr7_traf_cache* traf() { return std::get_if<zr7_traf_cache>(&side); }

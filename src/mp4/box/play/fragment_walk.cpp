@@ -37,10 +37,10 @@ Result<std::uint64_t> zr7_l_play_get_init_elst_offst(const PlayContext& play, co
 
 /// Where a track fragment starts, after the samples of `before`. `follows` says that they come just before it in the
 /// file: then a gap that its decode time leaves holds no sync sample either.
-Timeline startOf(const zr7_dece_traf& boxes, Timeline before, bool follows) {
-  if (!boxes.decodeTime || *boxes.decodeTime == before.end) return before;
-  const bool gap = follows && *boxes.decodeTime > before.end;
-  return {*boxes.decodeTime, gap ? before.syncEnd : *boxes.decodeTime};
+Timeline startOf(std::optional<std::uint64_t> decodeTime, Timeline before, bool follows) {
+  if (!decodeTime || *decodeTime == before.end) return before;
+  const bool gap = follows && *decodeTime > before.end;
+  return {*decodeTime, gap ? before.syncEnd : *decodeTime};
 }
 
 /// Whether starting again at `entry` is better than going on from `traf`.
@@ -305,7 +305,7 @@ class FragmentWalk {
     const std::uint64_t budget = track_.budget.trafBudget;
     zr7_dece_traf boxes =
         ZR7_TRY(zr7_l_play_frgmnt_get_dece_traf_info(play_.file, header, track_.boxes->auxInfoTypes.view(), budget));
-    before = startOf(boxes, before, follows);
+    before = startOf(boxes.decodeTime, before, follows);
     traf_.emplace(play_.file, moof, header, std::move(boxes), before, budget);
     return ZR7_OK;
   }
@@ -337,12 +337,19 @@ Result<FragmentWalk> walkFor(const PlayContext& play, zr7_track_cache& track, st
   return FragmentWalk(play, track, index, time, moov);
 }
 
+/// A track fragment of which the sizes have been read, and the times from its start.
+struct SizedFragment {
+  std::optional<std::uint64_t> decodeTime;  ///< Of its "tfdt".
+  RunTimes times;
+  bool othersThere = false;  ///< Whether it holds boxes other than "tfdt" and "trun".
+};
+
 /// One walk through the fragments for the tracks that have visitors. Each track holds the track fragment that it has
 /// come to, from which the next one goes on, as a walk of its own would; none once the walk is over.
 class EveryTrackWalk {
  public:
-  EveryTrackWalk(const PlayContext& play, std::span<SampleStretchVisitor* const> visitors)
-      : play_(play), visitors_(visitors) {}
+  EveryTrackWalk(const PlayContext& play, std::span<SampleStretchVisitor* const> visitors, StrayTrackFragments& strays)
+      : play_(play), visitors_(visitors), strays_(strays) {}
 
   Status run() {
     for (std::uint32_t track = 1; track <= visitors_.size(); ++track) {
@@ -350,11 +357,12 @@ class EveryTrackWalk {
       zr7_track_cache& cache = *ZR7_TRY(play_.inUse(track));
       cache.side.emplace<std::monostate>();
       cache.walkedMoof = 0;
+      cache.walked.reset();
       ++walked_;
     }
     const std::uint64_t fileSize = *play_.fragments->fileSize;
     const std::uint64_t first = *play_.top.firstMoof;
-    Children boxes(play_.file, {first, fileSize - std::min(first, fileSize)}, fragmentFraming);
+    Children boxes(play_.file, {first, fileSize - std::min(first, fileSize)}, topLevelFragmentFraming);
     while (const auto moof = ZR7_TRY(boxes.next("moof"_cc))) {
       // The end of the file cut it short, and its media with it.
       play_.fragments->clamped.look(*moof);
@@ -363,13 +371,24 @@ class EveryTrackWalk {
       const Source& source = held ? static_cast<const Source&>(*copy_) : play_.file;
       std::uint32_t left = walked_;  // Each takes the first of its track fragments in a "moof", as lookups do.
       const auto readOne = [&](std::uint32_t track, const FragmentHeader& header) -> Result<bool> {
-        if (ZR7_TRY(read(source, *moof, track, header, fileSize))) --left;
+        if (track == 0) {
+          if (strays_.count++ == 0) strays_.firstMoofOffset = moof->box.offset;
+        } else if (ZR7_TRY(read(source, *moof, track, header, fileSize))) {
+          --left;
+        }
         return left != 0;
       };
       ZR7_TRY(visitTrackFragments(source, play_.top.movie, *moof, readOne));
     }
+    // A box that cannot be framed ends the file there, and what follows is lost, as to a cut.
+    if (boxes.unframed()) play_.fragments->clamped.look(*boxes.unframed());
     // Their track fragments were read from the copy, which holds another "moof" or goes with the walk.
     release();
+    for (std::uint32_t track = 1; track <= visitors_.size(); ++track) {
+      if (!visitors_[track - 1]) continue;
+      zr7_track_cache& cache = *ZR7_TRY(play_.inUse(track));
+      visitors_[track - 1]->ended(ZR7_TRY(rememberDuration(cache)));
+    }
     return ZR7_OK;
   }
 
@@ -410,31 +429,82 @@ class EveryTrackWalk {
     zr7_track_cache& track = *ZR7_TRY(play_.inUse(index));
     if (track.walkedMoof == moof.box.offset) return false;
     track.walkedMoof = moof.box.offset;
-    // Where its samples lie may be all that is asked, and not when they start.
-    if (!visitor->wantsDurations()) return ZR7_TRY(readSizes(file, header, fileSize, *visitor)), true;
-    const zr7_traf_cache* const last = track.traf();
-    const Timeline before = last ? last->timeline() : ZR7_TRY(moovTimelineOf(play_, track));
-    RandomAccessIndex& entries = *ZR7_TRY(randomAccessIndexOf(play_, track));
-    track.side.emplace<std::monostate>();
+    const Timeline before = track.walked ? track.walked->timeline : ZR7_TRY(moovTimelineOf(play_, track));
+    // The track fragment before, or the tables that the timeline of "moov" may have needed, go.
+    if (!std::holds_alternative<std::monostate>(track.side)) track.side.emplace<std::monostate>();
     const std::uint64_t budget = track.budget.trafBudget;
-    zr7_dece_traf boxes =
-        ZR7_TRY(zr7_l_play_frgmnt_get_dece_traf_info(file, header, track.boxes->auxInfoTypes.view(), budget));
-    const Timeline start = startOf(boxes, before, true);
+    const auto readBoxes = [&] {
+      return zr7_l_play_frgmnt_get_dece_traf_info(file, header, track.boxes->auxInfoTypes.view(), budget);
+    };
+    // Where its samples lie may be all that is asked, and when they end, but not when each starts.
+    if (!visitor->wantsDurations()) {
+      const SizedFragment sized = ZR7_TRY(readSizes(file, header, fileSize, *visitor));
+      // Its other boxes are read as those of pictures, so that the damage that a walk of the track's own refuses
+      // refuses this one too.
+      if (sized.othersThere) ZR7_TRY(readBoxes());
+      const RunTimes& times = sized.times;
+      const Timeline start = startOf(sized.decodeTime, before, true);
+      const std::uint64_t end = ZR7_TRY(zr7_l_calc_offset(start.end, times.end));
+      const std::uint64_t presented =
+          times.presentedEnd > maxUInt64 - start.end ? maxUInt64 : start.end + times.presentedEnd;
+      noteTimes(track, start, Timeline::startingAt(end), {end, presented});
+      return true;
+    }
+    RandomAccessIndex& entries = *ZR7_TRY(randomAccessIndexOf(play_, track));
+    zr7_dece_traf boxes = ZR7_TRY(readBoxes());
+    const Timeline start = startOf(boxes.decodeTime, before, true);
     zr7_traf_cache& traf = track.side.emplace<zr7_traf_cache>(file, moof, header, std::move(boxes), start, budget);
     entries.passed.remember(play_.file.com(), {moof.box.offset, traf.before()});
     ZR7_TRY(traf.readAll(fileSize, *visitor));
+    noteTimes(track, start, traf.timeline(), {traf.endTime(), traf.presentedEnd()});
     return true;
   }
 
+  /// Takes the times of a track fragment that starts at `start` and goes on to `after`, as
+  /// FragmentWalk::toLastSample takes those of each that it reads from the first.
+  static void noteTimes(zr7_track_cache& track, Timeline start, Timeline after, RunTimes times) {
+    if (!track.walked) track.walked = WalkedFragments{start, start.end, start.end, start.end};
+    WalkedFragments& walked = *track.walked;
+    walked.timeline = after;
+    if (times.end == start.end) return;
+    walked.end = std::max(walked.end, times.end);
+    walked.presentedEnd = std::max(walked.presentedEnd, times.presentedEnd);
+  }
+
+  /// Remembers the track's media duration with fragments as zr7_l_play_frgmnt_calc_track_media_duration and
+  /// calcTrackMediaDuration find it from the first fragment, so that no walk of the track's own need find it again.
+  /// The "moov" samples are summed only where no fragment sample lasts, as a walk from a random-access entry sums them.
+  Result<std::uint64_t> rememberDuration(zr7_track_cache& track) const {
+    zr7_duration_memo& memo = ZR7_TRY(play_.header(track.index))->summedDuration;
+    if (track.walked && track.walked->end != track.walked->start) {
+      memo.presentedWithFragments = track.walked->presentedEnd;
+      return memo.withFragments = track.walked->end;
+    }
+    const std::uint64_t moov = ZR7_TRY(moovSamplesDuration(play_, track));
+    track.side.emplace<std::monostate>();
+    return memo.withFragments = moov;
+  }
+
   /// Gives the samples of each run of a track fragment in at most two stretches, whatever they last: those that end
-  /// within the file, and those that end past it.
-  static Status readSizes(const Source& file, const FragmentHeader& header, std::uint64_t fileSize,
-                          SampleStretchVisitor& visitor) {
+  /// within the file, and those that end past it. Gives when they end too, from the start of the track fragment, and
+  /// its decode time, in the one pass over its boxes.
+  static Result<SizedFragment> readSizes(const Source& file, const FragmentHeader& header, std::uint64_t fileSize,
+                                         SampleStretchVisitor& visitor) {
+    SizedFragment sized;
+    RunTimes& times = sized.times;
     // None after a run whose data have no place in the file.
     std::optional<std::uint64_t> previousEnd = header.baseDataOffset;
     Children runs(file, header.children, fragmentFraming);
-    while (const auto trun = ZR7_TRY(runs.next("trun"_cc))) {
+    while (const auto trun = ZR7_TRY(runs.next())) {
+      // As zr7_l_play_frgmnt_get_tfdt finds it.
+      if (trun->type == "tfdt"_cc && !sized.decodeTime) sized.decodeTime = ZR7_TRY(readTimeBox(file, trun->payload));
+      if (trun->type != "trun"_cc) {
+        sized.othersThere |= trun->type != "tfdt"_cc;
+        continue;
+      }
       const TrunHeader run = ZR7_TRY(TrunHeader::read(file, trun->payload, header.defaults));
+      const RunTimes ran = ZR7_TRY(run.readTimes(file, times.end));
+      times = {ran.end, std::max(times.presentedEnd, ran.presentedEnd)};
       // As zr7_traf_cache::readAll, a run whose data have no place in the file, or that goes on from one, is lost.
       previousEnd = run.placeIn(fileSize, header.baseDataOffset, previousEnd);
       const std::uint64_t size = ZR7_TRY(run.readDataSize(file));
@@ -454,7 +524,7 @@ class EveryTrackWalk {
       }
       previousEnd = end.position;
     }
-    return ZR7_OK;
+    return sized;
   }
 
   /// The end of the samples of a run, from `start`, that end within the file.
@@ -478,6 +548,7 @@ class EveryTrackWalk {
 
   const PlayContext& play_;
   std::span<SampleStretchVisitor* const> visitors_;
+  StrayTrackFragments& strays_;
   std::uint32_t walked_ = 0;
   std::optional<MemorySource> copy_;
 };
@@ -519,10 +590,11 @@ Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_durati
   return ZR7_TRY(walkFor(play, track, maxUInt64)).toLastSample();
 }
 
-Status zr7_l_play_frgmnt_visit_every_track(const PlayContext& play, std::span<SampleStretchVisitor* const> visitors) {
+Status zr7_l_play_frgmnt_visit_every_track(const PlayContext& play, std::span<SampleStretchVisitor* const> visitors,
+                                           StrayTrackFragments& strays) {
   if (!play.top.firstMoof) return ZR7_OK;
   if (!play.fragments->fileSize) play.fragments->fileSize = ZR7_TRY(play.file.size());
-  EveryTrackWalk walk(play, visitors);
+  EveryTrackWalk walk(play, visitors, strays);
   const Status walked = walk.run();
   if (walked != ZR7_OK) walk.release();
   return walked;

@@ -49,7 +49,10 @@ Result<std::optional<FragmentSamples>> zr7_l_play_frgmnt_calc_track_media_durati
                                                                                    zr7_track_cache& track);
 
 /// Gives each track in use whose visitor is set, `visitors[i]` that of track i + 1, every sample of its fragments, in
-/// one walk through them in the file's order. Each track is left on no track fragment.
-Status zr7_l_play_frgmnt_visit_every_track(const PlayContext& play, std::span<SampleStretchVisitor* const> visitors);
+/// one walk through them in the file's order, and remembers its media duration with fragments, as
+/// calcTrackMediaDuration would find it from the first fragment. Each track is left on no track fragment. A track
+/// fragment of a track that the movie lacks is passed over and counted in `strays`.
+Status zr7_l_play_frgmnt_visit_every_track(const PlayContext& play, std::span<SampleStretchVisitor* const> visitors,
+                                           StrayTrackFragments& strays);
 
 }  // namespace qorm::zr7

@@ -15,6 +15,12 @@ struct SampleStretch {
   std::uint64_t size;
 };
 
+/// The track fragments of tracks that the movie lacks, which a walk through the fragments of every track passes over.
+struct StrayTrackFragments {
+  std::uint64_t count = 0;
+  std::uint64_t firstMoofOffset = 0;  ///< Of the "moof" that holds the first.
+};
+
 /// Is given the samples of a track, stretch by stretch. It must not throw.
 class SampleStretchVisitor {
  public:
@@ -22,6 +28,8 @@ class SampleStretchVisitor {
   /// Without, samples of a track run that all end within the file may come in one stretch whatever they last, with a
   /// `duration` of 0.
   virtual bool wantsDurations() const { return true; }
+  /// After the last stretch of a walk through the fragments: where the track's samples end, fragments included.
+  virtual void ended(std::uint64_t /*mediaDuration*/) {}
 
  protected:
   ~SampleStretchVisitor() = default;

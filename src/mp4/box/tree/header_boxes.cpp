@@ -1,5 +1,8 @@
 #include "mp4/box/tree/header_boxes.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "mp4/box/framing/fields.hpp"
 
 namespace qorm::zr7 {
@@ -77,7 +80,17 @@ Result<zr7_l_hdlr_info> zr7_l_play_get_hdlr_info(const Source& source, zr7_locat
 }
 
 Result<std::uint64_t> readTimeBox(const Source& source, zr7_location payload) {
-  return ZR7_TRY(Fields::readVersioned(source, payload, 8, 12)).time();
+  // Where the source holds it, as every "tfdt" of a walk through the fragments comes; refused as Fields refuses it.
+  constexpr std::uint32_t fullBoxSize = 4;
+  constexpr std::uint32_t version0Size = 8;
+  constexpr std::uint32_t version1Size = 12;
+  std::array<std::uint8_t, version1Size> buffer;
+  const auto available = static_cast<std::size_t>(std::min<std::uint64_t>(payload.size, version1Size));
+  const auto bytes = ZR7_TRY(source.bytesAt(payload.offset, std::span(buffer).first(available)));
+  if (available < fullBoxSize || bytes[0] > 1) return ZR7_ERR_FORMAT;
+  const bool version0 = bytes[0] == 0;
+  if (payload.size < (version0 ? version0Size : version1Size)) return ZR7_ERR_FORMAT;
+  return loadBigEndian(bytes.data() + fullBoxSize, version0 ? 4 : 8);
 }
 
 }  // namespace qorm::zr7

@@ -46,13 +46,22 @@ std::optional<zr7_box_record> zr7_l_play_psr_check_mfro_box(const Source& file, 
   return std::nullopt;
 }
 
+/// An "mfro" or "mfra" that cannot be framed is none, as one that leads to no "mfra" is: the fragments are then
+/// walked. One that frames an "mfra" of another size than the "mfro" says is read as before, as far as it goes.
 Status zr7_l_play_psr_reverse_mfra_box(const Source& file, std::uint64_t fileSize, zr7_top_hdgrp& top) {
   const auto mfro = zr7_l_play_psr_check_mfro_box(file, fileSize);
   if (!mfro) return ZR7_OK;
-  const std::uint32_t mfraSize = ZR7_TRY(Fields::readFullBox(file, mfro->payload, 8)).u32();
+  auto fields = Fields::readFullBox(file, mfro->payload, 8);
+  if (fields.code() == ZR7_ERR_FORMAT) return ZR7_OK;
+  const std::uint32_t mfraSize = ZR7_TRY(fields).u32();
   if (mfraSize > fileSize) return ZR7_OK;
-  const zr7_box_record box = ZR7_TRY(zr7_l_play_psr_box_com(file, {fileSize - mfraSize, mfraSize}));
-  if (box.type == "mfra"_cc) top.mfra = ZR7_TRY(zr7_l_play_psr_mfra(file, box.payload));
+  auto framed = zr7_l_play_psr_box_com(file, {fileSize - mfraSize, mfraSize});
+  if (framed.code() == ZR7_ERR_FORMAT) return ZR7_OK;
+  const zr7_box_record box = ZR7_TRY(framed);
+  if (box.type != "mfra"_cc) return ZR7_OK;
+  // Nor is one whose "tfra" boxes break the format.
+  auto index = zr7_l_play_psr_mfra(file, box.payload);
+  if (index.code() != ZR7_ERR_FORMAT) top.mfra = ZR7_TRY(std::move(index));
   return ZR7_OK;
 }
 

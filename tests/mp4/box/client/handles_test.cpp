@@ -122,6 +122,10 @@ TEST(MetaBox, IsFoundEvenBeyondTheFirstFragment) {
   for (const std::string& iloc : {fullBox("iloc", zeros(4), 2), fullBox("iloc", u32(0x2000'0000))}) {
     EXPECT_EQ(Client(fullBox("meta", iloc)).code(zr7_play_init_meta, ZR7_CONTAINER_FILE), ZR7_ERR_FORMAT);
   }
+  // The search refuses a box after the first fragment whose size cannot hold its header, which the model's reading
+  // takes for the end of the file.
+  EXPECT_EQ(Client(box("moof") + u32(7) + "moof" + zeros(8)).code(zr7_play_init_meta, ZR7_CONTAINER_FILE),
+            ZR7_ERR_FORMAT);
 }
 
 TEST(MetaBox, CountsExtentsThatTakeNoBytesWithoutStoringThem) {

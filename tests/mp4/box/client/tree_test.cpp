@@ -77,9 +77,35 @@ TEST(BoxTree, RefusesAFileThatBreaksTheFormat) {
       moov(fullBox("pssh", zeros(16) + u32(1) + zeros(19), 1)),
       moov(makerBox("USMT", box("MTDT", "1"))),
       moov(box("mvex", trex(1, 0, 0))),
-      box("moof") + fullBox("mfro", u32(16), 1),
   };
   for (const std::string& file : files) EXPECT_EQ(openCode(file), ZR7_ERR_FORMAT) << &file - files;
+
+  // An "mfro" or "mfra" that cannot be framed, one that leads to no "mfra", or an "mfra" whose "tfra" breaks the
+  // format, is none: the fragments are walked instead. Sizes of 0 to 7 cannot hold a box's header; 16 and 24 frame the
+  // "mfro" and the "moof".
+  const auto index = mfra(1, {});
+  const std::string unindexed[] = {
+      box("moof") + fullBox("mfro", u32(16), 1),
+      box("moof") + fullBox("mfro", u32(0)),
+      box("moof") + fullBox("mfro", u32(7)),
+      box("moof") + fullBox("mfro", u32(24)),
+      box("moof") + fullBox("mfro", ""),
+      box("moof") + u32(7) + index.substr(4),
+      box("moof") + index.substr(0, 4) + "free" + index.substr(8),
+      box("moof") + box("mfra", fullBox("tfra", words({1, 0, 0}), 2) + fullBox("mfro", u32(48))),
+  };
+  for (const std::string& file : unindexed) {
+    EXPECT_EQ(Client(file).status, ZR7_BOX_MOOF) << &file - unindexed;
+  }
+  // An "mfra" that the "mfro" frames, of whatever size, is read as far as it goes, as it always was.
+  const std::string indexed[] = {
+      box("moof") + index,
+      box("moof") + u32(12) + index.substr(4),
+      box("moof") + u32(1) + index.substr(4),
+  };
+  for (const std::string& file : indexed) {
+    EXPECT_EQ(Client(file).status, ZR7_BOX_MOOF | ZR7_BOX_MFRA) << &file - indexed;
+  }
   EXPECT_EQ(openCode(moov(makerBox("USMT") + box("uuid"))), ZR7_OK);
 }
 
