@@ -114,6 +114,40 @@ struct Partitions : qorm::DullMXFStructureHandler {
   }
 };
 
+/// Where a pack of a partition, among those that the random index and the packs lead to from the header, holds values
+/// that no pack can: "the footer partition at byte 331289". Empty if none is found.
+std::string findInvalidPack(const std::shared_ptr<std::istream>& stream) {
+  const auto reader = qorm::createQormPartialReader(stream);
+  const auto partitions = std::make_shared<Partitions>();
+  const auto fatal = std::make_shared<FatalWatch>();
+  reader->setStructureHandler(partitions);
+  reader->setErrorHandler(fatal);
+  try {
+    const auto runIn = reader->readRunIn();
+    reader->readRandomIndex();
+    partitions->named.try_emplace(0, "header");
+    std::set<std::uint64_t> tried;
+    for (auto next = partitions->named.begin(); next != partitions->named.end();) {
+      const auto [offset, kind] = *next;
+      if (!tried.insert(offset).second) {
+        ++next;
+        continue;
+      }
+      const auto known = partitions->named.size();
+      if (!reader->readPartition(std::streamoff(runIn + offset)) &&
+          fatal->last == qorm::MXFDiagnosticIds::invalidPartitionValue) {
+        const std::string which = offset == 0 ? "header" : kind == "footer" ? "footer" : "body";
+        return "the " + which + " partition at byte " + std::to_string(runIn + offset);
+      }
+      // The pack may have named partitions before this one.
+      next = partitions->named.size() == known ? std::next(next) : partitions->named.begin();
+    }
+  } catch (const std::exception&) {
+    // What the search could not read, the refusal does without.
+  }
+  return {};
+}
+
 /// Refuses a file that ends before a partition that its packs or its random index name.
 void refuseCutShort(const std::string& path, const Partitions& partitions) {
   std::error_code failed;
@@ -277,7 +311,9 @@ void setTimecode(const std::string& path, const Label& label) {
     // The library's words would tell of its own code, where the values of a pack are what is wrong.
     constexpr std::string_view invalidPack = "invalid partition value - ";
     if (std::string_view(failure.what()).starts_with(invalidPack) && file.readFailure().empty()) {
-      throw std::runtime_error(path + " is damaged: a partition pack does not hold the values of one (" +
+      const auto place = findInvalidPack(stream);
+      throw std::runtime_error(path + " is damaged: " + (place.empty() ? "a partition pack" : "the pack of " + place) +
+                               " does not hold the values of one (" +
                                std::string(invalidPack.substr(0, invalidPack.size() - 3)) + ")");
     }
     refuse(fatal->last, failure);
