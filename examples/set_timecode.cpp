@@ -114,9 +114,16 @@ struct Partitions : qorm::DullMXFStructureHandler {
   }
 };
 
-/// Where a pack of a partition, among those that the random index and the packs lead to from the header, holds values
-/// that no pack can: "the footer partition at byte 331289". Empty if none is found.
-std::string findInvalidPack(const std::shared_ptr<std::istream>& stream) {
+/// How the library begins to tell of a partition pack whose values no pack can hold.
+constexpr std::string_view invalidPack = "invalid partition value - ";
+/// The words for it, with the library's reason.
+constexpr std::string_view invalidValues = " does not hold the values of one (invalid partition value)";
+
+/// What is wrong with the first partition, among those within the `size` bytes of the file that the random index and
+/// the packs lead to from the header, whose pack cannot be read: "the pack of the footer partition at byte 331289 does
+/// not hold the values of one", or "the footer partition at byte 331289 does not begin with a partition pack". Empty
+/// if there is none, or the search itself fails.
+std::string findDamagedPack(const std::shared_ptr<std::istream>& stream, std::uint64_t size) {
   const auto reader = qorm::createQormPartialReader(stream);
   const auto partitions = std::make_shared<Partitions>();
   const auto fatal = std::make_shared<FatalWatch>();
@@ -129,15 +136,23 @@ std::string findInvalidPack(const std::shared_ptr<std::istream>& stream) {
     std::set<std::uint64_t> tried;
     for (auto next = partitions->named.begin(); next != partitions->named.end();) {
       const auto [offset, kind] = *next;
-      if (!tried.insert(offset).second) {
+      if (!tried.insert(offset).second || offset >= size - std::min<std::uint64_t>(size, runIn)) {
         ++next;
         continue;
       }
+      const std::string which = offset == 0 ? "header" : kind == "footer" ? "footer" : "body";
+      const auto place = "the " + which + " partition at byte " + std::to_string(runIn + offset);
+      qorm::KLVKey key;
+      stream->clear();
+      stream->seekg(std::streamoff(runIn + offset));
+      if (stream->read(reinterpret_cast<char*>(key.bytes.data()), key.bytes.size()) && !qorm::isPartitionPackKey(key)) {
+        return place + " does not begin with a partition pack";
+      }
       const auto known = partitions->named.size();
+      fatal->last.reset();
       if (!reader->readPartition(std::streamoff(runIn + offset)) &&
           fatal->last == qorm::MXFDiagnosticIds::invalidPartitionValue) {
-        const std::string which = offset == 0 ? "header" : kind == "footer" ? "footer" : "body";
-        return "the " + which + " partition at byte " + std::to_string(runIn + offset);
+        return "the pack of " + place + std::string(invalidValues);
       }
       // The pack may have named partitions before this one.
       next = partitions->named.size() == known ? std::next(next) : partitions->named.begin();
@@ -308,13 +323,15 @@ void setTimecode(const std::string& path, const Label& label) {
   try {
     reader->readStructure();
   } catch (const std::exception& failure) {
-    // The library's words would tell of its own code, where the values of a pack are what is wrong.
-    constexpr std::string_view invalidPack = "invalid partition value - ";
-    if (std::string_view(failure.what()).starts_with(invalidPack) && file.readFailure().empty()) {
-      const auto place = findInvalidPack(stream);
-      throw std::runtime_error(path + " is damaged: " + (place.empty() ? "a partition pack" : "the pack of " + place) +
-                               " does not hold the values of one (" +
-                               std::string(invalidPack.substr(0, invalidPack.size() - 3)) + ")");
+    // The library's words would tell of its own code, where a pack of the file is what is wrong.
+    if (file.readFailure().empty()) {
+      std::error_code failed;
+      const auto size = std::filesystem::file_size(path, failed);
+      const auto damaged = failed ? std::string() : findDamagedPack(stream, size);
+      if (!damaged.empty()) throw std::runtime_error(path + " is damaged: " + damaged);
+      if (std::string_view(failure.what()).starts_with(invalidPack)) {
+        throw std::runtime_error(path + " is damaged: a partition pack" + std::string(invalidValues));
+      }
     }
     refuse(fatal->last, failure);
   }

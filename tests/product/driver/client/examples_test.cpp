@@ -589,6 +589,8 @@ TEST(Examples, RefuseADamagedHeaderInWordsOrRewriteItInItsRoom) {
        "which a rewrite would lose"},
       {d10, " ends at byte " + std::to_string(d10.size()) + ", before its footer partition at byte " +
                 std::to_string(std::uint64_t{1} << 56) + ": it is cut short"},
+      {unkeyed, " is damaged: the footer partition at byte " + std::to_string(d10Footer) +
+                    " does not begin with a partition pack"},
   };
   for (const auto& [bytes, said] : cases) {
     const ScratchFile file("damaged.mxf", bytes);
