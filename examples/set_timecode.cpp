@@ -105,12 +105,14 @@ struct Partitions : qorm::DullMXFStructureHandler {
   std::vector<Partition> all;
   std::vector<std::uint64_t> found;
   std::map<std::uint64_t, std::string> named;  ///< The offsets that the packs and the random index give, with a kind.
+  std::vector<std::uint64_t> newlyNamed;       ///< Those not named before, in the order met; a reader may clear it.
   std::uint64_t runInLength = 0;
 
  private:
   void name(std::uint64_t offset, const std::string& kind) {
-    auto& known = named[offset];
-    if (known.empty()) known = kind;
+    const auto [known, isNew] = named.try_emplace(offset, kind);
+    if (isNew) newlyNamed.push_back(offset);
+    if (known->second.empty()) known->second = kind;
   }
 };
 
@@ -133,13 +135,15 @@ std::string findDamagedPack(const std::shared_ptr<std::istream>& stream, std::ui
     const auto runIn = reader->readRunIn();
     reader->readRandomIndex();
     partitions->named.try_emplace(0, "header");
-    std::set<std::uint64_t> tried;
-    for (auto next = partitions->named.begin(); next != partitions->named.end();) {
-      const auto [offset, kind] = *next;
-      if (!tried.insert(offset).second || offset >= size - std::min<std::uint64_t>(size, runIn)) {
-        ++next;
-        continue;
-      }
+    // Always the lowest place not yet tried: a pack may name partitions before it.
+    std::set<std::uint64_t> untried;
+    for (const auto& named : partitions->named) untried.insert(named.first);
+    partitions->newlyNamed.clear();
+    while (!untried.empty()) {
+      const auto offset = *untried.begin();
+      untried.erase(untried.begin());
+      if (offset >= size - std::min<std::uint64_t>(size, runIn)) continue;
+      const auto& kind = partitions->named.at(offset);
       const std::string which = offset == 0 ? "header" : kind == "footer" ? "footer" : "body";
       const auto place = "the " + which + " partition at byte " + std::to_string(runIn + offset);
       qorm::KLVKey key;
@@ -148,14 +152,13 @@ std::string findDamagedPack(const std::shared_ptr<std::istream>& stream, std::ui
       if (stream->read(reinterpret_cast<char*>(key.bytes.data()), key.bytes.size()) && !qorm::isPartitionPackKey(key)) {
         return place + " does not begin with a partition pack";
       }
-      const auto known = partitions->named.size();
       fatal->last.reset();
       if (!reader->readPartition(std::streamoff(runIn + offset)) &&
           fatal->last == qorm::MXFDiagnosticIds::invalidPartitionValue) {
         return "the pack of " + place + std::string(invalidValues);
       }
-      // The pack may have named partitions before this one.
-      next = partitions->named.size() == known ? std::next(next) : partitions->named.begin();
+      untried.insert(partitions->newlyNamed.begin(), partitions->newlyNamed.end());
+      partitions->newlyNamed.clear();
     }
   } catch (const std::exception&) {
     // What the search could not read, the refusal does without.
