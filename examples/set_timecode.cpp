@@ -105,14 +105,66 @@ struct Partitions : qorm::DullMXFStructureHandler {
   std::vector<Partition> all;
   std::vector<std::uint64_t> found;
   std::map<std::uint64_t, std::string> named;  ///< The offsets that the packs and the random index give, with a kind.
+  std::vector<std::uint64_t> newlyNamed;       ///< Those not named before, in the order met; a reader may clear it.
   std::uint64_t runInLength = 0;
 
  private:
   void name(std::uint64_t offset, const std::string& kind) {
-    auto& known = named[offset];
-    if (known.empty()) known = kind;
+    const auto [known, isNew] = named.try_emplace(offset, kind);
+    if (isNew) newlyNamed.push_back(offset);
+    if (known->second.empty()) known->second = kind;
   }
 };
+
+/// How the library begins to tell of a partition pack whose values no pack can hold.
+constexpr std::string_view invalidPack = "invalid partition value - ";
+/// The words for it, with the library's reason.
+constexpr std::string_view invalidValues = " does not hold the values of one (invalid partition value)";
+
+/// What is wrong with the first partition, among those within the `size` bytes of the file that the random index and
+/// the packs lead to from the header, whose pack cannot be read: "the pack of the footer partition at byte 331289 does
+/// not hold the values of one", or "the footer partition at byte 331289 does not begin with a partition pack". Empty
+/// if there is none, or the search itself fails.
+std::string findDamagedPack(const std::shared_ptr<std::istream>& stream, std::uint64_t size) {
+  const auto reader = qorm::createQormPartialReader(stream);
+  const auto partitions = std::make_shared<Partitions>();
+  const auto fatal = std::make_shared<FatalWatch>();
+  reader->setStructureHandler(partitions);
+  reader->setErrorHandler(fatal);
+  try {
+    const auto runIn = reader->readRunIn();
+    reader->readRandomIndex();
+    partitions->named.try_emplace(0, "header");
+    // Always the lowest place not yet tried: a pack may name partitions before it.
+    std::set<std::uint64_t> untried;
+    for (const auto& named : partitions->named) untried.insert(named.first);
+    partitions->newlyNamed.clear();
+    while (!untried.empty()) {
+      const auto offset = *untried.begin();
+      untried.erase(untried.begin());
+      if (offset >= size - std::min<std::uint64_t>(size, runIn)) continue;
+      const auto& kind = partitions->named.at(offset);
+      const std::string which = offset == 0 ? "header" : kind == "footer" ? "footer" : "body";
+      const auto place = "the " + which + " partition at byte " + std::to_string(runIn + offset);
+      qorm::KLVKey key;
+      stream->clear();
+      stream->seekg(std::streamoff(runIn + offset));
+      if (stream->read(reinterpret_cast<char*>(key.bytes.data()), key.bytes.size()) && !qorm::isPartitionPackKey(key)) {
+        return place + " does not begin with a partition pack";
+      }
+      fatal->last.reset();
+      if (!reader->readPartition(std::streamoff(runIn + offset)) &&
+          fatal->last == qorm::MXFDiagnosticIds::invalidPartitionValue) {
+        return "the pack of " + place + std::string(invalidValues);
+      }
+      untried.insert(partitions->newlyNamed.begin(), partitions->newlyNamed.end());
+      partitions->newlyNamed.clear();
+    }
+  } catch (const std::exception&) {
+    // What the search could not read, the refusal does without.
+  }
+  return {};
+}
 
 /// Refuses a file that ends before a partition that its packs or its random index name.
 void refuseCutShort(const std::string& path, const Partitions& partitions) {
@@ -274,11 +326,15 @@ void setTimecode(const std::string& path, const Label& label) {
   try {
     reader->readStructure();
   } catch (const std::exception& failure) {
-    // The library's words would tell of its own code, where the values of a pack are what is wrong.
-    constexpr std::string_view invalidPack = "invalid partition value - ";
-    if (std::string_view(failure.what()).starts_with(invalidPack) && file.readFailure().empty()) {
-      throw std::runtime_error(path + " is damaged: a partition pack does not hold the values of one (" +
-                               std::string(invalidPack.substr(0, invalidPack.size() - 3)) + ")");
+    // The library's words would tell of its own code, where a pack of the file is what is wrong.
+    if (file.readFailure().empty()) {
+      std::error_code failed;
+      const auto size = std::filesystem::file_size(path, failed);
+      const auto damaged = failed ? std::string() : findDamagedPack(stream, size);
+      if (!damaged.empty()) throw std::runtime_error(path + " is damaged: " + damaged);
+      if (std::string_view(failure.what()).starts_with(invalidPack)) {
+        throw std::runtime_error(path + " is damaged: a partition pack" + std::string(invalidValues));
+      }
     }
     refuse(fatal->last, failure);
   }

@@ -563,17 +563,25 @@ TEST(Examples, RefuseADamagedHeaderInWordsOrRewriteItInItsRoom) {
   moved.replace(header + thisPartitionAt, 8, mp4::bigEndian(16, 8));
   auto invalid = original;
   invalid.replace(header + 80, 4, mp4::bigEndian(1000, 4));  // the count of its essence containers
+  auto invalidFooter = original;
+  invalidFooter.replace(packValuesOf(original).back() + 80, 4, mp4::bigEndian(1000, 4));
   auto runsPast = original;
   const auto reaching = numberIn(original, header + headerByteCountAt, 8) + 512;
   runsPast.replace(header + headerByteCountAt, 8, mp4::bigEndian(reaching, 8));
   // Its footer's key and random index made unknown, and the header naming a footer that no file can reach.
-  auto d10 = readFile(d10Clip());
-  const auto d10Footer = footerOf(d10);
+  auto unkeyed = readFile(d10Clip());
+  const auto d10Footer = footerOf(unkeyed);
+  unkeyed[d10Footer + 5] = unkeyed[unkeyed.rfind("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x11\x01"s) + 5] =
+      '\x7F';
+  auto d10 = unkeyed;
   d10.replace(packValuesOf(d10).at(0) + footerPartitionAt, 8, mp4::bigEndian(std::uint64_t{1} << 56, 8));
-  d10[d10Footer + 5] = d10[d10.rfind("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x11\x01"s) + 5] = '\x7F';
   const std::pair<std::string, std::string> cases[] = {
       {moved, " is damaged: the pack of the header partition at byte 0 gives its place as byte 16"},
-      {invalid, " is damaged: a partition pack does not hold the values of one (invalid partition value)"},
+      {invalid,
+       " is damaged: the pack of the header partition at byte 0 does not hold the values of one (invalid partition "
+       "value)"},
+      {invalidFooter, " is damaged: the pack of the footer partition at byte " + std::to_string(footerOf(original)) +
+                          " does not hold the values of one (invalid partition value)"},
       {runsPast, " is damaged: the header partition at byte 0 declares " + std::to_string(reaching) +
                      " bytes of header metadata, which run past its partition"},
       {withASetThatNothingOwns(original),
@@ -581,6 +589,8 @@ TEST(Examples, RefuseADamagedHeaderInWordsOrRewriteItInItsRoom) {
        "which a rewrite would lose"},
       {d10, " ends at byte " + std::to_string(d10.size()) + ", before its footer partition at byte " +
                 std::to_string(std::uint64_t{1} << 56) + ": it is cut short"},
+      {unkeyed, " is damaged: the footer partition at byte " + std::to_string(d10Footer) +
+                    " does not begin with a partition pack"},
   };
   for (const auto& [bytes, said] : cases) {
     const ScratchFile file("damaged.mxf", bytes);
