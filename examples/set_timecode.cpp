@@ -98,8 +98,10 @@ struct Partitions : qorm::DullMXFStructureHandler {
     return runInLength + (found.size() == all.size() ? found[index] : all[index].claimed);
   }
   /// "the footer partition at byte 331289", as the library names it.
-  std::string nameOf(std::uint32_t index) const {
-    return "the " + all[index].kind + " partition at byte " + std::to_string(placeOf(index));
+  std::string nameOf(std::uint32_t index) const { return nameAt(all[index].kind, placeOf(index)); }
+  /// The same of a partition of `kind` at byte `place` of the file.
+  static std::string nameAt(const std::string& kind, std::uint64_t place) {
+    return "the " + kind + " partition at byte " + std::to_string(place);
   }
 
   std::vector<Partition> all;
@@ -151,7 +153,7 @@ std::string findDamagedPack(const std::shared_ptr<std::istream>& stream, std::ui
       if (liesPast(offset, runIn, size)) continue;
       const auto& kind = partitions->named.at(offset);
       const std::string which = offset == 0 ? "header" : kind == "footer" ? "footer" : "body";
-      const auto place = "the " + which + " partition at byte " + std::to_string(runIn + offset);
+      const auto place = Partitions::nameAt(which, runIn + offset);
       qorm::KLVKey key;
       stream->clear();
       stream->seekg(std::streamoff(runIn + offset));
