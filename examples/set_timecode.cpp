@@ -98,8 +98,10 @@ struct Partitions : qorm::DullMXFStructureHandler {
     return runInLength + (found.size() == all.size() ? found[index] : all[index].claimed);
   }
   /// "the footer partition at byte 331289", as the library names it.
-  std::string nameOf(std::uint32_t index) const {
-    return "the " + all[index].kind + " partition at byte " + std::to_string(placeOf(index));
+  std::string nameOf(std::uint32_t index) const { return nameAt(all[index].kind, placeOf(index)); }
+  /// The same of a partition of `kind` at byte `place` of the file.
+  static std::string nameAt(const std::string& kind, std::uint64_t place) {
+    return "the " + kind + " partition at byte " + std::to_string(place);
   }
 
   std::vector<Partition> all;
@@ -115,6 +117,12 @@ struct Partitions : qorm::DullMXFStructureHandler {
     if (known->second.empty()) known->second = kind;
   }
 };
+
+/// Whether a partition at `offset` after a run-in of `runIn` bytes begins at or past the end of a file of `size` bytes,
+/// compared without adding the run-in first: an offset near the top of the range would wrap round into the file.
+bool liesPast(std::uint64_t offset, std::uint64_t runIn, std::uint64_t size) {
+  return offset >= size - std::min(size, runIn);
+}
 
 /// How the library begins to tell of a partition pack whose values no pack can hold.
 constexpr std::string_view invalidPack = "invalid partition value - ";
@@ -142,10 +150,10 @@ std::string findDamagedPack(const std::shared_ptr<std::istream>& stream, std::ui
     while (!untried.empty()) {
       const auto offset = *untried.begin();
       untried.erase(untried.begin());
-      if (offset >= size - std::min<std::uint64_t>(size, runIn)) continue;
+      if (liesPast(offset, runIn, size)) continue;
       const auto& kind = partitions->named.at(offset);
       const std::string which = offset == 0 ? "header" : kind == "footer" ? "footer" : "body";
-      const auto place = "the " + which + " partition at byte " + std::to_string(runIn + offset);
+      const auto place = Partitions::nameAt(which, runIn + offset);
       qorm::KLVKey key;
       stream->clear();
       stream->seekg(std::streamoff(runIn + offset));
@@ -171,9 +179,8 @@ void refuseCutShort(const std::string& path, const Partitions& partitions) {
   std::error_code failed;
   const auto size = std::filesystem::file_size(path, failed);
   const auto runIn = partitions.runInLength;
-  // Compared without adding the run-in first: an offset near the top of the range would wrap round into the file.
-  const auto beyond = std::ranges::find_if(
-      partitions.named, [&](const auto& named) { return named.first >= size - std::min(size, runIn); });
+  const auto beyond =
+      std::ranges::find_if(partitions.named, [&](const auto& named) { return liesPast(named.first, runIn, size); });
   if (failed || beyond == partitions.named.end()) return;
   const auto& [offset, kind] = *beyond;
   const auto place = offset <= std::numeric_limits<std::uint64_t>::max() - runIn

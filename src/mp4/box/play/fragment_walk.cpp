@@ -494,15 +494,15 @@ class EveryTrackWalk {
     RunTimes& times = sized.times;
     // None after a run whose data have no place in the file.
     std::optional<std::uint64_t> previousEnd = header.baseDataOffset;
-    Children runs(file, header.children, fragmentFraming);
-    while (const auto trun = ZR7_TRY(runs.next())) {
+    Children children(file, header.children, fragmentFraming);
+    while (const auto child = ZR7_TRY(children.next())) {
       // As zr7_l_play_frgmnt_get_tfdt finds it.
-      if (trun->type == "tfdt"_cc && !sized.decodeTime) sized.decodeTime = ZR7_TRY(readTimeBox(file, trun->payload));
-      if (trun->type != "trun"_cc) {
-        sized.othersThere |= trun->type != "tfdt"_cc;
+      if (child->type == "tfdt"_cc && !sized.decodeTime) sized.decodeTime = ZR7_TRY(readTimeBox(file, child->payload));
+      if (child->type != "trun"_cc) {
+        sized.othersThere |= child->type != "tfdt"_cc;
         continue;
       }
-      const TrunHeader run = ZR7_TRY(TrunHeader::read(file, trun->payload, header.defaults));
+      const TrunHeader run = ZR7_TRY(TrunHeader::read(file, child->payload, header.defaults));
       const RunTimes ran = ZR7_TRY(run.readTimes(file, times.end));
       times = {ran.end, std::max(times.presentedEnd, ran.presentedEnd)};
       // As zr7_traf_cache::readAll, a run whose data have no place in the file, or that goes on from one, is lost.
