@@ -706,7 +706,11 @@ TEST_F(CopiesRewriting, PutsAHeaderOnTheDeviceAndASystemItemOnlyInTheSystem) {
     rewriter.getGCStructureHandler().endEditUnit();
   }
   EXPECT_EQ(faulty.syncs(), 0);
-  EXPECT_EQ(std::ranges::count(faulty.bytes(), 's'), 2 * 57);
+  // Both items are in the file. The sample's random identifiers may hold an 's' of their own, but not 57 in a row.
+  const std::string item(57, 's');
+  const auto first = faulty.bytes().find(item);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(faulty.bytes().find(item, first + item.size()), std::string::npos);
   writeMetadata(rewriter, 0, newHeader);
   EXPECT_EQ(faulty.syncs(), 1);
 }
